@@ -1,0 +1,90 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class Scene;
+
+// A sound by name. The samples come from the sound library (synthesised from content/sounds), so a
+// clip is only a name the output resolves.
+struct AudioClip {
+    std::string name;
+    bool empty() const { return name.empty(); }
+};
+
+// A mixer with exposed float parameters; the music mixer exposes "volume" (0..1, handed on as is).
+class AudioMixer {
+public:
+    bool SetFloat(const std::string& parameter, float value);
+    bool GetFloat(const std::string& parameter, float& value) const;
+    void Expose(const std::string& parameter, float initial) { parameters_[parameter] = initial; }
+
+private:
+    std::map<std::string, float, std::less<>> parameters_;
+};
+
+// Where sounds end up: the SDL mixer in a window, nothing (but a record) headless.
+class AudioOutput {
+public:
+    virtual ~AudioOutput() = default;
+    virtual void PlayOneShot(const AudioClip& clip, Vec3 position, float volume) = 0;
+    // The looping music: which clip plays and at which volume (0..1); an empty clip stops it.
+    virtual void SetMusic(const AudioClip& clip, float volume) = 0;
+};
+
+// Plays nothing; keeps what was asked so that tests can read it.
+class SilentAudioOutput final : public AudioOutput {
+public:
+    struct Played {
+        std::string clip;
+        Vec3 position;
+        float volume;
+    };
+    void PlayOneShot(const AudioClip& clip, Vec3 position, float volume) override;
+    void SetMusic(const AudioClip& clip, float volume) override {
+        musicClip = clip.name;
+        musicVolume = volume;
+    }
+    std::vector<Played> played;  // bounded: the oldest half is dropped past 1024 entries
+    std::string musicClip;
+    float musicVolume = 0.0f;
+};
+
+// The process's audio output, installed by the host (the backend); silent until then.
+AudioOutput& CurrentAudioOutput();
+void InstallAudioOutput(AudioOutput* output);
+
+// Plays a clip once at a world position with a volume (0..1).
+void PlayClipAtPoint(const AudioClip& clip, Vec3 position, float volume);
+
+// The music source: loops its clip at `volume` times the mixer's "volume" parameter.
+class AudioSource final : public Component {
+public:
+    AudioClip clip;
+    bool loop = true;
+    bool playOnAwake = true;
+    float volume = 1.0f;
+    std::shared_ptr<AudioMixer> outputAudioMixerGroup;
+
+    void Play() { playing_ = true; }
+    void Stop() { playing_ = false; }
+    bool isPlaying() const { return playing_; }
+
+    void Awake() override { playing_ = playOnAwake; }
+    void Update() override;
+    void OnDisable() override;
+
+private:
+    bool playing_ = false;
+    float sentVolume_ = -1.0f;
+    std::string sentClip_;
+};
+
+}  // namespace engine

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+
+#include "engine/render/DrawList.h"
+
+namespace engine {
+
+class Scene;
+
+// The one seam to the machine. A backend delivers input and application events into the scene
+// (keys, pointer, pause/resume when minimised and restored, quit on close) and turns each frame's draw
+// list into pixels; the audio output it installs turns sound requests into samples.
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    // Reads the machine's events for this tick into the scene's input and application notifications.
+    virtual void PumpEvents(Scene& scene) = 0;
+    // Shows the frame (a backend may skip a frame whose digest did not change).
+    virtual void Present(const DrawList& frame) = 0;
+    // Writes the last presented frame to a PNG file; false (with a log line) when it cannot.
+    virtual bool SaveScreenshot(const std::string& path) { (void)path; return false; }
+    // True once the player closed the window or the process was asked to end.
+    virtual bool QuitRequested() const { return false; }
+};
+
+// No window and no sound: keeps the last frame for assertions. Every test and tool uses it.
+class HeadlessBackend final : public Backend {
+public:
+    void PumpEvents(Scene&) override {}
+    void Present(const DrawList& frame) override { lastFrame = frame; ++presented; }
+    DrawList lastFrame;
+    uint64_t presented = 0;
+};
+
+}  // namespace engine

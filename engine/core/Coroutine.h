@@ -1,0 +1,19 @@
+#pragma once
+
+// The one place that includes the coroutine header, so that a toolchain that only ships
+// <experimental/coroutine> (the web build's libc++) needs a change here alone.
+#if __has_include(<coroutine>)
+#include <coroutine>
+namespace engine::co {
+using std::coroutine_handle;
+using std::suspend_always;
+using std::suspend_never;
+}  // namespace engine::co
+#else
+#include <experimental/coroutine>
+namespace engine::co {
+using std::experimental::coroutine_handle;
+using std::experimental::suspend_always;
+using std::experimental::suspend_never;
+}  // namespace engine::co
+#endif

@@ -1,0 +1,354 @@
+#include "engine/core/Scene.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+Scene::Scene() {
+    activeScratch_.reserve(256);
+    routines_.reserve(64);
+    invokes_.reserve(16);
+    destroyQueue_.reserve(32);
+    timedDestroys_.reserve(32);
+}
+
+Scene::~Scene() {
+    tearingDown_ = true;
+    for (auto& entry : routines_) {
+        if (entry.handle) entry.handle.destroy();
+    }
+    routines_.clear();
+    invokes_.clear();
+    for (auto& root : roots_) TearDown(*root);
+    roots_.clear();
+    systems_.clear();
+}
+
+GameObject* Scene::CreateObject(std::string name, GameObject* parent) {
+    auto object = std::make_unique<GameObject>(*this, std::move(name));
+    GameObject* raw = object.get();
+    if (parent != nullptr) {
+        raw->parent_ = parent;
+        parent->children_.push_back(std::move(object));
+        // A child created under a live parent (outside a template) is live at once.
+        if (parent->live_) Awaken(raw);
+    } else {
+        roots_.push_back(std::move(object));
+    }
+    return raw;
+}
+
+void Scene::Awaken(GameObject* root) {
+    if (root == nullptr) return;
+    const bool visible = root->activeInHierarchy();
+    // Mark the whole subtree live first so that components added during Awake are awakened too.
+    std::function<void(GameObject&)> markLive = [&](GameObject& object) {
+        object.live_ = true;
+        for (auto& child : object.children_) markLive(*child);
+    };
+    std::function<void(GameObject&)> enable = [&](GameObject& object) {
+        if (!object.activeSelf_) return;
+        for (size_t i = 0; i < object.components_.size(); ++i) EnableComponent(*object.components_[i]);
+        for (size_t i = 0; i < object.children_.size(); ++i) enable(*object.children_[i]);
+    };
+    markLive(*root);
+    if (visible) enable(*root);
+}
+
+void Scene::AwakenComponent(Component& component) {
+    if (component.awakened_) return;
+    component.awakened_ = true;
+    component.Awake();
+}
+
+void Scene::EnableComponent(Component& component) {
+    if (component.gameObject_->destroyPending_) return;
+    AwakenComponent(component);
+    if (component.enabled_) return;
+    component.enabled_ = true;
+    component.OnEnable();
+}
+
+void Scene::DisableComponent(Component& component) {
+    if (!component.enabled_) return;
+    component.enabled_ = false;
+    StopRoutines(component);
+    component.OnDisable();
+}
+
+GameObject* Scene::Find(std::string_view name, bool includeInactive) const {
+    for (const auto& root : roots_) {
+        if (!includeInactive && !root->activeSelf()) continue;
+        if (root->name == name) return root.get();
+        if (GameObject* found = root->FindChild(name, includeInactive)) return found;
+    }
+    return nullptr;
+}
+
+GameObject* Scene::FindWithTag(std::string_view tag) const {
+    std::function<GameObject*(GameObject&)> search = [&](GameObject& object) -> GameObject* {
+        if (object.destroyPending_) return nullptr;
+        if (object.tag == tag && object.activeInHierarchy()) return &object;
+        for (auto& child : object.children_) {
+            if (GameObject* found = search(*child)) return found;
+        }
+        return nullptr;
+    };
+    for (const auto& root : roots_) {
+        if (GameObject* found = search(*root)) return found;
+    }
+    return nullptr;
+}
+
+void Scene::RegisterTemplate(std::string name, TemplateBuilder builder) {
+    templates_[std::move(name)] = std::move(builder);
+}
+
+bool Scene::HasTemplate(std::string_view name) const { return templates_.find(name) != templates_.end(); }
+
+GameObject* Scene::Instantiate(const Prefab& prefab, Vec3 position, float rotation, GameObject* parent) {
+    auto found = templates_.find(prefab.name);
+    if (found == templates_.end()) {
+        LogError("Instantiate: no template named '" + prefab.name + "'");
+        return nullptr;
+    }
+    GameObject* object = found->second(*this);
+    if (object == nullptr) return nullptr;
+    if (parent != nullptr && object->parent_ == nullptr) {
+        auto it = std::find_if(roots_.begin(), roots_.end(), [&](auto& root) { return root.get() == object; });
+        if (it != roots_.end()) {
+            object->parent_ = parent;
+            parent->children_.push_back(std::move(*it));
+            roots_.erase(it);
+        }
+    }
+    object->transform.position = position;
+    object->transform.rotation += rotation;
+    Awaken(object);
+    return object;
+}
+
+void Scene::Destroy(GameObject* object, float delay) {
+    if (object == nullptr || object->destroyPending_) return;
+    if (delay > 0.0f) {
+        timedDestroys_.push_back({Ref<GameObject>(object), time_.time + delay});
+        return;
+    }
+    MarkForDestroy(*object);
+}
+
+void Scene::MarkForDestroy(GameObject& object) {
+    if (object.destroyPending_) return;
+    object.destroyPending_ = true;
+    destroyQueue_.push_back(&object);
+}
+
+// Runs the end-of-life hooks of a subtree: OnDisable for visible components, then OnDestroy.
+void Scene::TearDown(GameObject& object) {
+    for (auto& component : object.components_) {
+        if (component->enabled_) {
+            component->enabled_ = false;
+            component->OnDisable();
+        }
+        if (!tearingDown_) {
+            StopRoutines(*component);
+            CancelInvokes(*component);
+        }
+        if (component->awakened_) component->OnDestroy();
+    }
+    for (auto& child : object.children_) TearDown(*child);
+}
+
+void Scene::DestroyPending() {
+    // Timed destructions whose time has come join this tick's queue.
+    for (size_t i = 0; i < timedDestroys_.size();) {
+        if (timedDestroys_[i].at <= time_.time + 1e-9) {
+            if (GameObject* object = timedDestroys_[i].object.Get()) MarkForDestroy(*object);
+            timedDestroys_[i] = timedDestroys_.back();
+            timedDestroys_.pop_back();
+        } else {
+            ++i;
+        }
+    }
+    // OnDestroy may destroy more objects; they are handled in the same pass.
+    for (size_t i = 0; i < destroyQueue_.size(); ++i) {
+        GameObject* object = destroyQueue_[i];
+        // An ancestor already queued takes the object with it.
+        bool ancestorQueued = false;
+        for (GameObject* up = object->parent_; up != nullptr; up = up->parent_) {
+            if (up->destroyPending_) ancestorQueued = true;
+        }
+        if (ancestorQueued) continue;
+        TearDown(*object);
+    }
+    for (GameObject* object : destroyQueue_) {
+        bool ancestorQueued = false;
+        for (GameObject* up = object->parent_; up != nullptr; up = up->parent_) {
+            if (up->destroyPending_) ancestorQueued = true;
+        }
+        if (ancestorQueued) continue;
+        auto& siblings = object->parent_ != nullptr ? object->parent_->children_ : roots_;
+        auto it = std::find_if(siblings.begin(), siblings.end(), [&](auto& item) { return item.get() == object; });
+        if (it != siblings.end()) siblings.erase(it);
+    }
+    destroyQueue_.clear();
+}
+
+void Scene::StartRoutine(Component& owner, Routine routine) {
+    Routine::Handle handle = routine.Release();
+    if (!handle) return;
+    if (!owner.gameObject_->activeInHierarchy() || owner.gameObject_->destroyPending_) {
+        handle.destroy();  // a hidden object runs no routines
+        return;
+    }
+    handle.resume();
+    if (handle.done()) {
+        handle.destroy();
+        return;
+    }
+    RoutineEntry entry{handle, &owner, 0.0, false, false};
+    Schedule(entry);
+    routines_.push_back(entry);
+}
+
+void Scene::Schedule(RoutineEntry& entry) {
+    const auto& promise = entry.handle.promise();
+    entry.realtime = promise.realtime;
+    entry.wakeAt = (promise.realtime ? time_.realtime : time_.time) + promise.waitSeconds;
+}
+
+void Scene::StopRoutines(const Component& owner) {
+    for (auto& entry : routines_) {
+        if (entry.owner == &owner) entry.stopped = true;
+    }
+    if (!runningRoutines_) {
+        std::erase_if(routines_, [](RoutineEntry& entry) {
+            if (!entry.stopped) return false;
+            if (entry.handle) entry.handle.destroy();
+            return true;
+        });
+    }
+}
+
+void Scene::CancelInvokes(const Component& owner) {
+    for (auto& entry : invokes_) {
+        if (entry.owner == &owner) entry.cancelled = true;
+    }
+}
+
+void Scene::RunRoutines() {
+    runningRoutines_ = true;
+    // Routines started while this loop runs are appended and wait for a later tick.
+    const size_t count = routines_.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (routines_[i].stopped) continue;
+        const double now = routines_[i].realtime ? time_.realtime : time_.time;
+        if (routines_[i].wakeAt > now + 1e-9) continue;
+        Routine::Handle handle = routines_[i].handle;
+        handle.resume();
+        RoutineEntry& entry = routines_[i];  // the vector may have grown during the resume
+        if (handle.done()) {
+            entry.stopped = true;
+        } else if (!entry.stopped) {
+            Schedule(entry);
+        }
+    }
+    runningRoutines_ = false;
+    std::erase_if(routines_, [](RoutineEntry& entry) {
+        if (!entry.stopped) return false;
+        if (entry.handle) entry.handle.destroy();
+        return true;
+    });
+}
+
+void Scene::RunInvokes() {
+    const size_t count = invokes_.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (invokes_[i].cancelled || invokes_[i].next > time_.time + 1e-9) continue;
+        // Copying the action keeps it alive if the call appends to the list.
+        InvokeEntry& entry = invokes_[i];
+        if (entry.period > 0.0f) {
+            entry.next += entry.period;
+        } else {
+            entry.cancelled = true;
+        }
+        invokes_[i].action();
+    }
+    std::erase_if(invokes_, [](const InvokeEntry& entry) { return entry.cancelled; });
+}
+
+void Scene::CollectActive(GameObject& object) {
+    if (!object.activeSelf_ || object.destroyPending_) return;
+    for (auto& component : object.components_) {
+        if (component->enabled_) activeScratch_.push_back(component.get());
+    }
+    for (auto& child : object.children_) CollectActive(*child);
+}
+
+void Scene::ForEachActiveComponent(const std::function<void(Component&)>& visit) {
+    std::vector<Component*> list;
+    for (auto& root : roots_) {
+        std::function<void(GameObject&)> collect = [&](GameObject& object) {
+            if (!object.activeSelf_ || object.destroyPending_) return;
+            for (auto& component : object.components_) {
+                if (component->enabled_) list.push_back(component.get());
+            }
+            for (auto& child : object.children_) collect(*child);
+        };
+        collect(*root);
+    }
+    for (Component* component : list) visit(*component);
+}
+
+void Scene::Tick() {
+    for (auto& system : systems_) system->BeginTick();
+
+    // Fixed steps in scaled time: a time scale of 2 runs two per tick, 0 runs none.
+    fixedAccumulator_ += static_cast<double>(time_.timeScale) * Time::tickSeconds;
+    while (fixedAccumulator_ >= Time::fixedDeltaTime - 1e-9) {
+        fixedAccumulator_ -= Time::fixedDeltaTime;
+        activeScratch_.clear();
+        for (auto& root : roots_) CollectActive(*root);
+        for (Component* component : activeScratch_) {
+            if (component->enabled_ && component->started_) component->FixedUpdate();
+        }
+        for (auto& system : systems_) system->FixedStep(static_cast<float>(Time::fixedDeltaTime));
+    }
+    if (fixedAccumulator_ < 0.0) fixedAccumulator_ = 0.0;
+
+    time_.deltaTime = time_.timeScale * static_cast<float>(Time::tickSeconds);
+    time_.time += static_cast<double>(time_.timeScale) * Time::tickSeconds;
+    time_.realtime += Time::tickSeconds;
+    ++time_.frameCount;
+
+    activeScratch_.clear();
+    for (auto& root : roots_) CollectActive(*root);
+    for (Component* component : activeScratch_) {
+        // A component hidden or destroyed earlier in this walk is skipped.
+        if (!component->enabled_ || component->gameObject_->destroyPending_) continue;
+        if (!component->started_) {
+            component->started_ = true;
+            component->Start();
+            if (!component->enabled_) continue;
+        }
+        component->Update();
+    }
+
+    RunRoutines();
+    RunInvokes();
+    DestroyPending();
+    input_.EndTick();
+}
+
+void Scene::SendApplicationPause(bool paused) {
+    ForEachActiveComponent([&](Component& component) { component.OnApplicationPause(paused); });
+}
+
+void Scene::SendApplicationQuit() {
+    ForEachActiveComponent([](Component& component) { component.OnApplicationQuit(); });
+}
+
+}  // namespace engine

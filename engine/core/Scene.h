@@ -1,0 +1,193 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Clock.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
+#include "engine/core/Random.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+
+// Names an object template registered with Scene::RegisterTemplate. Component fields that hold
+// "object templates" hold one of these.
+struct Prefab {
+    std::string name;
+    bool empty() const { return name.empty(); }
+};
+
+// Scaled and real time of the scene. One tick is 1/60 s of real time; scaled time advances by
+// timeScale times that. Fixed steps are 1/60 s of scaled time each.
+struct Time {
+    static constexpr double tickSeconds = 1.0 / 60.0;
+    static constexpr double fixedDeltaTime = 1.0 / 60.0;
+
+    float timeScale = 1.0f;
+    double time = 0.0;          // scaled seconds since the scene started
+    double realtime = 0.0;      // real seconds since the scene started
+    float deltaTime = 0.0f;     // scaled seconds of the current tick
+    uint64_t frameCount = 0;
+};
+
+// The orthographic main camera: it shows `orthographicSize` world units above and below its centre.
+struct Camera {
+    Vec3 position{0.0f, 0.0f, -10.0f};
+    float orthographicSize = 5.0f;
+};
+
+// Engine services that hook into the tick (physics, the interface's event handling). Each is owned by
+// the scene and reached with Scene::GetSystem<T>().
+class SceneSystem {
+public:
+    virtual ~SceneSystem() = default;
+    // At the start of the tick, before any game code: input and interface events.
+    virtual void BeginTick() {}
+    // Once per fixed step, after every FixedUpdate.
+    virtual void FixedStep(float) {}
+};
+
+// A scene: the object tree, time, routines, templates and the replaceable services (wall clock,
+// random source). Tick() runs one 60 Hz tick:
+//   1. systems' BeginTick (interface clicks reach buttons here);
+//   2. fixed steps of 1/60 s of scaled time, each FixedUpdate on every visible component, then the
+//      systems' FixedStep (the physics step and its contact callbacks);
+//   3. Start for components that have not started, then Update, in hierarchy order;
+//   4. routines and repeating invocations whose time has come;
+//   5. deferred destruction;
+//   6. the input of the tick is cleared.
+class Scene {
+public:
+    Scene();
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    // --- tree -----------------------------------------------------------------------------------
+    // Creates an object (a root when `parent` is none). It is not live until Awaken() has run on it
+    // or on an ancestor; Instantiate does that itself.
+    GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
+    // Makes a subtree live: Awake then OnEnable for every visible component, in hierarchy order.
+    void Awaken(GameObject* root);
+    const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
+    // The first object with this name, depth first in hierarchy order.
+    GameObject* Find(std::string_view name, bool includeInactive = true) const;
+    GameObject* FindWithTag(std::string_view tag) const;
+
+    // --- templates ------------------------------------------------------------------------------
+    using TemplateBuilder = std::function<GameObject*(Scene&)>;
+    void RegisterTemplate(std::string name, TemplateBuilder builder);
+    bool HasTemplate(std::string_view name) const;
+    // Builds a copy of the template at `position` with `rotation` (degrees about depth), as a root or
+    // under `parent`, and makes it live. Returns none for an unknown template (with one log line).
+    GameObject* Instantiate(const Prefab& prefab, Vec3 position, float rotation = 0.0f,
+                            GameObject* parent = nullptr);
+    // Removes the object and its subtree at the end of the tick in which `delay` seconds of scaled
+    // time have passed (0: this tick). Handles to it read as none from then on.
+    void Destroy(GameObject* object, float delay = 0.0f);
+
+    // --- time and routines ----------------------------------------------------------------------
+    void Tick();
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+
+    // --- services -------------------------------------------------------------------------------
+    Input& input() { return input_; }
+    Camera& camera() { return camera_; }
+    WallClock& clock() const { return *clock_; }
+    void SetClock(WallClock* clock) { clock_ = clock != nullptr ? clock : &systemClock_; }
+    Random& random() const { return *random_; }
+    void SetRandom(Random* random) { random_ = random != nullptr ? random : &defaultRandom_; }
+    int qualityLevel = 2;
+
+    template <class T>
+    T* GetSystem() const {
+        for (const auto& system : systems_) {
+            if (auto* match = dynamic_cast<T*>(system.get())) return match;
+        }
+        return nullptr;
+    }
+    template <class T, class... Args>
+    T* AddSystem(Args&&... args) {
+        auto system = std::make_unique<T>(*this, std::forward<Args>(args)...);
+        T* raw = system.get();
+        systems_.push_back(std::move(system));
+        return raw;
+    }
+
+    // --- application notifications ------------------------------------------------------------
+    void SendApplicationPause(bool paused);
+    void SendApplicationQuit();
+    // Asks the host to end the game; the host then sends the quit notification once.
+    void RequestQuit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+
+    // Calls `visit` for every component of a visible object, in hierarchy order.
+    void ForEachActiveComponent(const std::function<void(Component&)>& visit);
+
+private:
+    friend class Component;
+    friend class GameObject;
+
+    struct RoutineEntry {
+        Routine::Handle handle;
+        Component* owner = nullptr;
+        double wakeAt = 0.0;
+        bool realtime = false;
+        bool stopped = false;
+    };
+    struct InvokeEntry {
+        std::function<void()> action;
+        Component* owner = nullptr;
+        double next = 0.0;
+        float period = 0.0f;
+        bool cancelled = false;
+    };
+    struct TimedDestroy {
+        Ref<GameObject> object;
+        double at = 0.0;
+    };
+
+    void AwakenComponent(Component& component);
+    void EnableComponent(Component& component);
+    void DisableComponent(Component& component);
+    void StartRoutine(Component& owner, Routine routine);
+    void Schedule(RoutineEntry& entry);
+    void StopRoutines(const Component& owner);
+    void CancelInvokes(const Component& owner);
+    void RunRoutines();
+    void RunInvokes();
+    void CollectActive(GameObject& object);
+    void MarkForDestroy(GameObject& object);
+    void DestroyPending();
+    void TearDown(GameObject& object);
+
+    std::vector<std::unique_ptr<GameObject>> roots_;
+    std::map<std::string, TemplateBuilder, std::less<>> templates_;
+    std::vector<std::unique_ptr<SceneSystem>> systems_;
+
+    Time time_;
+    double fixedAccumulator_ = 0.0;
+    Input input_;
+    Camera camera_;
+    SystemClock systemClock_;
+    WallClock* clock_ = &systemClock_;
+    ScriptedRandom defaultRandom_;
+    Random* random_ = &defaultRandom_;
+    bool quitRequested_ = false;
+
+    std::vector<RoutineEntry> routines_;
+    std::vector<InvokeEntry> invokes_;
+    std::vector<TimedDestroy> timedDestroys_;
+    std::vector<GameObject*> destroyQueue_;
+    std::vector<Component*> activeScratch_;  // reused every tick: no allocation in a steady tick
+    bool runningRoutines_ = false;
+    bool tearingDown_ = false;
+};
+
+}  // namespace engine

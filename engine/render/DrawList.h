@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/ui/Widgets.h"
+
+namespace engine {
+
+// What one frame shows, built from the scene by BuildDrawList and turned into pixels by a backend.
+// World items are in world units (the backend applies the camera); canvas items are in canvas
+// reference pixels (1920x1080, origin at the centre, y up). Items are drawn in list order.
+// Strings and runs point into the scene's components and are valid until the next tick.
+enum class DrawSpace : uint8_t { World, Canvas };
+enum class DrawKind : uint8_t { Sprite, Rect, Text };
+
+struct DrawItem {
+    DrawKind kind = DrawKind::Sprite;
+    DrawSpace space = DrawSpace::World;
+    Vec2 center{};
+    Vec2 size{};           // full width and height
+    float rotation = 0.0f;  // degrees, counter-clockwise
+    bool flipX = false;
+    Color color{};         // tint of a sprite, fill of a rect, base colour of a text
+    float opacity = 1.0f;  // from CanvasGroups and disabled looks
+    float cornerRadius = 0.0f;
+    bool shadow = false;
+    const std::string* sprite = nullptr;             // Sprite
+    const std::vector<TextRun>* runs = nullptr;      // Text
+    uint64_t textRevision = 0;                       // Text: changes when the runs change
+    TextAlign align = TextAlign::Center;             // Text
+};
+
+struct DrawList {
+    Color clearColor = Color::Hex("#8ec5ff");
+    Vec3 cameraPosition{0.0f, 0.0f, -10.0f};
+    float cameraOrthographicSize = 5.0f;
+    std::vector<DrawItem> items;
+
+    void Clear() { items.clear(); }
+    // A digest of everything drawn, so a backend can skip presenting a frame that did not change.
+    uint64_t Digest() const;
+};
+
+}  // namespace engine

@@ -1,0 +1,184 @@
+#include "engine/ui/Widgets.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+bool ParseColorName(std::string_view name, Color& out) {
+    struct Named {
+        std::string_view name;
+        const char* hex;
+    };
+    static constexpr Named kNamed[] = {
+        {"red", "#e5484d"},    {"yellow", "#f5b700"}, {"white", "#ffffff"}, {"black", "#1d1d1f"},
+        {"green", "#30a46c"},  {"blue", "#2f80ed"},   {"orange", "#f76b15"}, {"grey", "#6b6b73"},
+        {"gray", "#6b6b73"},   {"lightblue", "#8ec5ff"},
+    };
+    if (!name.empty() && name.front() == '#') {
+        std::string copy(name);
+        Color parsed = Color::Hex(copy.c_str());
+        if (parsed == Color{} && copy != "#ffffff" && copy != "#ffffffff") return false;
+        out = parsed;
+        return true;
+    }
+    for (const auto& named : kNamed) {
+        if (named.name == name) {
+            out = Color::Hex(named.hex);
+            return true;
+        }
+    }
+    return false;
+}
+
+namespace {
+
+std::string_view Unquote(std::string_view value) {
+    if (value.size() >= 2 && (value.front() == '\'' || value.front() == '"') && value.back() == value.front()) {
+        return value.substr(1, value.size() - 2);
+    }
+    return value;
+}
+
+}  // namespace
+
+std::vector<TextRun> ParseRichText(std::string_view text, const TextRun& base) {
+    std::vector<TextRun> runs;
+    std::vector<TextRun> styles{base};
+    styles.back().text.clear();
+    std::string current;
+
+    auto flush = [&] {
+        if (current.empty()) return;
+        TextRun run = styles.back();
+        run.text = std::move(current);
+        current.clear();
+        if (!runs.empty() && runs.back().color == run.color && runs.back().fontSize == run.fontSize &&
+            runs.back().bold == run.bold) {
+            runs.back().text += run.text;
+        } else {
+            runs.push_back(std::move(run));
+        }
+    };
+
+    size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] == '<') {
+            const size_t close = text.find('>', i);
+            if (close != std::string_view::npos) {
+                std::string_view tag = text.substr(i + 1, close - i - 1);
+                bool handled = false;
+                if (tag == "/color" || tag == "/size" || tag == "/b") {
+                    if (styles.size() > 1) {
+                        flush();
+                        styles.pop_back();
+                    }
+                    handled = true;
+                } else if (tag == "b") {
+                    flush();
+                    TextRun style = styles.back();
+                    style.bold = true;
+                    styles.push_back(style);
+                    handled = true;
+                } else if (tag.starts_with("color=")) {
+                    Color color;
+                    if (ParseColorName(Unquote(tag.substr(6)), color)) {
+                        flush();
+                        TextRun style = styles.back();
+                        style.color = color;
+                        styles.push_back(style);
+                        handled = true;
+                    }
+                } else if (tag.starts_with("size=")) {
+                    std::string_view value = Unquote(tag.substr(5));
+                    float size = 0.0f;
+                    auto result = std::from_chars(value.data(), value.data() + value.size(), size);
+                    if (result.ec == std::errc{} && size > 0.0f) {
+                        flush();
+                        TextRun style = styles.back();
+                        style.fontSize = size;
+                        styles.push_back(style);
+                        handled = true;
+                    }
+                }
+                if (handled) {
+                    i = close + 1;
+                    continue;
+                }
+            }
+        }
+        current.push_back(text[i]);
+        ++i;
+    }
+    flush();
+    return runs;
+}
+
+const std::vector<TextRun>& Text::Runs() const {
+    if (parsedText_ != text || parsedSize_ != fontSize || !(parsedColor_ == color) || parsedBold_ != bold ||
+        revision_ == 0) {
+        TextRun base;
+        base.color = color;
+        base.fontSize = fontSize;
+        base.bold = bold;
+        runs_ = ParseRichText(text, base);
+        parsedText_ = text;
+        parsedSize_ = fontSize;
+        parsedColor_ = color;
+        parsedBold_ = bold;
+        ++revision_;
+    }
+    return runs_;
+}
+
+bool Button::Click() {
+    if (!interactable || !gameObject().activeInHierarchy() || gameObject().IsDestroyed()) return false;
+    // Copy: a listener may add listeners or destroy the button.
+    auto listeners = onClick;
+    for (auto& listener : listeners) {
+        if (listener) listener();
+    }
+    return true;
+}
+
+void Slider::SetValue(float v, Notify notify) {
+    const float clamped = std::clamp(v, std::min(minValue, maxValue), std::max(minValue, maxValue));
+    if (clamped == value_) return;
+    value_ = clamped;
+    if (notify == Notify::Yes && onValueChanged) onValueChanged(value_);
+}
+
+void Toggle::SetIsOn(bool on, Notify notify) {
+    if (on == isOn_) return;
+    isOn_ = on;
+    if (notify == Notify::Yes && onValueChanged) onValueChanged(isOn_);
+}
+
+void InputField::SetText(std::string value, Notify notify) {
+    if (characterLimit > 0 && value.size() > characterLimit) value.resize(characterLimit);
+    if (value == text) return;
+    text = std::move(value);
+    if (notify == Notify::Yes && onValueChanged) onValueChanged(text);
+}
+
+void CanvasGroup::CrossFadeAlpha(float target, float seconds) {
+    from_ = alpha;
+    target_ = target;
+    fadeSeconds_ = seconds;
+    fadeStart_ = scene().time().realtime;
+    fading_ = seconds > 0.0f;
+    if (!fading_) alpha = target;
+}
+
+void CanvasGroup::Update() {
+    if (!fading_) return;
+    const double elapsed = scene().time().realtime - fadeStart_;
+    const float t = std::clamp(static_cast<float>(elapsed / fadeSeconds_), 0.0f, 1.0f);
+    alpha = from_ + (target_ - from_) * t;
+    if (t >= 1.0f) fading_ = false;
+}
+
+}  // namespace engine

@@ -1,0 +1,165 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+// Interface widgets. Interface objects live under an object carrying a Canvas; their transform
+// position is in canvas reference pixels relative to the parent's centre (the canvas is 1920x1080,
+// origin at its centre, y up), and a RectSize gives their box.
+
+// Marks the root of the interface tree. `sortingOrder` orders several canvases (higher on top).
+class Canvas final : public Component {
+public:
+    int sortingOrder = 0;
+};
+
+// The box of an interface object, centred on its position.
+class RectSize final : public Component {
+public:
+    RectSize() = default;
+    RectSize(float w, float h) : width(w), height(h) {}
+    float width = 100.0f;
+    float height = 100.0f;
+};
+
+enum class TextAlign { Left, Center, Right };
+
+// One piece of a label after its rich-text tags are applied.
+struct TextRun {
+    std::string text;
+    Color color;
+    float fontSize = 32.0f;
+    bool bold = false;
+};
+
+// A label. Its text may carry the rich-text tags <color=name>, <color='name'>, <color=#rrggbb>,
+// <size=N>, <size='N'>, <b> and their closing tags; the runs are parsed again only when the text
+// changes, so a label whose text stays the same costs nothing per frame.
+class Text final : public Component {
+public:
+    std::string text;
+    float fontSize = 32.0f;
+    Color color = Color::Hex("#2b2b2e");
+    bool bold = false;
+    TextAlign align = TextAlign::Center;
+    bool shadow = false;
+
+    // Sets the text; a no-op when it is unchanged.
+    void SetText(std::string_view value) {
+        if (text != value) text.assign(value.data(), value.size());
+    }
+    // The runs of the current text (cached until text, size, colour or weight change).
+    const std::vector<TextRun>& Runs() const;
+    // Bumps whenever the runs change; renderers key their caches on it.
+    uint64_t Revision() const {
+        Runs();
+        return revision_;
+    }
+
+private:
+    mutable std::vector<TextRun> runs_;
+    mutable std::string parsedText_;
+    mutable float parsedSize_ = -1.0f;
+    mutable Color parsedColor_{};
+    mutable bool parsedBold_ = false;
+    mutable uint64_t revision_ = 0;
+};
+
+// Parses rich text into runs starting from the given base style. Unknown tags are kept as text.
+std::vector<TextRun> ParseRichText(std::string_view text, const TextRun& base);
+// A named colour of the rich-text tags ("red", "yellow", "white", ...) or #rrggbb.
+bool ParseColorName(std::string_view name, Color& out);
+
+// A picture from content/sprites by name, or a flat rounded panel when `sprite` is empty.
+class Image final : public Component {
+public:
+    std::string sprite;
+    Color color{1.0f, 1.0f, 1.0f, 1.0f};
+    float cornerRadius = 0.0f;
+    bool shadow = false;
+    bool preserveAspect = true;
+    bool raycastTarget = true;
+};
+
+// A clickable control. Clicks reach the topmost visible, interactable button under the pointer.
+class Button final : public Component {
+public:
+    bool interactable = true;
+    std::vector<std::function<void()>> onClick;
+
+    void AddListener(std::function<void()> listener) { onClick.push_back(std::move(listener)); }
+    // Runs the listeners, as a click does; ignored while not interactable or hidden.
+    bool Click();
+
+    // The look the renderer picks; set by the interface's pointer handling.
+    bool hovered = false;
+    bool pressed = false;
+};
+
+enum class Notify { No, Yes };
+
+// A horizontal slider between minValue and maxValue.
+class Slider final : public Component {
+public:
+    float minValue = 0.0f;
+    float maxValue = 1.0f;
+    bool interactable = true;
+    std::function<void(float)> onValueChanged;
+
+    float value() const { return value_; }
+    void SetValue(float v, Notify notify = Notify::Yes);
+
+private:
+    float value_ = 0.0f;
+};
+
+// An on/off switch.
+class Toggle final : public Component {
+public:
+    bool interactable = true;
+    std::function<void(bool)> onValueChanged;
+
+    bool isOn() const { return isOn_; }
+    void SetIsOn(bool on, Notify notify = Notify::Yes);
+    void Flip() { SetIsOn(!isOn_); }
+
+private:
+    bool isOn_ = false;
+};
+
+// A one-line text entry. The backend feeds typed text while it has the focus.
+class InputField final : public Component {
+public:
+    std::string text;
+    size_t characterLimit = 0;  // 0: no limit
+    bool interactable = true;
+    bool focused = false;
+    std::function<void(const std::string&)> onValueChanged;
+    std::function<void(const std::string&)> onEndEdit;
+
+    void SetText(std::string value, Notify notify = Notify::Yes);
+};
+
+// Opacity of an object and everything under it, with a cross-fade that runs in real time, so it is
+// not slowed or stopped by the time scale.
+class CanvasGroup final : public Component {
+public:
+    float alpha = 1.0f;
+    void CrossFadeAlpha(float target, float seconds);
+    void Update() override;
+
+private:
+    float from_ = 1.0f;
+    float target_ = 1.0f;
+    double fadeStart_ = 0.0;
+    float fadeSeconds_ = 0.0f;
+    bool fading_ = false;
+};
+
+}  // namespace engine
