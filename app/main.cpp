@@ -1,1 +1,97 @@
-int main() { return 0; }
+// The stickguard executable: parses the options and runs the game in a window, or headless for
+// automation. Everything else lives in the libraries.
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "engine/render/FrameBuilder.h"
+#include "game/automation/CommandLine.h"
+#include "game/automation/Driver.h"
+#include "game/scene/GameSession.h"
+
+#ifdef STICKGUARD_HAVE_SDL
+#include "engine/backend/sdl/SdlBackend.h"
+#endif
+
+namespace {
+
+int RunHeadless(const stickguard::CommandLine& options) {
+    stickguard::SessionOptions session{options.dataDir, options.contentDir, options.clockUtc, options.seed, false};
+    stickguard::GameSession game(session);
+    std::string error;
+    if (!game.Start(error)) {
+        std::cerr << "stickguard: " << error << '\n';
+        return 2;
+    }
+    int failures = 0;
+    if (options.scriptFile.empty()) {
+        failures = stickguard::RunScript(game, std::cin, std::cout);
+    } else {
+        std::ifstream script(options.scriptFile);
+        if (!script) {
+            std::cerr << "stickguard: cannot read the script " << options.scriptFile << '\n';
+            return 2;
+        }
+        failures = stickguard::RunScript(game, script, std::cout);
+    }
+    if (!options.screenshotFile.empty()) {
+#ifdef STICKGUARD_HAVE_SDL
+        engine::DrawList frame;
+        engine::BuildDrawList(game.scene(), frame);
+        if (!engine::RenderScreenshot(frame, options.screenshotFile, game.contentDir())) {
+            std::cerr << "stickguard: the screenshot could not be written to " << options.screenshotFile << '\n';
+            ++failures;
+        }
+#else
+        std::cerr << "stickguard: this build has no renderer for --screenshot\n";
+        ++failures;
+#endif
+    }
+    return failures == 0 ? 0 : 1;
+}
+
+int RunWindowed(const stickguard::CommandLine& options) {
+#ifdef STICKGUARD_HAVE_SDL
+    stickguard::SessionOptions session{options.dataDir, options.contentDir, std::nullopt, options.seed, false};
+    stickguard::GameSession game(session);
+    std::string error;
+    if (!game.Start(error)) {
+        std::cerr << "stickguard: " << error << '\n';
+        return 2;
+    }
+    engine::SdlBackendOptions windowOptions;
+    windowOptions.fullscreen = options.fullscreen;
+    windowOptions.contentDir = game.contentDir();
+    auto backend = engine::SdlBackend::Create(windowOptions, error);
+    if (!backend) {
+        std::cerr << "stickguard: " << error << '\n';
+        return 2;
+    }
+    engine::RunLoop(game.scene(), *backend);
+    // Closing the window, SIGTERM, SIGINT and two back-key presses all end here: the game saves.
+    game.Quit();
+    return 0;
+#else
+    (void)options;
+    std::cerr << "stickguard: this build has no window; run with --headless\n";
+    return 2;
+#endif
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    stickguard::CommandLine options;
+    std::string error;
+    if (!stickguard::ParseCommandLine(arguments, options, error)) {
+        std::cerr << "stickguard: " << error << '\n';
+        return 2;
+    }
+    if (options.help) {
+        std::cout << stickguard::UsageText();
+        return 0;
+    }
+    return options.headless ? RunHeadless(options) : RunWindowed(options);
+}

@@ -1,0 +1,110 @@
+#include "game/state/PlayerStats.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "game/main/Game.h"
+#include "game/main/GameText.h"
+#include "game/state/SaveLoad.h"
+#include "platform/prefs/Prefs.h"
+
+namespace stickguard {
+
+PlayerStatsInstance* PlayerStats::Instance = nullptr;
+PlayerStats* PlayerStats::Instance2 = nullptr;
+
+int32_t ExperienceForLevel(int32_t level) {
+    const float scaled = static_cast<float>(level) * 1.5f + 10.0f;
+    return static_cast<int32_t>(scaled + static_cast<float>(level / 2));
+}
+
+void PlayerStats::Awake() {
+    record_ = std::make_unique<PlayerStatsInstance>();
+    Instance = record_.get();
+    Instance2 = this;
+
+    LoadPlayerStats();
+    PlayerStatsInstance& record = *Instance;
+    if (Game::Instance != nullptr) Game::Instance->SetMusic(record.musicVolume);
+    record.maxDay = record.maxDay + record.otherUpgradesUnlock[2];
+    record.priceMultipler = static_cast<float>(record.otherUpgradesUnlock[3]) * -0.02f + 1.0f;
+    record.experienceForNextLevel = ExperienceForLevel(record.playerLevel);
+    SetBoosts();
+    ChangeLanguage();
+    InvokeRepeating([this] { GeneratePerSecond(); }, 0.0f, 1.0f);
+
+    // The clock check runs as soon as the record is there, before anything pays for time away.
+    if (Game::Instance != nullptr) Game::Instance->CheckCheat();
+    StartCoroutine(Autosave());
+}
+
+void PlayerStats::OnDestroy() {
+    if (Instance == record_.get()) Instance = nullptr;
+    if (Instance2 == this) Instance2 = nullptr;
+}
+
+void PlayerStats::Update() { SetBoosts(); }
+
+void PlayerStats::SetBoosts() {
+    PlayerStatsInstance& r = *Instance;
+    r.idleGain = (r.weaponGivedIdleGain + r.stickmanGivedIdleGain) * static_cast<double>(r.idleGainBoost);
+    r.clickGain = (r.weaponGivedClickGain + r.stickmanGivedClickGain) * static_cast<double>(r.clickGainBoost);
+    r.actualAttack = r.charWeaponGivedAttack + r.basicAttack;
+    r.actualDefense = (r.shieldGivedDefense + r.helmetGivedDefense) + r.basicDefense;
+    r.actualCritic = static_cast<double>(r.basicCritic + r.charWeaponGivedCrict);
+    r.actualBlock = static_cast<double>(r.basicBlock + r.shieldGivedBlock);
+}
+
+void PlayerStats::GeneratePerSecond() { Instance->playerCash = Instance->playerCash + Instance->idleGain; }
+
+void PlayerStats::LoadPlayerStats() { stickguard::LoadPlayerStats(*Instance); }
+
+void PlayerStats::SavePlayerStats() {
+    const int32_t now = Game::Instance != nullptr ? Game::Instance->GetActualTime() : 0;
+    stickguard::SavePlayerStats(*Instance, now);
+}
+
+void PlayerStats::ChangeLanguage() {
+    platform::Localization& localization = CurrentLocalization();
+    const std::optional<std::string> device = localization.DeviceLanguageIfSupported();
+    const bool stored = platform::Prefs::Current().HasKey("language");
+    if (device && !stored) {
+        localization.SetLanguage(*device);
+    } else if (stored) {
+        localization.SetLanguage(Instance->language);
+    } else {
+        localization.SetLanguage("en");
+    }
+}
+
+void PlayerStats::OnApplicationPause(bool paused) {
+    PlayerStatsInstance& record = *Instance;
+    Game* game = Game::Instance;
+    if (paused) {
+        if (game != nullptr) record.lastTime = game->GetActualTime();
+        SavePlayerStats();
+        return;
+    }
+    if (game != nullptr) {
+        if (engine::GameObject* panel = game->idleGainPanel.Get(); panel != nullptr && panel->activeInHierarchy()) {
+            return;
+        }
+    }
+    if (pause != 0) {
+        if (generateIdle) generateIdle();
+        if (game != nullptr) record.lastTime = game->GetActualTime();
+        pause += 1;
+    } else {
+        pause = 1;
+    }
+}
+
+void PlayerStats::OnApplicationQuit() { SavePlayerStats(); }
+
+engine::Routine PlayerStats::Autosave() {
+    for (;;) {
+        co_await engine::WaitRealtime{kAutosavePeriod};
+        SavePlayerStats();
+    }
+}
+
+}  // namespace stickguard

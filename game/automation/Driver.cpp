@@ -1,0 +1,249 @@
+#include "game/automation/Driver.h"
+
+#include <charconv>
+#include <cmath>
+#include <istream>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Widgets.h"
+#include "game/scene/GameSession.h"
+#include "game/state/PlayerStats.h"
+#include "game/state/RecordJson.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/serial/FloatText.h"
+
+namespace stickguard {
+namespace {
+
+std::string_view Trim(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.front() == '\r')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) text.remove_suffix(1);
+    return text;
+}
+
+// Splits off the first word of `rest`.
+std::string_view NextWord(std::string_view& rest) {
+    rest = Trim(rest);
+    const size_t end = rest.find_first_of(" \t");
+    std::string_view word = rest.substr(0, end);
+    rest = end == std::string_view::npos ? std::string_view() : Trim(rest.substr(end));
+    return word;
+}
+
+bool ParseDouble(std::string_view text, double& out) {
+    if (text.empty()) return false;
+    if (text.front() == '+') text.remove_prefix(1);
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), out);
+    return result.ec == std::errc{} && result.ptr == text.data() + text.size() && std::isfinite(out);
+}
+
+// The first object of that name that is shown, else the first of that name at all.
+engine::GameObject* FindObject(engine::Scene& scene, std::string_view name, bool visibleOnly) {
+    engine::GameObject* fallback = nullptr;
+    engine::GameObject* found = nullptr;
+    std::vector<engine::GameObject*> stack;
+    for (auto it = scene.roots().rbegin(); it != scene.roots().rend(); ++it) stack.push_back(it->get());
+    while (!stack.empty() && found == nullptr) {
+        engine::GameObject* object = stack.back();
+        stack.pop_back();
+        if (object->IsDestroyed()) continue;
+        if (object->name == name) {
+            if (object->activeInHierarchy()) found = object;
+            else if (fallback == nullptr) fallback = object;
+        }
+        for (auto child = object->children().rbegin(); child != object->children().rend(); ++child) {
+            stack.push_back(child->get());
+        }
+    }
+    if (found != nullptr || visibleOnly) return found;
+    return fallback;
+}
+
+std::string EntryValue(const platform::PrefEntry& entry) {
+    switch (entry.Kind()) {
+        case platform::PrefKind::Int: return std::to_string(std::get<int32_t>(entry.value));
+        case platform::PrefKind::Float: return platform::ShortestText(std::get<float>(entry.value));
+        case platform::PrefKind::String: return std::get<std::string>(entry.value);
+    }
+    return {};
+}
+
+class Runner {
+public:
+    Runner(GameSession& session, std::ostream& out) : session_(session), out_(out) {}
+
+    bool finished() const { return finished_; }
+
+    // Returns false when the command failed (its error line is printed).
+    bool Run(std::string_view line) {
+        std::string_view rest = line;
+        const std::string_view command = NextWord(rest);
+        if (command == "tick") return Tick(rest);
+        if (command == "press") return Press(rest);
+        if (command == "key") return Key(rest);
+        if (command == "clock") return Clock(rest);
+        if (command == "pause") return NoArguments(rest, [&] { session_.Pause(); });
+        if (command == "resume") return NoArguments(rest, [&] { session_.Resume(); });
+        if (command == "quit") {
+            return NoArguments(rest, [&] {
+                session_.Quit();
+                finished_ = true;
+            });
+        }
+        if (command == "draws") return Draws(rest);
+        if (command == "set") return Set(rest);
+        if (command == "record") return NoArguments(rest, [&] { out_ << RecordToJson(*PlayerStats::Instance) << '\n'; });
+        if (command == "prefs") return NoArguments(rest, [&] { Prefs(); });
+        if (command == "text" || command == "texts") return Texts(rest, command == "texts");
+        if (command == "active" || command == "interactable") return Flag(rest, command == "active");
+        return Error("unknown command '" + std::string(command) + "'");
+    }
+
+private:
+    bool Error(const std::string& message) {
+        out_ << "error: " << message << '\n';
+        return false;
+    }
+
+    template <class Action>
+    bool NoArguments(std::string_view rest, Action action) {
+        if (!rest.empty()) return Error("unexpected argument '" + std::string(rest) + "'");
+        action();
+        return true;
+    }
+
+    bool Tick(std::string_view rest) {
+        long count = 1;
+        if (!rest.empty()) {
+            const auto result = std::from_chars(rest.data(), rest.data() + rest.size(), count);
+            if (result.ec != std::errc{} || result.ptr != rest.data() + rest.size() || count < 0 || count > 10'000'000) {
+                return Error("tick needs a count from 0 to 10000000, not '" + std::string(rest) + "'");
+            }
+        }
+        for (long i = 0; i < count && !session_.scene().quitRequested(); ++i) session_.Tick();
+        if (session_.scene().quitRequested()) {
+            session_.Quit();
+            finished_ = true;
+        }
+        return true;
+    }
+
+    bool Press(std::string_view rest) {
+        if (rest.empty()) return Error("press needs an object name");
+        engine::GameObject* object = FindObject(session_.scene(), rest, true);
+        if (object == nullptr) return Error("no visible object named '" + std::string(rest) + "'");
+        auto* button = object->GetComponent<engine::Button>();
+        if (button == nullptr) return Error("'" + std::string(rest) + "' has no button");
+        if (!button->interactable) return Error("'" + std::string(rest) + "' is not interactable");
+        button->Click();
+        return true;
+    }
+
+    bool Key(std::string_view rest) {
+        if (rest == "escape") session_.scene().input().PressKey(engine::Key::Escape);
+        else if (rest == "space") session_.scene().input().PressKey(engine::Key::Space);
+        else if (rest == "enter") session_.scene().input().PressKey(engine::Key::Enter);
+        else return Error("unknown key '" + std::string(rest) + "' (escape, space or enter)");
+        return true;
+    }
+
+    bool Clock(std::string_view rest) {
+        engine::ManualClock* clock = session_.manualClock();
+        if (clock == nullptr) return Error("the wall clock is the system's; start with --clock to move it");
+        double value = 0.0;
+        if (rest.empty()) return Error("clock needs T, +S or -S");
+        const char sign = rest.front();
+        const std::string_view number = sign == '+' || sign == '-' ? rest.substr(1) : rest;
+        if (!ParseDouble(number, value)) return Error("clock needs a number, not '" + std::string(rest) + "'");
+        if (sign == '+') clock->Advance(value);
+        else if (sign == '-') clock->Advance(-value);
+        else clock->Set(value);
+        return true;
+    }
+
+    bool Draws(std::string_view rest) {
+        if (rest.empty()) return Error("draws needs at least one value");
+        std::vector<double> values;
+        while (!rest.empty()) {
+            const std::string_view word = NextWord(rest);
+            double value = 0.0;
+            if (!ParseDouble(word, value)) return Error("draws needs numbers, not '" + std::string(word) + "'");
+            values.push_back(value);
+        }
+        for (double value : values) session_.random().Push(value);
+        return true;
+    }
+
+    bool Set(std::string_view rest) {
+        const std::string_view field = NextWord(rest);
+        if (field.empty() || rest.empty()) return Error("set needs a field and a JSON value");
+        std::string error;
+        if (!SetRecordField(*PlayerStats::Instance, field, rest, error)) return Error(error);
+        return true;
+    }
+
+    void Prefs() {
+        for (const platform::PrefEntry& entry : platform::Prefs::Current().Entries()) {
+            out_ << entry.key << '\t' << platform::PrefKindName(entry.Kind()) << '\t' << EntryValue(entry) << '\n';
+        }
+    }
+
+    bool Texts(std::string_view rest, bool all) {
+        if (rest.empty()) return Error("text needs an object name");
+        engine::GameObject* object = FindObject(session_.scene(), rest, false);
+        if (object == nullptr) return Error("no object named '" + std::string(rest) + "'");
+        std::vector<engine::Text*> labels;
+        object->GetComponentsInChildren(labels, true);
+        if (labels.empty()) return Error("'" + std::string(rest) + "' has no label");
+        for (engine::Text* label : labels) {
+            out_ << label->text << '\n';
+            if (!all) break;
+        }
+        return true;
+    }
+
+    bool Flag(std::string_view rest, bool active) {
+        if (rest.empty()) return Error("needs an object name");
+        engine::GameObject* object = FindObject(session_.scene(), rest, false);
+        if (object == nullptr) return Error("no object named '" + std::string(rest) + "'");
+        if (active) {
+            out_ << (object->activeInHierarchy() ? "true" : "false") << '\n';
+            return true;
+        }
+        bool interactable = false;
+        if (auto* button = object->GetComponent<engine::Button>()) interactable = button->interactable;
+        else if (auto* slider = object->GetComponent<engine::Slider>()) interactable = slider->interactable;
+        else if (auto* toggle = object->GetComponent<engine::Toggle>()) interactable = toggle->interactable;
+        else if (auto* field = object->GetComponent<engine::InputField>()) interactable = field->interactable;
+        else return Error("'" + std::string(rest) + "' has no control");
+        out_ << (interactable ? "true" : "false") << '\n';
+        return true;
+    }
+
+    GameSession& session_;
+    std::ostream& out_;
+    bool finished_ = false;
+};
+
+}  // namespace
+
+int RunScript(GameSession& session, std::istream& script, std::ostream& out) {
+    Runner runner(session, out);
+    int failures = 0;
+    std::string line;
+    while (!runner.finished() && std::getline(script, line)) {
+        std::string_view command = line;
+        if (const size_t hash = command.find('#'); hash != std::string_view::npos) command = command.substr(0, hash);
+        command = Trim(command);
+        if (command.empty()) continue;
+        if (!runner.Run(command)) ++failures;
+        out.flush();
+    }
+    return failures;
+}
+
+}  // namespace stickguard

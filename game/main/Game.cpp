@@ -1,0 +1,260 @@
+#include "game/main/Game.h"
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "game/main/CashFormat.h"
+#include "game/main/GameText.h"
+#include "game/state/PlayerStats.h"
+#include "platform/prefs/Prefs.h"
+
+namespace stickguard {
+
+Game* Game::Instance = nullptr;
+bool Game::googleLogin = false;
+
+namespace {
+
+PlayerStatsInstance& Record() { return *PlayerStats::Instance; }
+
+void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
+    if (engine::GameObject* target = object.Get()) target->SetActive(active);
+}
+
+}  // namespace
+
+std::string MultiplierText(float multiplier) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.7g", static_cast<double>(multiplier));
+    std::string text(buffer);
+    const char separator = CurrentCulture().DecimalSeparator();
+    for (char& c : text) {
+        if (c == '.') c = separator;
+    }
+    text += 'X';
+    return text;
+}
+
+void Game::Awake() {
+    Instance = this;
+    // The game-services client is set up here once the services exist.
+}
+
+void Game::Start() { StartCoroutine(ClockChecks()); }
+
+void Game::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+template <class T>
+const engine::Prefab* Game::PickTemplate(const std::vector<engine::Prefab>& templates, T& index,
+                                         const char* field) {
+    if (templates.empty()) return nullptr;
+    if (index < 0 || static_cast<size_t>(index) >= templates.size()) {
+        // A damaged record must not stop the game: fall back to the first item.
+        engine::LogWarning(std::string(field) + " " + std::to_string(index) +
+                           " is outside the templates; using item 0");
+        index = 0;
+    }
+    return &templates[static_cast<size_t>(index)];
+}
+
+void Game::StartGame() {
+    PlayerStatsInstance& record = Record();
+    if (record.guiActivated != 0) return;
+    SetActive(buttonsPanel, false);
+    stickmenOnGround = false;
+    wallPlace = 0.0f;
+    throwSpeed = 0.2f;
+    weaponGainMultipler = 1.0f;
+    if (auto* collider = wall.Get()) collider->SetEnabled(false);
+    SetActive(startButton, false);
+    if (auto* label = gainMultiplerText.Get()) gainMultipler = label->GetComponentInChildren<engine::Text>(true);
+
+    if (backgroundIndex >= 4) backgroundIndex = 0;
+    if (static_cast<size_t>(backgroundIndex) < backgrounds.size()) {
+        for (auto& renderer : actualBackground) {
+            if (auto* target = renderer.Get()) target->sprite = backgrounds[static_cast<size_t>(backgroundIndex)];
+        }
+    }
+    ++backgroundIndex;
+
+    if (scene().random().Range(0, 4) == 3) {
+        if (auto* collider = wall.Get()) collider->SetEnabled(true);
+        wallPlace = 4.0f;
+    }
+
+    if (const engine::Prefab* stickman = PickTemplate(stickmens, record.actualStickmen, "actualStickmen")) {
+        spawnedStickmen = scene().Instantiate(*stickman, {-8.3f, 3.7f, 0.0f});
+    }
+    SpawnWeapon();
+    SetActive(shieldButton, true);
+}
+
+void Game::SpawnWeapon() {
+    PlayerStatsInstance& record = Record();
+    if (const engine::Prefab* weapon = PickTemplate(throwItem, record.actualThrowItem, "actualThrowItem")) {
+        scene().Instantiate(*weapon, {10.7f, wallPlace - 3.4f, 0.0f});
+    }
+    const float topSpeed = static_cast<float>(record.otherUpgradesUnlock[1]) * -0.012f + 0.46f;
+    if (throwSpeed < topSpeed) throwSpeed += 0.025f;
+
+    ++spawnedWeapon;
+    if (spawnedWeapon >= 10 && spawnedWeapon % 10 == 0) {
+        SetActive(gainMultiplerText, true);
+        weaponGainMultipler += 0.1f;
+        if (auto* label = gainMultipler.Get()) label->SetText(MultiplierText(weaponGainMultipler));
+    }
+}
+
+void Game::SpawnShield() {
+    engine::GameObject* stickman = spawnedStickmen.Get();
+    if (stickman == nullptr) return;
+    const engine::Vec3 at = stickman->transform.position;
+    engine::GameObject* raised = scene().Instantiate(shield, {at.x + 0.37f, at.y, 0.0f});
+    if (raised == nullptr) return;
+    defenseShield = raised;
+    const int32_t n = Record().otherUpgradesUnlock[0];
+    if (n != 0) {
+        raised->transform.scale.x += 0.01f * static_cast<float>(n);
+        raised->transform.scale.y += 0.01f * static_cast<float>(n);
+    }
+    float lifetime = 0.0f;
+    if (auto* animator = raised->GetComponentInChildren<engine::Animator>(true)) {
+        lifetime = animator->GetCurrentAnimatorStateInfo(0).length;
+    }
+    scene().Destroy(raised, lifetime);
+}
+
+void Game::LoseGame() {
+    SetActive(buttonsPanel, true);
+    SetActive(shieldButton, false);
+    SetActive(startButton, true);
+    SetActive(gainMultiplerText, false);
+    spawnedWeapon = 0;
+}
+
+void Game::LevelUp() {
+    PlayerStatsInstance& record = Record();
+    if (record.actualExperience < record.experienceForNextLevel || record.playerLevel >= 100) return;
+    record.actualExperience -= record.experienceForNextLevel;
+    record.playerLevel += 1;
+    record.skillPoints += 1;
+    SetActive(levelText, true);
+    engine::PlayClipAtPoint(levelRaise, gameObject().transform.position, record.sfxVolume);
+    StartCoroutine(HideLevelText());
+    record.experienceForNextLevel = ExperienceForLevel(record.playerLevel);
+}
+
+engine::Routine Game::HideLevelText() {
+    co_await engine::Wait{2.0f};
+    SetActive(levelText, false);
+}
+
+void Game::CheckCheat() {
+    PlayerStatsInstance& record = Record();
+    const int64_t now = GetActualTime();
+    if (now > record.savedCheatTime) {
+        platform::PrefStore& store = platform::Prefs::Current();
+        try {
+            store.SetInt("checkTime", static_cast<int32_t>(now));
+        } catch (const platform::PrefStoreError& error) {
+            // A store that refuses the write must not end the game; the check still advances.
+            engine::LogError(std::string("checkTime could not be stored: ") + error.what());
+            record.savedCheatTime = now;
+            return;
+        }
+        record.savedCheatTime = store.GetInt("checkTime", 0);
+    } else if (now < record.savedCheatTime) {
+        record.playerAbuse = 1;
+    }
+}
+
+engine::Routine Game::ClockChecks() {
+    for (;;) {
+        co_await engine::WaitRealtime{kClockCheckPeriod};
+        CheckCheat();
+    }
+}
+
+void Game::OnApplicationPause(bool paused) {
+    if (!paused && PlayerStats::Instance != nullptr) CheckCheat();
+}
+
+void Game::SetMusic(float musicValue) {
+    if (music) music->SetFloat("volume", musicValue);
+}
+
+void Game::QuatilitySet() { scene().qualityLevel = Record().lowerSettings ? 0 : 2; }
+
+int32_t Game::GetActualTime() const {
+    const double seconds = std::trunc(scene().clock().NowUtc());
+    // Past 2038-01-19 the count no longer fits; hold it at the last second instead of wrapping.
+    if (seconds >= static_cast<double>(std::numeric_limits<int32_t>::max())) {
+        return std::numeric_limits<int32_t>::max();
+    }
+    if (seconds <= static_cast<double>(std::numeric_limits<int32_t>::min())) {
+        return std::numeric_limits<int32_t>::min();
+    }
+    return static_cast<int32_t>(seconds);
+}
+
+std::string Game::TranslateText(std::string_view textKey) const { return CurrentLocalization().Text(textKey); }
+
+std::string Game::FormatCashNumber(double number, bool nonCash) const {
+    return stickguard::FormatCashNumber(number, nonCash, CurrentCulture());
+}
+
+void Game::Update() {
+    PlayerStatsInstance& record = Record();
+    if (auto* control = shieldButton.Get()) {
+        if (auto* button = control->GetComponent<engine::Button>()) {
+            button->interactable = defenseShield == nullptr && stickmenOnGround;
+        }
+    }
+    if (auto* entry = dailyReward.Get()) {
+        const bool offered = record.dailyRewardDay != scene().clock().Today().day && record.otherUpgradesUnlock[5] >= 1;
+        if (entry->activeSelf() != offered) entry->SetActive(offered);
+    }
+    if (scene().input().GetKeyDown(engine::Key::Escape)) {
+        ++exitPush;
+        if (exitPush >= 2) scene().RequestQuit();
+        StartCoroutine(ExitWindow());
+    }
+    HandleShortcuts();
+}
+
+// Keyboard and touch shortcuts of a desktop build: Space or a touch on the free right half of the
+// screen raises the shield, Enter starts a series. Each goes through the control itself, so the
+// control's own rules (usable, shown) still decide.
+void Game::HandleShortcuts() {
+    engine::Input& input = scene().input();
+    auto click = [](const engine::Ref<engine::GameObject>& control) {
+        engine::GameObject* object = control.Get();
+        if (object == nullptr || !object->activeInHierarchy()) return;
+        if (auto* button = object->GetComponent<engine::Button>()) button->Click();
+    };
+    if (input.GetKeyDown(engine::Key::Space)) click(shieldButton);
+    if (input.GetKeyDown(engine::Key::Enter)) click(startButton);
+}
+
+engine::Routine Game::ExitWindow() {
+    co_await engine::Wait{5.0f};
+    exitPush = 0;
+}
+
+void GuiHandle::OnEnable() {
+    if (PlayerStats::Instance != nullptr) PlayerStats::Instance->guiActivated += 1;
+}
+
+void GuiHandle::OnDisable() {
+    if (PlayerStats::Instance != nullptr && PlayerStats::Instance->guiActivated > 0) {
+        PlayerStats::Instance->guiActivated -= 1;
+    }
+}
+
+}  // namespace stickguard

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/Audio.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Widgets.h"
+
+namespace stickguard {
+
+// The main-screen controller: starts and ends a throw series, spawns the stickman, the weapons and the
+// shield, keeps the series speed and money multiplier, grants levels, shows the daily-prize entry,
+// handles the back key, checks the wall clock, and offers every other component the wall-clock time,
+// money texts and text lookup. One per scene, reached through Game::Instance; it is created before
+// PlayerStats so that the record's start-up can call it.
+class Game final : public engine::Component {
+public:
+    static Game* Instance;
+
+    std::shared_ptr<engine::AudioMixer> music;
+    engine::AudioClip levelRaise;
+    engine::Ref<engine::GameObject> dailyReward;
+    engine::Ref<engine::GameObject> gainMultiplerText;
+    engine::Ref<engine::GameObject> loadSaveInformationPanel;
+    std::vector<engine::Ref<engine::SpriteRenderer>> actualBackground;
+    std::vector<std::string> backgrounds;
+    std::vector<engine::Prefab> stickmens;
+    std::vector<engine::Prefab> throwItem;
+    std::vector<engine::Ref<engine::GameObject>> buyAndUpgradePanel;
+    engine::Ref<engine::GameObject> specializationPanel;
+    engine::Ref<engine::GameObject> trainingPanel;
+    engine::Ref<engine::GameObject> idleGainPanel;
+    engine::Ref<engine::GameObject> buttonsPanel;
+    engine::Ref<engine::GameObject> startButton;
+    engine::Ref<engine::GameObject> shieldButton;
+    engine::Prefab shield;
+    engine::Ref<engine::GameObject> spawnedStickmen;
+    engine::Ref<engine::GameObject> defenseShield;
+    engine::Ref<engine::GameObject> levelText;
+    engine::Ref<engine::BoxCollider2D> wall;
+    float throwSpeed = 0.0f;
+    float weaponGainMultipler = 0.0f;
+    int32_t backgroundIndex = 0;
+    engine::Ref<engine::Text> gainMultipler;
+    float wallPlace = 0.0f;
+    bool stickmenOnGround = false;
+    bool enemyLand = false;
+    int32_t exitPush = 0;
+    int32_t spawnedWeapon = 0;
+    bool amazon = false;
+    static bool googleLogin;
+
+    // The seconds between two clock checks while the game runs.
+    static constexpr float kClockCheckPeriod = 60.0f;
+
+    void StartGame();
+    void SpawnWeapon();
+    void SpawnShield();
+    void LoseGame();
+    void LevelUp();
+    void CheckCheat();
+    void SetMusic(float musicValue);
+    void QuatilitySet();
+    int32_t GetActualTime() const;
+    std::string TranslateText(std::string_view textKey) const;
+    std::string FormatCashNumber(double number, bool nonCash) const;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnApplicationPause(bool paused) override;
+    void OnDestroy() override;
+
+private:
+    engine::Routine ExitWindow();
+    engine::Routine HideLevelText();
+    engine::Routine ClockChecks();
+    void HandleShortcuts();
+    template <class T>
+    const engine::Prefab* PickTemplate(const std::vector<engine::Prefab>& templates, T& index, const char* field);
+};
+
+// Counts its panel in `guiActivated` of the record while the panel is shown, so that no series
+// starts and no unlock panel opens behind a modal panel.
+class GuiHandle final : public engine::Component {
+public:
+    void OnEnable() override;
+    void OnDisable() override;
+};
+
+// The multiplier label's text: the general format of a single-precision number (at most seven
+// significant digits, the culture's decimal separator) followed by "X".
+std::string MultiplierText(float multiplier);
+
+}  // namespace stickguard

@@ -1,0 +1,25 @@
+#include "game/main/UpdateText.h"
+
+#include "game/main/Game.h"
+#include "game/state/PlayerStats.h"
+
+namespace stickguard {
+
+void UpdateText::Update() {
+    if (cash.size() < 3 || PlayerStats::Instance == nullptr || Game::Instance == nullptr) return;
+    const PlayerStatsInstance& record = *PlayerStats::Instance;
+    const Game& game = *Game::Instance;
+
+    auto write = [&](size_t slot, double amount, std::string_view unit) {
+        engine::Text* label = cash[slot].Get();
+        if (label == nullptr) return;
+        buffer_ = game.FormatCashNumber(amount, false);
+        buffer_ += unit;
+        label->SetText(buffer_);
+    };
+    write(0, record.idleGain, "<size='10'>/s </size>");
+    write(1, record.clickGain, "<size='10'>/c </size>");
+    write(2, record.playerCash, "");
+}
+
+}  // namespace stickguard

@@ -1,0 +1,100 @@
+#include "game/scene/GameSession.h"
+
+#include <cstdlib>
+#include <random>
+#include <stdexcept>
+
+#include "engine/core/Log.h"
+#include "game/main/GameText.h"
+#include "game/scene/MainScene.h"
+#include "platform/device/DataDir.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/prefs/SqlitePrefStore.h"
+
+namespace stickguard {
+
+std::string DefaultContentDir() {
+    if (const char* overridden = std::getenv("STICKGUARD_CONTENT"); overridden != nullptr && *overridden != '\0') {
+        return overridden;
+    }
+    return STICKGUARD_CONTENT_DIR;
+}
+
+GameSession::GameSession(SessionOptions options) : options_(std::move(options)) {
+    if (options_.contentDir.empty()) options_.contentDir = DefaultContentDir();
+    random_.Seed(options_.seed ? *options_.seed : std::random_device{}());
+}
+
+GameSession::~GameSession() {
+    scene_.reset();
+    if (store_ != nullptr && platform::Prefs::HasCurrent() && &platform::Prefs::Current() == store_.get()) {
+        platform::Prefs::Install(previousStore_);
+    }
+}
+
+bool GameSession::Start(std::string& error) {
+    if (started_) return true;
+    try {
+        if (options_.inMemoryStore) {
+            store_ = platform::SqlitePrefStore::OpenInMemory();
+        } else {
+            std::filesystem::path dir = options_.dataDir;
+            if (dir.empty()) {
+                auto found = platform::PlayerDataDir();
+                if (!found) {
+                    error = "no data directory: set XDG_DATA_HOME or HOME, or pass --data-dir";
+                    return false;
+                }
+                dir = *found;
+            }
+            store_ = platform::SqlitePrefStore::OpenInDataDir(dir);
+        }
+    } catch (const std::exception& failure) {
+        error = std::string("the preference store cannot be opened: ") + failure.what();
+        return false;
+    }
+    previousStore_ = platform::Prefs::Install(store_.get());
+
+    if (!CurrentLocalization().Load(options_.contentDir + "/locales")) {
+        error = "the localization tables in " + options_.contentDir + "/locales cannot be read";
+        return false;
+    }
+
+    scene_ = std::make_unique<engine::Scene>();
+    if (options_.clockUtc) {
+        manualClock_ = std::make_unique<engine::ManualClock>(*options_.clockUtc);
+        scene_->SetClock(manualClock_.get());
+    }
+    scene_->SetRandom(&random_);
+    try {
+        BuildMainScene(*scene_, options_.contentDir);
+    } catch (const std::exception& failure) {
+        error = failure.what();
+        return false;
+    }
+    // Roots wake in creation order: the controller first, then the record, then the rest.
+    for (size_t i = 0; i < scene_->roots().size(); ++i) scene_->Awaken(scene_->roots()[i].get());
+    started_ = true;
+    // Phones send one resume right after start-up; the game counts it and pays nothing for it.
+    Resume();
+    Tick();
+    return true;
+}
+
+void GameSession::Tick(int count) {
+    for (int i = 0; i < count; ++i) {
+        if (manualClock_) manualClock_->Advance(engine::Time::tickSeconds);
+        scene_->Tick();
+    }
+}
+
+void GameSession::Pause() { scene_->SendApplicationPause(true); }
+void GameSession::Resume() { scene_->SendApplicationPause(false); }
+
+void GameSession::Quit() {
+    if (quitSent_ || !started_) return;
+    quitSent_ = true;
+    scene_->SendApplicationQuit();
+}
+
+}  // namespace stickguard

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/core/Clock.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+
+namespace platform {
+class PrefStore;
+}
+
+namespace stickguard {
+
+struct SessionOptions {
+    std::string dataDir;                   // empty: the player's data directory
+    std::string contentDir;                // empty: the content folder of this build
+    std::optional<double> clockUtc;        // a clock that only moves with the ticks, starting here
+    std::optional<uint64_t> seed;          // none: a fresh seed
+    bool inMemoryStore = false;            // tests that need no file
+};
+
+// One run of the game, without a window: opens the preference store, loads the localization tables,
+// builds the main scene and makes it live (Game first, PlayerStats second), sends the start-up resume
+// notification and runs the first tick, so that every component has started. The windowed game, the
+// automation driver, tests and benchmarks all go through here.
+class GameSession {
+public:
+    explicit GameSession(SessionOptions options);
+    ~GameSession();
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+
+    // Returns false with a message when the store or the content cannot be used.
+    bool Start(std::string& error);
+
+    // Runs ticks of 1/60 s; a manual clock moves with them.
+    void Tick(int count = 1);
+    // The application notifications of a phone or a desktop window.
+    void Pause();
+    void Resume();
+    // Sends the quit notification once (the game saves); later calls do nothing.
+    void Quit();
+    bool quitSent() const { return quitSent_; }
+
+    engine::Scene& scene() { return *scene_; }
+    engine::ManualClock* manualClock() { return manualClock_.get(); }
+    engine::ScriptedRandom& random() { return random_; }
+    platform::PrefStore& store() { return *store_; }
+    const std::string& contentDir() const { return options_.contentDir; }
+
+private:
+    SessionOptions options_;
+    std::unique_ptr<platform::PrefStore> store_;
+    platform::PrefStore* previousStore_ = nullptr;
+    std::unique_ptr<engine::ManualClock> manualClock_;
+    engine::ScriptedRandom random_;
+    std::unique_ptr<engine::Scene> scene_;
+    bool started_ = false;
+    bool quitSent_ = false;
+};
+
+// The content folder of this build, unless STICKGUARD_CONTENT names another.
+std::string DefaultContentDir();
+
+}  // namespace stickguard

@@ -1,0 +1,449 @@
+#include "game/scene/MainScene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/anim/Animator.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Widgets.h"
+#include "game/main/Effects.h"
+#include "game/main/Game.h"
+#include "game/main/LocalizedText.h"
+#include "game/main/UpdateText.h"
+#include "game/main/Weapon.h"
+#include "game/state/PlayerStats.h"
+#include "game/state/PlayerStatsInstance.h"
+
+namespace stickguard {
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Scene;
+using engine::Vec2;
+using engine::Vec3;
+
+// --- content ------------------------------------------------------------------------------------
+
+struct SceneContent {
+    std::vector<std::string> backgrounds;
+    std::vector<std::string> stickmen;
+    std::vector<std::string> throwWeapons;
+    std::string shieldSprite;
+    float shieldRaiseSeconds = 0.6f;
+    float stickmanGravityScale = 3.0f;
+};
+
+[[noreturn]] void ContentError(const std::string& file, const std::string& field, const std::string& what) {
+    throw std::runtime_error(file + ": " + field + ": " + what);
+}
+
+std::vector<std::string> SpriteList(const nlohmann::json& root, const std::string& file, const char* field,
+                                    size_t expected) {
+    const auto found = root.find(field);
+    if (found == root.end() || !found->is_array()) ContentError(file, field, "missing or not a list");
+    if (expected != 0 && found->size() != expected) {
+        ContentError(file, field, "needs " + std::to_string(expected) + " entries, has " + std::to_string(found->size()));
+    }
+    std::vector<std::string> sprites;
+    for (size_t i = 0; i < found->size(); ++i) {
+        const nlohmann::json& entry = (*found)[i];
+        const nlohmann::json* sprite = entry.is_string() ? &entry : (entry.is_object() && entry.contains("sprite") ? &entry["sprite"] : nullptr);
+        if (sprite == nullptr || !sprite->is_string() || sprite->get<std::string>().empty()) {
+            ContentError(file, std::string(field) + "[" + std::to_string(i) + "]", "needs a sprite name");
+        }
+        sprites.push_back(sprite->get<std::string>());
+    }
+    return sprites;
+}
+
+SceneContent LoadContent(const std::string& contentDir) {
+    const std::string file = contentDir + "/scene.json";
+    std::ifstream in(file);
+    if (!in) ContentError(file, "(file)", "cannot be read");
+    nlohmann::json root = nlohmann::json::parse(in, nullptr, false);
+    if (root.is_discarded() || !root.is_object()) ContentError(file, "(file)", "is not a JSON object");
+
+    SceneContent content;
+    content.backgrounds = SpriteList(root, file, "backgrounds", 4);
+    content.stickmen = SpriteList(root, file, "stickmen", RecordSizes::stickmen);
+    content.throwWeapons = SpriteList(root, file, "throwWeapons", RecordSizes::throwItems);
+    const auto shield = root.find("shield");
+    if (shield == root.end() || !shield->is_object() || !shield->contains("sprite")) {
+        ContentError(file, "shield", "needs a sprite");
+    }
+    content.shieldSprite = (*shield)["sprite"].get<std::string>();
+    content.shieldRaiseSeconds = shield->value("raiseSeconds", 0.6f);
+    if (!(content.shieldRaiseSeconds > 0.05f && content.shieldRaiseSeconds < 5.0f)) {
+        ContentError(file, "shield.raiseSeconds", "must lie between 0.05 and 5 seconds");
+    }
+    content.stickmanGravityScale = root.value("stickmanGravityScale", 3.0f);
+    if (!(content.stickmanGravityScale > 0.0f)) ContentError(file, "stickmanGravityScale", "must be above 0");
+    return content;
+}
+
+// --- small scene behaviours ---------------------------------------------------------------------
+
+// Keeps the background centred on the camera, so that the sky is there wherever the camera follows a
+// weapon.
+class FollowCamera final : public engine::Component {
+public:
+    void Update() override {
+        const Vec3 camera = scene().camera().position;
+        gameObject().transform.position = {camera.x, camera.y, gameObject().transform.position.z};
+    }
+};
+
+// Shows the wall's picture exactly while its collider is switched on.
+class ColliderVisual final : public engine::Component {
+public:
+    engine::Ref<engine::BoxCollider2D> collider;
+    void Update() override {
+        auto* sprite = gameObject().GetComponent<engine::SpriteRenderer>();
+        if (sprite != nullptr && collider) sprite->visible = collider->enabled();
+    }
+};
+
+// --- interface helpers --------------------------------------------------------------------------
+
+const Color kInk = Color::Hex("#1d1d1f");
+const Color kGold = Color::Hex("#f5b700");
+const Color kPanel = Color::Hex("#fbf7ef");
+const Color kBlue = Color::Hex("#2f80ed");
+
+GameObject* UiObject(Scene& scene, GameObject* parent, const std::string& name, Vec2 at, Vec2 size) {
+    GameObject* object = scene.CreateObject(name, parent);
+    object->transform.position = {at.x, at.y, 0.0f};
+    object->AddComponent<engine::RectSize>(size.x, size.y);
+    return object;
+}
+
+engine::Text* Label(Scene& scene, GameObject* parent, const std::string& name, Vec2 at, Vec2 size, float fontSize,
+                    Color color, bool bold, engine::TextAlign align = engine::TextAlign::Center) {
+    GameObject* object = UiObject(scene, parent, name, at, size);
+    auto* text = object->AddComponent<engine::Text>();
+    text->fontSize = fontSize;
+    text->color = color;
+    text->bold = bold;
+    text->align = align;
+    text->shadow = true;
+    return text;
+}
+
+// A round icon button with a caption under it.
+GameObject* RoundButton(Scene& scene, GameObject* parent, const std::string& name, Vec2 at, float diameter,
+                        const std::string& icon, Color fill, const std::string& captionKey) {
+    GameObject* object = UiObject(scene, parent, name, at, {diameter, diameter});
+    auto* disc = object->AddComponent<engine::Image>();
+    disc->color = fill;
+    disc->cornerRadius = diameter * 0.5f;
+    disc->shadow = true;
+    object->AddComponent<engine::Button>();
+    GameObject* iconObject = UiObject(scene, object, name + "Icon", {0.0f, 0.0f}, {diameter * 0.62f, diameter * 0.62f});
+    auto* iconImage = iconObject->AddComponent<engine::Image>();
+    iconImage->sprite = icon;
+    iconImage->raycastTarget = false;
+    if (!captionKey.empty()) {
+        engine::Text* caption = Label(scene, object, name + "Caption", {0.0f, -diameter * 0.5f - 26.0f},
+                                      {diameter + 120.0f, 44.0f}, 30.0f, kPanel, true);
+        caption->gameObject().AddComponent<LocalizedText>()->key = captionKey;
+    }
+    return object;
+}
+
+// --- templates ----------------------------------------------------------------------------------
+
+void RegisterStickman(Scene& scene, const std::string& name, const std::string& sprite, float gravityScale) {
+    scene.RegisterTemplate(name, [sprite, gravityScale](Scene& s) {
+        GameObject* root = s.CreateObject("stickman");
+        root->tag = "stickman";
+        auto* body = root->AddComponent<engine::Rigidbody2D>();
+        body->gravityScale = gravityScale;
+        root->AddComponent<engine::BoxCollider2D>(Vec2{0.6f, 1.6f});
+        auto* stickman = root->AddComponent<Stickman>();
+        stickman->groundLand = {"groundLand"};
+
+        GameObject* look = s.CreateObject("stickmanBody", root);
+        auto* renderer = look->AddComponent<engine::SpriteRenderer>(sprite + "_fall", Vec2{1.0f, 1.6f}, 5);
+        auto* animator = look->AddComponent<engine::Animator>();
+        auto setSprite = [renderer](const std::string& picture) {
+            return [renderer, picture](GameObject& object, float) {
+                renderer->sprite = picture;
+                object.transform.scale = {1.0f, 1.0f};
+            };
+        };
+        animator->states.push_back({"fall", 1.0f, true, "", "", setSprite(sprite + "_fall")});
+        // A short squash on landing, then the standing pose.
+        animator->states.push_back({"land", 0.22f, false, "stand", "onGround",
+                                    [renderer, picture = sprite + "_land"](GameObject& object, float t) {
+                                        renderer->sprite = picture;
+                                        const float squash = 1.0f - 0.12f * std::sin(t / 0.22f * 3.14159f);
+                                        object.transform.scale = {2.0f - squash, squash};
+                                        object.transform.position.y = -(1.0f - squash) * 0.8f;
+                                    }});
+        animator->states.push_back({"stand", 1.0f, true, "", "onGround",
+                                    [renderer, picture = sprite + "_stand"](GameObject& object, float) {
+                                        renderer->sprite = picture;
+                                        object.transform.scale = {1.0f, 1.0f};
+                                        object.transform.position.y = 0.0f;
+                                    }});
+        return root;
+    });
+}
+
+void RegisterWeapon(Scene& scene, const std::string& name, const std::string& sprite) {
+    scene.RegisterTemplate(name, [sprite](Scene& s) {
+        GameObject* root = s.CreateObject("weapon");
+        auto* body = root->AddComponent<engine::Rigidbody2D>();
+        body->gravityScale = 0.0f;
+        root->AddComponent<engine::BoxCollider2D>(Vec2{0.9f, 0.4f}, Vec2{}, true);
+        auto* weapon = root->AddComponent<Weapon>();
+        weapon->shieldParticle = {"fx_ring"};
+        weapon->shieldParticle2 = {"fx_spark"};
+        weapon->stickmenHitParticle = {"fx_splash"};
+        weapon->stickmenHitParticle2 = {"fx_spark"};
+        weapon->teleportParticle = {"fx_swirl"};
+        weapon->teleportParticle2 = {"fx_swirlSmall"};
+        weapon->upgradeParticle = {"fx_upgrade"};
+        weapon->shieldHit = {"shieldHit"};
+        weapon->stickmenHit = {"stickmenHit"};
+        GameObject* look = s.CreateObject("weaponBody", root);
+        look->AddComponent<engine::SpriteRenderer>(sprite, Vec2{1.0f, 0.5f}, 10);
+        return root;
+    });
+}
+
+void RegisterShield(Scene& scene, const std::string& sprite, float raiseSeconds) {
+    scene.RegisterTemplate("shield", [sprite, raiseSeconds](Scene& s) {
+        GameObject* root = s.CreateObject("shield");
+        root->tag = "shield";
+        // The shield stands 0.37 in front of the stickman; its box reaches back over his centre and up
+        // over his head, so that a weapon from behind or from the sky meets it too.
+        root->AddComponent<engine::BoxCollider2D>(Vec2{1.25f, 1.75f}, Vec2{-0.1f, 0.2f}, true);
+        GameObject* look = s.CreateObject("shieldBody", root);
+        look->AddComponent<engine::SpriteRenderer>(sprite, Vec2{1.3f, 1.6f}, 8);
+        auto* animator = look->AddComponent<engine::Animator>();
+        animator->states.push_back({"raise", raiseSeconds, false, "", "", [raiseSeconds](GameObject& object, float t) {
+                                        // Scales in from 60 % with a quick overshoot, holds, then
+                                        // fades in its last tenth.
+                                        const float grow = std::min(1.0f, t / 0.12f);
+                                        const float overshoot = grow < 1.0f ? 0.6f + 0.5f * grow
+                                                                            : 1.0f + 0.1f * std::max(0.0f, 1.0f - (t - 0.12f) / 0.1f);
+                                        object.transform.scale = {overshoot, overshoot};
+                                        if (auto* r = object.GetComponent<engine::SpriteRenderer>()) {
+                                            const float fadeFrom = raiseSeconds * 0.85f;
+                                            r->color.a = t < fadeFrom ? 1.0f : std::max(0.2f, 1.0f - (t - fadeFrom) / (raiseSeconds - fadeFrom));
+                                        }
+                                    }});
+        return root;
+    });
+}
+
+void RegisterEffect(Scene& scene, const std::string& name, const std::string& sprite, float size, float seconds,
+                    float startScale, float endScale, float spin, const std::string& sound = {}, bool loop = false,
+                    Color tint = {}) {
+    scene.RegisterTemplate(name, [=](Scene& s) {
+        GameObject* root = s.CreateObject(name);
+        auto* renderer = root->AddComponent<engine::SpriteRenderer>(sprite, Vec2{size, size}, 20);
+        renderer->color = tint;
+        auto* burst = root->AddComponent<Burst>();
+        burst->seconds = seconds;
+        burst->startScale = startScale;
+        burst->endScale = endScale;
+        burst->spin = spin;
+        burst->loop = loop;
+        burst->sound = {sound};
+        root->transform.scale = {startScale, startScale};
+        return root;
+    });
+}
+
+void RegisterWindPuff(Scene& scene) {
+    scene.RegisterTemplate("windPuff", [](Scene& s) {
+        GameObject* root = s.CreateObject("windPuff");
+        auto* renderer = root->AddComponent<engine::SpriteRenderer>("wind", Vec2{1.6f, 0.6f}, -50);
+        renderer->color.a = 0.0f;
+        auto* animator = root->AddComponent<engine::Animator>();
+        animator->states.push_back({"drift", 1.1f, false, "", "", [renderer](GameObject& object, float t) {
+                                        const float phase = t / 1.1f;
+                                        renderer->color.a = 0.55f * std::sin(std::min(1.0f, phase) * 3.14159f);
+                                        object.transform.scale = {0.8f + 0.3f * phase, 0.8f + 0.3f * phase};
+                                    }});
+        return root;
+    });
+}
+
+// --- the interface ------------------------------------------------------------------------------
+
+struct Interface {
+    GameObject* canvas = nullptr;
+    GameObject* buttonsPanel = nullptr;
+    GameObject* startButton = nullptr;
+    GameObject* shieldButton = nullptr;
+    GameObject* dailyReward = nullptr;
+    GameObject* gainMultiplerText = nullptr;
+    GameObject* levelText = nullptr;
+    std::vector<engine::Ref<engine::Text>> cash;
+};
+
+Interface BuildInterface(Scene& scene) {
+    Interface ui;
+    ui.canvas = scene.CreateObject("canvas");
+    ui.canvas->AddComponent<engine::Canvas>();
+    ui.canvas->AddComponent<engine::RectSize>(1920.0f, 1080.0f);
+
+    // Money at the top left: the amount, then idle and click gain.
+    GameObject* cashPanel = UiObject(scene, ui.canvas, "cashPanel", {-960.0f + 440.0f, 540.0f - 120.0f}, {800.0f, 200.0f});
+    engine::Text* cashText = Label(scene, cashPanel, "cashText", {0.0f, 45.0f}, {800.0f, 84.0f}, 64.0f, kGold, true,
+                                   engine::TextAlign::Left);
+    engine::Text* idleGainText = Label(scene, cashPanel, "idleGainText", {0.0f, -20.0f}, {800.0f, 44.0f}, 32.0f,
+                                       kPanel, true, engine::TextAlign::Left);
+    engine::Text* clickGainText = Label(scene, cashPanel, "clickGainText", {0.0f, -62.0f}, {800.0f, 44.0f}, 32.0f,
+                                        kPanel, true, engine::TextAlign::Left);
+    ui.cash = {idleGainText, clickGainText, cashText};
+    cashPanel->AddComponent<UpdateText>()->cash = ui.cash;
+
+    // The series multiplier, large and golden at the top centre while it counts.
+    engine::Text* multiplier = Label(scene, ui.canvas, "gainMultiplerText", {0.0f, 540.0f - 110.0f}, {420.0f, 120.0f},
+                                     96.0f, kGold, true);
+    multiplier->text = "1X";
+    ui.gainMultiplerText = &multiplier->gameObject();
+    ui.gainMultiplerText->SetActive(false);
+
+    // The level-up label, briefly in the centre.
+    engine::Text* level = Label(scene, ui.canvas, "levelText", {0.0f, 160.0f}, {1000.0f, 140.0f}, 96.0f, kGold, true);
+    level->gameObject().AddComponent<LocalizedText>()->key = "levelUp";
+    ui.levelText = &level->gameObject();
+    ui.levelText->SetActive(false);
+
+    // The menu row at the bottom. Its entries for the shops, statistics, training, fights, settings and
+    // the cloud save join it with their panels; the daily prize shows itself when it is offered.
+    ui.buttonsPanel = UiObject(scene, ui.canvas, "buttonsPanel", {0.0f, -540.0f + 120.0f}, {1920.0f, 220.0f});
+    ui.dailyReward = RoundButton(scene, ui.buttonsPanel, "dailyReward", {700.0f, 10.0f}, 140.0f, "icon_daily", kGold,
+                                 "dailyPrize");
+    ui.dailyReward->SetActive(false);
+
+    // The start control: the largest button, centred above the row.
+    ui.startButton = UiObject(scene, ui.canvas, "startButton", {0.0f, -540.0f + 330.0f}, {420.0f, 150.0f});
+    {
+        auto* pill = ui.startButton->AddComponent<engine::Image>();
+        pill->color = kGold;
+        pill->cornerRadius = 75.0f;
+        pill->shadow = true;
+        ui.startButton->AddComponent<engine::Button>();
+        GameObject* icon = UiObject(scene, ui.startButton, "startButtonIcon", {-130.0f, 0.0f}, {96.0f, 96.0f});
+        auto* iconImage = icon->AddComponent<engine::Image>();
+        iconImage->sprite = "icon_start";
+        iconImage->raycastTarget = false;
+        engine::Text* caption = Label(scene, ui.startButton, "startButtonCaption", {40.0f, 0.0f}, {300.0f, 90.0f},
+                                      60.0f, kInk, true);
+        caption->shadow = false;
+        caption->gameObject().AddComponent<LocalizedText>()->key = "start";
+    }
+
+    // The shield control: a large round button at the bottom right, shown during a series.
+    ui.shieldButton = RoundButton(scene, ui.canvas, "shieldButton", {960.0f - 190.0f, -540.0f + 200.0f}, 260.0f,
+                                  "icon_shieldbutton", kBlue, "shield");
+    ui.shieldButton->SetActive(false);
+    return ui;
+}
+
+}  // namespace
+
+void BuildMainScene(Scene& scene, const std::string& contentDir) {
+    const SceneContent content = LoadContent(contentDir);
+    if (scene.GetSystem<engine::PhysicsWorld>() == nullptr) scene.AddSystem<engine::PhysicsWorld>();
+
+    // The controller comes first and the record second: the record's start-up calls the controller.
+    GameObject* gameObject = scene.CreateObject("game");
+    Game* game = gameObject->AddComponent<Game>();
+    GameObject* statsObject = scene.CreateObject("playerStats");
+    statsObject->AddComponent<PlayerStats>();
+
+    // Music: the main loop through the mixer whose "volume" the settings move.
+    game->music = std::make_shared<engine::AudioMixer>();
+    game->music->Expose("volume", 1.0f);
+    GameObject* musicObject = scene.CreateObject("music");
+    auto* source = musicObject->AddComponent<engine::AudioSource>();
+    source->clip = {"music_main"};
+    source->volume = 0.6f;
+    source->outputAudioMixerGroup = game->music;
+    game->levelRaise = {"levelRaise"};
+
+    // The world: background, ground, wall, wind.
+    GameObject* background = scene.CreateObject("background");
+    background->transform.position.z = 10.0f;
+    auto* backgroundRenderer =
+        background->AddComponent<engine::SpriteRenderer>(content.backgrounds[0], Vec2{17.78f, 10.0f}, -100);
+    background->AddComponent<FollowCamera>();
+    game->actualBackground = {backgroundRenderer};
+    game->backgrounds = content.backgrounds;
+
+    // The ground's top is the walking surface at y -4.2; it reaches far to the left because the camera
+    // follows a weapon that jumped behind the stickman.
+    GameObject* ground = scene.CreateObject("ground");
+    ground->tag = "ground";
+    ground->transform.position = {0.0f, -4.8f, 0.0f};
+    ground->AddComponent<engine::BoxCollider2D>(Vec2{120.0f, 1.2f});
+    for (int i = -3; i <= 2; ++i) {
+        GameObject* tile = scene.CreateObject("groundTile", ground);
+        tile->transform.position = {static_cast<float>(i) * 20.0f + 10.0f, 0.0f, 0.0f};
+        tile->AddComponent<engine::SpriteRenderer>("ground", Vec2{20.0f, 1.2f}, -10);
+    }
+
+    // The wall: a raised block under the stickman, switched on in some series.
+    GameObject* wallObject = scene.CreateObject("wall");
+    wallObject->tag = "ground";
+    wallObject->transform.position = {-8.3f, -2.2f, 0.0f};
+    auto* wallCollider = wallObject->AddComponent<engine::BoxCollider2D>(Vec2{1.8f, 4.0f});
+    wallCollider->SetEnabled(false);
+    auto* wallRenderer = wallObject->AddComponent<engine::SpriteRenderer>("wall", Vec2{1.8f, 4.0f}, -5);
+    wallRenderer->visible = false;
+    wallObject->AddComponent<ColliderVisual>()->collider = wallCollider;
+    game->wall = wallCollider;
+
+    GameObject* windObject = scene.CreateObject("wind");
+    windObject->AddComponent<Wind>()->wind = {"windPuff"};
+
+    // Templates.
+    for (size_t i = 0; i < content.stickmen.size(); ++i) {
+        const std::string name = "stickman_" + std::to_string(i);
+        RegisterStickman(scene, name, content.stickmen[i], content.stickmanGravityScale);
+        game->stickmens.push_back({name});
+    }
+    for (size_t i = 0; i < content.throwWeapons.size(); ++i) {
+        const std::string name = "throwItem_" + std::to_string(i);
+        RegisterWeapon(scene, name, content.throwWeapons[i]);
+        game->throwItem.push_back({name});
+    }
+    RegisterShield(scene, content.shieldSprite, content.shieldRaiseSeconds);
+    game->shield = {"shield"};
+    RegisterEffect(scene, "fx_ring", "fx_ring", 1.6f, 0.35f, 0.5f, 1.5f, 0.0f);
+    RegisterEffect(scene, "fx_spark", "fx_spark", 1.2f, 0.3f, 0.6f, 1.3f, 240.0f);
+    RegisterEffect(scene, "fx_splash", "fx_splash", 1.6f, 0.45f, 0.5f, 1.4f, 0.0f);
+    RegisterEffect(scene, "fx_swirl", "fx_swirl", 1.6f, 0.5f, 0.4f, 1.4f, 540.0f, "teleport");
+    RegisterEffect(scene, "fx_swirlSmall", "fx_swirl", 0.9f, 0.6f, 1.2f, 0.2f, -720.0f);
+    RegisterEffect(scene, "fx_upgrade", "fx_spark", 0.8f, 0.8f, 0.9f, 1.1f, 180.0f, "", true);
+    RegisterWindPuff(scene);
+
+    // The interface.
+    Interface ui = BuildInterface(scene);
+    game->buttonsPanel = ui.buttonsPanel;
+    game->startButton = ui.startButton;
+    game->shieldButton = ui.shieldButton;
+    game->dailyReward = ui.dailyReward;
+    game->gainMultiplerText = ui.gainMultiplerText;
+    game->levelText = ui.levelText;
+    ui.startButton->GetComponent<engine::Button>()->AddListener([game] { game->StartGame(); });
+    ui.shieldButton->GetComponent<engine::Button>()->AddListener([game] { game->SpawnShield(); });
+}
+
+}  // namespace stickguard
