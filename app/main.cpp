@@ -5,13 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/FrameBuilder.h"
 #include "game/automation/CommandLine.h"
 #include "game/automation/Driver.h"
 #include "game/scene/GameSession.h"
 
-#ifdef STICKGUARD_HAVE_SDL
+#if defined(STICKGUARD_HAVE_SDL) && __has_include("engine/render/FrameBuilder.h")
+#define STICKGUARD_WINDOW 1
 #include "engine/backend/sdl/SdlBackend.h"
+#include "engine/render/FrameBuilder.h"
 #endif
 
 namespace {
@@ -36,7 +37,7 @@ int RunHeadless(const stickguard::CommandLine& options) {
         failures = stickguard::RunScript(game, script, std::cout);
     }
     if (!options.screenshotFile.empty()) {
-#ifdef STICKGUARD_HAVE_SDL
+#ifdef STICKGUARD_WINDOW
         engine::DrawList frame;
         engine::BuildDrawList(game.scene(), frame);
         if (!engine::RenderScreenshot(frame, options.screenshotFile, game.contentDir())) {
@@ -52,7 +53,7 @@ int RunHeadless(const stickguard::CommandLine& options) {
 }
 
 int RunWindowed(const stickguard::CommandLine& options) {
-#ifdef STICKGUARD_HAVE_SDL
+#ifdef STICKGUARD_WINDOW
     stickguard::SessionOptions session{options.dataDir, options.contentDir, std::nullopt, options.seed, false};
     stickguard::GameSession game(session);
     std::string error;

@@ -10,7 +10,7 @@
 #include "game/main/CashFormat.h"
 #include "game/main/GameText.h"
 #include "game/state/PlayerStats.h"
-#include "platform/prefs/Prefs.h"
+#include "platform/prefs/PrefStore.h"
 
 namespace stickguard {
 

@@ -8,7 +8,7 @@
 #include "game/main/GameText.h"
 #include "game/scene/MainScene.h"
 #include "platform/device/DataDir.h"
-#include "platform/prefs/Prefs.h"
+#include "platform/prefs/PrefStore.h"
 #include "platform/prefs/SqlitePrefStore.h"
 
 namespace stickguard {

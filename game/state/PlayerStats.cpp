@@ -5,7 +5,7 @@
 #include "game/main/Game.h"
 #include "game/main/GameText.h"
 #include "game/state/SaveLoad.h"
-#include "platform/prefs/Prefs.h"
+#include "platform/prefs/PrefStore.h"
 
 namespace stickguard {
 

@@ -1,0 +1,117 @@
+// One tick of the real main scene, idle at the menu and in the middle of a throw series, with the
+// number of heap allocations per tick. Run: ./bench/bench_tick --benchmark_repetitions=5
+#include <benchmark/benchmark.h>
+
+// The counting operator new below pairs malloc with free on purpose.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Widgets.h"
+#include "game/main/Game.h"
+#include "game/scene/GameSession.h"
+#include "game/state/PlayerStats.h"
+
+namespace {
+
+std::atomic<uint64_t> allocations{0};
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+std::unique_ptr<stickguard::GameSession> StartSession() {
+    stickguard::SessionOptions options;
+    options.inMemoryStore = true;
+    options.clockUtc = 1.8e9;
+    options.seed = 1;
+    auto session = std::make_unique<stickguard::GameSession>(options);
+    std::string error;
+    if (!session->Start(error)) {
+        std::fprintf(stderr, "cannot start: %s\n", error.c_str());
+        std::abort();
+    }
+    return session;
+}
+
+void Measure(benchmark::State& state, stickguard::GameSession& session) {
+    // Warm up: caches, label texts and vector capacities settle.
+    session.Tick(120);
+    uint64_t ticks = 0;
+    const uint64_t before = allocations.load();
+    for (auto _ : state) {
+        session.Tick();
+        ++ticks;
+    }
+    const uint64_t after = allocations.load();
+    state.counters["allocs_per_tick"] = static_cast<double>(after - before) / static_cast<double>(ticks);
+}
+
+void BM_TickIdleMenu(benchmark::State& state) {
+    auto session = StartSession();
+    Measure(state, *session);
+}
+BENCHMARK(BM_TickIdleMenu)->Unit(benchmark::kMicrosecond);
+
+// A series that never ends: the shield is held up by raising it whenever the control is usable, so
+// every weapon is blocked and a new one follows. Weapons, shields and effects come and go, which is
+// the steady state of play; what it allocates is that churn, reported per tick.
+void BM_TickInSeries(benchmark::State& state) {
+    auto session = StartSession();
+    stickguard::Game& game = *stickguard::Game::Instance;
+    // Keep the weapons flying straight so the measurement repeats.
+    stickguard::PlayerStats::Instance->otherUpgradesUnlock[1] = 0;
+    game.StartGame();
+    session->Tick(90);
+    uint64_t ticks = 0;
+    const uint64_t before = allocations.load();
+    for (auto _ : state) {
+        if (game.defenseShield == nullptr && game.stickmenOnGround) game.SpawnShield();
+        session->Tick();
+        ++ticks;
+    }
+    state.counters["allocs_per_tick"] =
+        static_cast<double>(allocations.load() - before) / static_cast<double>(ticks);
+}
+BENCHMARK(BM_TickInSeries)->Unit(benchmark::kMicrosecond);
+
+// A series in flight between two blocks: the weapon moves and nothing is created or destroyed.
+void BM_TickWeaponInFlight(benchmark::State& state) {
+    auto session = StartSession();
+    stickguard::Game& game = *stickguard::Game::Instance;
+    game.StartGame();
+    session->Tick(60);
+    uint64_t ticks = 0;
+    uint64_t allocated = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // Put the weapon back at the right edge so that it never arrives.
+        for (const auto& root : session->scene().roots()) {
+            if (root->name == "weapon") root->transform.position.x = 10.7f;
+        }
+        state.ResumeTiming();
+        const uint64_t before = allocations.load();
+        session->Tick();
+        allocated += allocations.load() - before;
+        ++ticks;
+    }
+    state.counters["allocs_per_tick"] = static_cast<double>(allocated) / static_cast<double>(ticks);
+}
+BENCHMARK(BM_TickWeaponInFlight)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
