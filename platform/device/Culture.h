@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// How the device writes numbers: its decimal separator and minus sign, taken from the locale named in the
+// environment (LC_ALL, then LC_NUMERIC, then LANG) through a small table of language and region codes; the
+// process's C locale is never touched. A Culture is a small value; tests build one from a locale name and
+// install it as the current one.
+//
+// FormatGeneral writes a double the way the game's stored number texts and labels expect: at most 15
+// significant digits, fixed notation for decimal exponents from -5 to 14 and otherwise "1E+20" or
+// "1.5E-07" (at least two exponent digits), no digit grouping. ParseNumber reads such a text back and
+// accepts either decimal separator, so a text written under another culture still reads.
+class Culture {
+public:
+    // Enough for every text FormatGeneral writes ("-1.23456789012346E-308" and the like).
+    static constexpr size_t generalTextCapacity = 32;
+
+    // The invariant culture: decimal point, "-".
+    Culture() = default;
+
+    // From a POSIX locale name such as "de_DE.UTF-8", "pl_PL", "en_US.UTF-8@euro", "C" or "".
+    static Culture FromLocaleName(std::string_view localeName);
+    // From LC_ALL, then LC_NUMERIC, then LANG (the first one set and not empty).
+    static Culture FromEnvironment();
+
+    // The process-wide current culture; taken from the environment on first use unless one was set.
+    static const Culture& Current();
+    static void SetCurrent(const Culture& culture);
+
+    char DecimalSeparator() const { return decimalSeparator; }
+    // "-" or, for the languages whose number format uses it, U+2212 (UTF-8).
+    std::string_view MinusSign() const { return minusSign; }
+    // The two- or three-letter language code of the locale ("de"); empty for the C locale.
+    std::string_view Language() const { return std::string_view(language, languageLength); }
+
+    std::string FormatGeneral(double value) const;
+    // Writes the text into `out` (at least generalTextCapacity chars) and returns its length.
+    size_t FormatGeneral(double value, std::span<char> out) const;
+
+    // Reads a decimal number: optional sign ("-", "+" or U+2212), digits with at most one '.' or ',',
+    // optional exponent (E or e, sign, digits), surrounding spaces allowed; also "NaN", "Infinity" and
+    // "-Infinity". Returns nothing for anything else, including numbers beyond the range of a double.
+    std::optional<double> ParseNumber(std::string_view text) const;
+
+private:
+    char decimalSeparator = '.';
+    std::string_view minusSign = "-";
+    char language[4] = {};
+    size_t languageLength = 0;
+};
+
+// The language part of a POSIX locale name, lower case ("pl_PL.UTF-8" -> "pl"); empty for "C", "POSIX"
+// and names that carry no language.
+std::string LanguageOfLocale(std::string_view localeName);
+
+// The device's interface language from LC_ALL, LC_MESSAGES or LANG (the first one set and not empty) as a
+// two- or three-letter code; empty when the environment names none.
+std::string DeviceLanguage();
+
+}  // namespace platform

@@ -1,0 +1,481 @@
+#include "platform/prefs/SqlitePrefStore.h"
+
+#include <sqlite3.h>
+
+#include <cmath>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <limits>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <utility>
+
+#include "engine/core/Log.h"
+
+namespace platform {
+namespace {
+
+// Kind codes of the kind column; part of the file format.
+constexpr int kindInt = 0;
+constexpr int kindFloat = 1;
+constexpr int kindString = 2;
+
+constexpr int busyTimeoutMs = 2000;
+
+struct DbCloser {
+    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+struct StatementFinalizer {
+    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using Db = std::unique_ptr<sqlite3, DbCloser>;
+using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+
+// Resets a statement when one use of it ends, so that it keeps no read snapshot open and no bound text.
+class StatementUse {
+public:
+    explicit StatementUse(const Statement& statement) : stmt(statement.get()) {}
+    ~StatementUse() {
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+    }
+    StatementUse(const StatementUse&) = delete;
+    StatementUse& operator=(const StatementUse&) = delete;
+
+    void BindText(int index, std::string_view text) {
+        sqlite3_bind_text64(stmt, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+    }
+    void BindInt(int index, int64_t value) { sqlite3_bind_int64(stmt, index, value); }
+    void BindDouble(int index, double value) { sqlite3_bind_double(stmt, index, value); }
+    void BindNull(int index) { sqlite3_bind_null(stmt, index); }
+    int Step() { return sqlite3_step(stmt); }
+
+    sqlite3_stmt* stmt;
+};
+
+// A failure while opening; `unreadable` tells whether the file's content is at fault (not a database,
+// damaged, or a database of some other program), which is when moving it aside helps.
+class OpenFailure : public PrefStoreError {
+public:
+    OpenFailure(const std::string& what, bool isUnreadable) : PrefStoreError(what), unreadable(isUnreadable) {}
+    bool unreadable;
+};
+
+bool IsContentFault(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+std::string ErrorText(sqlite3* db, int rc) {
+    std::string text = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    if (text.empty()) text = sqlite3_errstr(rc);
+    return text;
+}
+
+std::string Quoted(std::string_view key) {
+    std::string text = "\"";
+    text += key;
+    text += '"';
+    return text;
+}
+
+}  // namespace
+
+struct SqlitePrefStore::Impl {
+    std::filesystem::path file;
+    Db db;  // declared before the statements, so they are finalized first
+    Statement hasKey;
+    Statement get;
+    Statement set;
+    Statement remove;
+    Statement list;
+    Statement begin;
+    Statement commit;
+    Statement rollback;
+
+    [[noreturn]] void Fail(std::string_view what, int rc) const {
+        throw PrefStoreError(std::string(what) + ": " + ErrorText(db.get(), rc));
+    }
+};
+
+namespace {
+
+void Exec(sqlite3* db, const char* sql, bool contentStep) {
+    char* message = nullptr;
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &message);
+    if (rc == SQLITE_OK) return;
+    std::string text = message ? message : sqlite3_errstr(rc);
+    sqlite3_free(message);
+    throw OpenFailure(text, IsContentFault(rc) || (contentStep && (rc & 0xff) == SQLITE_ERROR));
+}
+
+Statement Prepare(sqlite3* db, const char* sql) {
+    sqlite3_stmt* raw = nullptr;
+    const int rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+    Statement statement(raw);
+    // A prepare that fails on an existing file means its tables are not ours (or are damaged).
+    if (rc != SQLITE_OK) throw OpenFailure(ErrorText(db, rc), IsContentFault(rc) || (rc & 0xff) == SQLITE_ERROR);
+    return statement;
+}
+
+std::string QueryText(sqlite3* db, const char* sql) {
+    Statement statement = Prepare(db, sql);
+    const int rc = sqlite3_step(statement.get());
+    if (rc == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement.get(), 0));
+        return text ? text : "";
+    }
+    if (rc == SQLITE_DONE) return "";
+    throw OpenFailure(ErrorText(db, rc), IsContentFault(rc));
+}
+
+// What makes a present file unusable as an SQLite database, judged from its first bytes without handing it
+// to SQLite (which, opening a file that has a -wal beside it, would reset that log on close).
+std::optional<std::string> HeaderFault(const std::filesystem::path& file) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(file, error);
+    if (error || size == 0) return std::nullopt;  // missing or empty: SQLite starts a new database
+    static constexpr char magic[] = "SQLite format 3";  // and its terminating zero
+    char header[sizeof magic] = {};
+    std::ifstream in(file, std::ios::binary);
+    in.read(header, sizeof header);
+    if (size < 100 || in.gcount() != static_cast<std::streamsize>(sizeof header) ||
+        std::memcmp(header, magic, sizeof magic) != 0) {
+        return std::string("the file is not a database");
+    }
+    return std::nullopt;
+}
+
+// The store's own table must be the only one in the file, with the store's columns.
+void CheckSchema(sqlite3* db) {
+    Statement tables = Prepare(db, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name");
+    for (int rc; (rc = sqlite3_step(tables.get())) != SQLITE_DONE;) {
+        if (rc != SQLITE_ROW) throw OpenFailure(ErrorText(db, rc), IsContentFault(rc));
+        const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(tables.get(), 0));
+        if (std::string_view(name ? name : "") != "prefs") {
+            throw OpenFailure("the file holds tables of another program", true);
+        }
+    }
+    Statement columns = Prepare(db, "SELECT name FROM pragma_table_info('prefs') ORDER BY cid");
+    std::string found;
+    for (int rc; (rc = sqlite3_step(columns.get())) != SQLITE_DONE;) {
+        if (rc != SQLITE_ROW) throw OpenFailure(ErrorText(db, rc), IsContentFault(rc));
+        const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(columns.get(), 0));
+        found += name ? name : "";
+        found += ' ';
+    }
+    if (!found.empty() && found != "key kind value ") {
+        throw OpenFailure("the file holds tables of another program", true);
+    }
+}
+
+std::unique_ptr<SqlitePrefStore::Impl> Connect(const std::filesystem::path& file, bool inMemory) {
+    if (!inMemory) {
+        if (auto fault = HeaderFault(file)) throw OpenFailure(*fault, true);
+    }
+    auto impl = std::make_unique<SqlitePrefStore::Impl>();
+    impl->file = file;
+    sqlite3* raw = nullptr;
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | (inMemory ? SQLITE_OPEN_MEMORY : 0);
+    const int rc = sqlite3_open_v2(inMemory ? ":memory:" : file.c_str(), &raw, flags, nullptr);
+    impl->db.reset(raw);
+    if (rc != SQLITE_OK) throw OpenFailure(ErrorText(raw, rc), IsContentFault(rc));
+    sqlite3* db = raw;
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, busyTimeoutMs);
+
+    if (!inMemory) {
+        // Until the file has passed its checks, closing must not fold the write-ahead log into it (nor
+        // remove the log): a file that fails is moved aside exactly as it was found.
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        const std::string check = QueryText(db, "PRAGMA quick_check");
+        if (check != "ok") throw OpenFailure("damaged: " + check, true);
+        CheckSchema(db);
+
+        const std::string mode = QueryText(db, "PRAGMA journal_mode=WAL");
+        if (mode != "wal") {
+            engine::LogWarning("Preference store " + file.string() + " runs in journal mode \"" + mode +
+                               "\" (this file system does not offer WAL)");
+        }
+        Exec(db, "PRAGMA synchronous=NORMAL", false);
+    }
+    Exec(db,
+         "CREATE TABLE IF NOT EXISTS prefs("
+         "key TEXT PRIMARY KEY NOT NULL, "
+         "kind INTEGER NOT NULL CHECK (kind IN (0, 1, 2)), "
+         "value) WITHOUT ROWID",
+         true);
+
+    impl->hasKey = Prepare(db, "SELECT 1 FROM prefs WHERE key = ?1");
+    impl->get = Prepare(db, "SELECT kind, value FROM prefs WHERE key = ?1");
+    impl->set = Prepare(db,
+                        "INSERT INTO prefs(key, kind, value) VALUES (?1, ?2, ?3) "
+                        "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value");
+    impl->remove = Prepare(db, "DELETE FROM prefs WHERE key = ?1");
+    impl->list = Prepare(db, "SELECT key, kind, value FROM prefs ORDER BY key");
+    impl->begin = Prepare(db, "BEGIN IMMEDIATE");
+    impl->commit = Prepare(db, "COMMIT");
+    impl->rollback = Prepare(db, "ROLLBACK");
+    if (!inMemory) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    return impl;
+}
+
+std::string Timestamp(std::time_t now) {
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+    return text;
+}
+
+std::filesystem::path WithSuffix(const std::filesystem::path& file, std::string_view suffix) {
+    std::filesystem::path result = file;
+    result += std::string(suffix);
+    return result;
+}
+
+// The companions SQLite keeps next to a database file. They belong to the broken file and are moved with it
+// (a stale write-ahead log left behind would otherwise be replayed into the fresh store).
+constexpr std::string_view companions[] = {"-wal", "-shm", "-journal"};
+
+// Moves a broken store file and its companions aside under a dated name that is not taken yet.
+std::filesystem::path MoveAside(const std::filesystem::path& file) {
+    const std::string stamp = Timestamp(std::time(nullptr));
+    std::filesystem::path target;
+    for (int attempt = 1;; ++attempt) {
+        std::string suffix = ".broken-" + stamp;
+        if (attempt > 1) suffix += "-" + std::to_string(attempt);
+        target = WithSuffix(file, suffix);
+        bool taken = std::filesystem::exists(target);
+        for (std::string_view companion : companions) taken = taken || std::filesystem::exists(WithSuffix(target, companion));
+        if (!taken) break;
+    }
+    std::error_code error;
+    std::filesystem::rename(file, target, error);
+    if (error) {
+        throw PrefStoreError("cannot move the unreadable preference store " + file.string() + " aside: " +
+                             error.message());
+    }
+    for (std::string_view companion : companions) {
+        const auto from = WithSuffix(file, companion);
+        if (std::filesystem::exists(from)) std::filesystem::rename(from, WithSuffix(target, companion), error);
+    }
+    return target;
+}
+
+}  // namespace
+
+SqlitePrefStore::SqlitePrefStore(std::unique_ptr<Impl> state) : impl(std::move(state)) {}
+
+SqlitePrefStore::~SqlitePrefStore() {
+    if (impl && InTransaction()) RollbackOutermost();
+}
+
+std::unique_ptr<SqlitePrefStore> SqlitePrefStore::Open(const std::filesystem::path& file) {
+    std::error_code error;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), error);
+    if (error) {
+        throw PrefStoreError("cannot create the data directory " + file.parent_path().string() + ": " +
+                             error.message());
+    }
+    try {
+        return std::unique_ptr<SqlitePrefStore>(new SqlitePrefStore(Connect(file, false)));
+    } catch (const OpenFailure& failure) {
+        if (!failure.unreadable) {
+            throw PrefStoreError("cannot open the preference store " + file.string() + ": " + failure.what());
+        }
+        // Connect has closed the file again (its handle died with the exception).
+        const std::filesystem::path movedTo = MoveAside(file);
+        engine::LogError("Preference store " + file.string() + " could not be read (" + failure.what() +
+                         "); moved it aside to " + movedTo.string() + " and started a fresh store");
+    }
+    try {
+        return std::unique_ptr<SqlitePrefStore>(new SqlitePrefStore(Connect(file, false)));
+    } catch (const OpenFailure& failure) {
+        throw PrefStoreError("cannot create a fresh preference store " + file.string() + ": " + failure.what());
+    }
+}
+
+std::unique_ptr<SqlitePrefStore> SqlitePrefStore::OpenInDataDir(const std::filesystem::path& dataDir) {
+    return Open(dataDir / fileName);
+}
+
+std::unique_ptr<SqlitePrefStore> SqlitePrefStore::OpenInMemory() {
+    try {
+        return std::unique_ptr<SqlitePrefStore>(new SqlitePrefStore(Connect({}, true)));
+    } catch (const OpenFailure& failure) {
+        throw PrefStoreError(std::string("cannot create a preference store in memory: ") + failure.what());
+    }
+}
+
+const std::filesystem::path& SqlitePrefStore::File() const { return impl->file; }
+
+bool SqlitePrefStore::HasKey(std::string_view key) const {
+    StatementUse use(impl->hasKey);
+    use.BindText(1, key);
+    const int rc = use.Step();
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    impl->Fail("cannot read " + Quoted(key), rc);
+}
+
+int32_t SqlitePrefStore::GetInt(std::string_view key, int32_t defaultValue) const {
+    StatementUse use(impl->get);
+    use.BindText(1, key);
+    const int rc = use.Step();
+    if (rc == SQLITE_DONE) return defaultValue;
+    if (rc != SQLITE_ROW) impl->Fail("cannot read " + Quoted(key), rc);
+    if (sqlite3_column_int(use.stmt, 0) != kindInt || sqlite3_column_type(use.stmt, 1) != SQLITE_INTEGER) {
+        return defaultValue;
+    }
+    const sqlite3_int64 value = sqlite3_column_int64(use.stmt, 1);
+    if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max()) {
+        return defaultValue;
+    }
+    return static_cast<int32_t>(value);
+}
+
+float SqlitePrefStore::GetFloat(std::string_view key, float defaultValue) const {
+    StatementUse use(impl->get);
+    use.BindText(1, key);
+    const int rc = use.Step();
+    if (rc == SQLITE_DONE) return defaultValue;
+    if (rc != SQLITE_ROW) impl->Fail("cannot read " + Quoted(key), rc);
+    if (sqlite3_column_int(use.stmt, 0) != kindFloat) return defaultValue;
+    // SQLite keeps no NaN: a NaN float is stored as NULL.
+    const int type = sqlite3_column_type(use.stmt, 1);
+    if (type == SQLITE_NULL) return std::numeric_limits<float>::quiet_NaN();
+    if (type != SQLITE_FLOAT && type != SQLITE_INTEGER) return defaultValue;
+    return static_cast<float>(sqlite3_column_double(use.stmt, 1));
+}
+
+std::string SqlitePrefStore::GetString(std::string_view key, std::string_view defaultValue) const {
+    StatementUse use(impl->get);
+    use.BindText(1, key);
+    const int rc = use.Step();
+    if (rc == SQLITE_DONE) return std::string(defaultValue);
+    if (rc != SQLITE_ROW) impl->Fail("cannot read " + Quoted(key), rc);
+    if (sqlite3_column_int(use.stmt, 0) != kindString || sqlite3_column_type(use.stmt, 1) != SQLITE_TEXT) {
+        return std::string(defaultValue);
+    }
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(use.stmt, 1));
+    return std::string(text, static_cast<size_t>(sqlite3_column_bytes(use.stmt, 1)));
+}
+
+namespace {
+
+template <typename Bind>
+void Write(SqlitePrefStore::Impl& impl, std::string_view key, int kind, Bind bindValue, bool failedBefore,
+           auto markFailed) {
+    if (failedBefore) {
+        throw PrefStoreError("cannot write " + Quoted(key) + ": an earlier write in this transaction was refused");
+    }
+    StatementUse use(impl.set);
+    use.BindText(1, key);
+    use.BindInt(2, kind);
+    bindValue(use);
+    const int rc = use.Step();
+    if (rc == SQLITE_DONE) return;
+    markFailed();
+    impl.Fail("cannot write " + Quoted(key), rc);
+}
+
+}  // namespace
+
+void SqlitePrefStore::SetInt(std::string_view key, int32_t value) {
+    Write(
+        *impl, key, kindInt, [&](StatementUse& use) { use.BindInt(3, value); },
+        InTransaction() && TransactionFailed(), [this] { MarkTransactionFailed(); });
+}
+
+void SqlitePrefStore::SetFloat(std::string_view key, float value) {
+    Write(
+        *impl, key, kindFloat,
+        [&](StatementUse& use) {
+            if (std::isnan(value)) {
+                use.BindNull(3);
+            } else {
+                use.BindDouble(3, static_cast<double>(value));
+            }
+        },
+        InTransaction() && TransactionFailed(), [this] { MarkTransactionFailed(); });
+}
+
+void SqlitePrefStore::SetString(std::string_view key, std::string_view value) {
+    Write(
+        *impl, key, kindString, [&](StatementUse& use) { use.BindText(3, value); },
+        InTransaction() && TransactionFailed(), [this] { MarkTransactionFailed(); });
+}
+
+void SqlitePrefStore::DeleteKey(std::string_view key) {
+    if (InTransaction() && TransactionFailed()) {
+        throw PrefStoreError("cannot delete " + Quoted(key) + ": an earlier write in this transaction was refused");
+    }
+    StatementUse use(impl->remove);
+    use.BindText(1, key);
+    const int rc = use.Step();
+    if (rc == SQLITE_DONE) return;
+    MarkTransactionFailed();
+    impl->Fail("cannot delete " + Quoted(key), rc);
+}
+
+std::vector<PrefEntry> SqlitePrefStore::Entries() const {
+    std::vector<PrefEntry> entries;
+    StatementUse use(impl->list);
+    for (;;) {
+        const int rc = use.Step();
+        if (rc == SQLITE_DONE) break;
+        if (rc != SQLITE_ROW) impl->Fail("cannot list the preference store", rc);
+        PrefEntry entry;
+        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(use.stmt, 0));
+        entry.key.assign(key ? key : "", static_cast<size_t>(sqlite3_column_bytes(use.stmt, 0)));
+        const int type = sqlite3_column_type(use.stmt, 2);
+        switch (sqlite3_column_int(use.stmt, 1)) {
+            case kindInt:
+                entry.value = static_cast<int32_t>(sqlite3_column_int64(use.stmt, 2));
+                break;
+            case kindFloat:
+                entry.value = type == SQLITE_NULL ? std::numeric_limits<float>::quiet_NaN()
+                                                  : static_cast<float>(sqlite3_column_double(use.stmt, 2));
+                break;
+            default: {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(use.stmt, 2));
+                entry.value = std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(use.stmt, 2)));
+                break;
+            }
+        }
+        entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+
+void SqlitePrefStore::BeginOutermost() {
+    StatementUse use(impl->begin);
+    const int rc = use.Step();
+    if (rc != SQLITE_DONE) impl->Fail("cannot begin a transaction", rc);
+}
+
+void SqlitePrefStore::CommitOutermost() {
+    int rc = SQLITE_DONE;
+    {
+        StatementUse use(impl->commit);
+        rc = use.Step();
+    }
+    if (rc == SQLITE_DONE) return;
+    // A commit that fails (the disk is full, the file is locked) leaves the transaction open: end it, so
+    // that none of its writes land later by accident.
+    const std::string message = ErrorText(impl->db.get(), rc);
+    RollbackOutermost();
+    throw PrefStoreError("cannot commit the transaction, rolled back: " + message);
+}
+
+void SqlitePrefStore::RollbackOutermost() noexcept {
+    // SQLite may already have rolled back by itself after an I/O error; then there is nothing left to end.
+    if (sqlite3_get_autocommit(impl->db.get())) return;
+    StatementUse use(impl->rollback);
+    use.Step();
+}
+
+}  // namespace platform
