@@ -133,7 +133,7 @@ size_t Culture::FormatGeneral(double value, std::span<char> out) const {
 
     size_t at = number.negative ? put(0, minusSign) : 0;
     const int e = number.exponent;
-    if (e >= -5 && e < 15) {
+    if (e > -5 && e < 15) {
         // Fixed notation.
         if (e >= 0) {
             for (int i = 0; i <= e; ++i) out[at++] = i < number.count ? number.digits[static_cast<size_t>(i)] : '0';

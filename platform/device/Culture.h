@@ -14,8 +14,8 @@ namespace platform {
 // install it as the current one.
 //
 // FormatGeneral writes a double the way the game's stored number texts and labels expect: at most 15
-// significant digits, fixed notation for decimal exponents from -5 to 14 and otherwise "1E+20" or
-// "1.5E-07" (at least two exponent digits), no digit grouping. ParseNumber reads such a text back and
+// significant digits, fixed notation for decimal exponents from -4 to 14 (0.0001) and otherwise "1E+20",
+// "1E-05" or "1.5E-07" (at least two exponent digits), no digit grouping. ParseNumber reads such a text back and
 // accepts either decimal separator, so a text written under another culture still reads.
 class Culture {
 public:
