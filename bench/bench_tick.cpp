@@ -74,15 +74,22 @@ void BM_TickInSeries(benchmark::State& state) {
     stickguard::Game& game = *stickguard::Game::Instance;
     // Keep the weapons flying straight so the measurement repeats.
     stickguard::PlayerStats::Instance->otherUpgradesUnlock[1] = 0;
+    auto guard = [&] {
+        if (game.defenseShield == nullptr && game.stickmenOnGround) game.SpawnShield();
+    };
     game.StartGame();
-    session->Tick(90);
+    for (int i = 0; i < 600; ++i) {
+        guard();
+        session->Tick();
+    }
     uint64_t ticks = 0;
     const uint64_t before = allocations.load();
     for (auto _ : state) {
-        if (game.defenseShield == nullptr && game.stickmenOnGround) game.SpawnShield();
+        guard();
         session->Tick();
         ++ticks;
     }
+    if (!game.spawnedStickmen) state.SkipWithError("the series ended during the measurement");
     state.counters["allocs_per_tick"] =
         static_cast<double>(allocations.load() - before) / static_cast<double>(ticks);
 }

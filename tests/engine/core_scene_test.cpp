@@ -29,8 +29,8 @@ private:
 };
 
 TEST(SceneLifecycle, AwakeAndEnableInCreationOrderThenStartBeforeFirstUpdate) {
+    std::vector<std::string> journal;  // outlives the scene, whose teardown still reports
     Scene scene;
-    std::vector<std::string> journal;
     GameObject* a = scene.CreateObject("a");
     a->AddComponent<Recorder>(&journal, "a");
     GameObject* child = scene.CreateObject("child", a);
@@ -48,8 +48,8 @@ TEST(SceneLifecycle, AwakeAndEnableInCreationOrderThenStartBeforeFirstUpdate) {
 }
 
 TEST(SceneLifecycle, HiddenObjectsWakeWhenFirstShownAndHidingDisables) {
+    std::vector<std::string> journal;  // outlives the scene, whose teardown still reports
     Scene scene;
-    std::vector<std::string> journal;
     GameObject* panel = scene.CreateObject("panel");
     panel->AddComponent<Recorder>(&journal, "panel");
     panel->SetActive(false);
@@ -66,8 +66,8 @@ TEST(SceneLifecycle, HiddenObjectsWakeWhenFirstShownAndHidingDisables) {
 }
 
 TEST(SceneLifecycle, DestroyIsDeferredAndHandlesReadAsNoneAfterwards) {
+    std::vector<std::string> journal;  // outlives the scene, whose teardown still reports
     Scene scene;
-    std::vector<std::string> journal;
     GameObject* object = scene.CreateObject("victim");
     object->AddComponent<Recorder>(&journal, "v");
     scene.Awaken(object);

@@ -1,0 +1,112 @@
+// The record's owner on the real scene: pause, resume and quit, the periodic save, and the language
+// chosen at start-up.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/core/GameObject.h"
+#include "game/main/GameText.h"
+#include "game/state/RecordJson.h"
+#include "platform/prefs/PrefStore.h"
+#include "support/GameFixture.h"
+
+namespace stickguard::testing {
+namespace {
+
+using PlayerStatsScenario = GameFixture;
+
+TEST_F(PlayerStatsScenario, APauseSavesWithTheTimeAndAFreshStartGetsEverythingBack) {
+    record().playerCash = 123456.0;
+    record().playerLevel = 12;
+    record().otherUpgradesUnlock[4] = 2;
+    record().trainingInProgress = true;
+    record().trainingIndexInProgress = 2;
+    record().leftTrainingTime = 4'000'000'000LL;
+    record().sfxVolume = 0.25f;
+    session->manualClock()->Advance(30);
+    const int32_t pausedAt = game().GetActualTime();
+    session->Pause();
+    EXPECT_EQ(record().lastTime, pausedAt);
+    const std::string saved = RecordToJson(record());
+
+    // Killed in the background: no quit notification, only what the pause saved.
+    const double now = session->manualClock()->NowUtc();
+    session.reset();
+    Boot(now);
+    EXPECT_EQ(record().lastTime, pausedAt);
+    EXPECT_DOUBLE_EQ(record().playerCash, 123456.0);
+    EXPECT_EQ(record().playerLevel, 12);
+    EXPECT_EQ(record().otherUpgradesUnlock[4], 2);
+    EXPECT_TRUE(record().trainingInProgress);
+    EXPECT_EQ(record().trainingIndexInProgress, 2);
+    EXPECT_EQ(record().leftTrainingTime, 4'000'000'000LL);
+    EXPECT_FLOAT_EQ(record().sfxVolume, 0.25f);
+    EXPECT_EQ(record().experienceForNextLevel, ExperienceForLevel(12));
+}
+
+TEST_F(PlayerStatsScenario, QuittingSavesWithoutAPause) {
+    record().playerCash = 77.0;
+    Restart();
+    EXPECT_DOUBLE_EQ(record().playerCash, 77.0);
+}
+
+TEST_F(PlayerStatsScenario, TheGameSavesEveryMinuteWhileItRuns) {
+    record().playerCash = 42.0;
+    session->Tick(59 * 60);
+    EXPECT_EQ(session->store().GetString("actualCash", "none"), "none");
+    session->Tick(60 + 1);
+    EXPECT_EQ(session->store().GetString("actualCash", "none"), "42");
+    // A crash now loses nothing older than a minute.
+    const double now = session->manualClock()->NowUtc();
+    session.reset();
+    Boot(now);
+    EXPECT_DOUBLE_EQ(record().playerCash, 42.0);
+}
+
+TEST_F(PlayerStatsScenario, TheStartUpResumeIsOnlyCountedAndLaterResumesCountOn) {
+    EXPECT_EQ(PlayerStats::Instance2->pause, 1);
+    const int64_t lastTime = record().lastTime;
+    session->manualClock()->Advance(100);
+    session->Pause();
+    session->manualClock()->Advance(50);
+    session->Resume();
+    EXPECT_EQ(PlayerStats::Instance2->pause, 2);
+    EXPECT_EQ(record().lastTime, game().GetActualTime());
+    EXPECT_NE(record().lastTime, lastTime);
+}
+
+TEST_F(PlayerStatsScenario, AResumeWhileTheIncomePanelIsShownChangesNothing) {
+    engine::GameObject* panel = scene().CreateObject("idleGainPanel");
+    scene().Awaken(panel);
+    game().idleGainPanel = panel;
+    int paid = 0;
+    PlayerStats::Instance2->generateIdle = [&] { ++paid; };
+    session->Pause();
+    const int64_t lastTime = record().lastTime;
+    session->manualClock()->Advance(500);
+    session->Resume();
+    EXPECT_EQ(paid, 0);
+    EXPECT_EQ(record().lastTime, lastTime);
+    EXPECT_EQ(PlayerStats::Instance2->pause, 1);
+
+    panel->SetActive(false);
+    session->Resume();
+    EXPECT_EQ(paid, 1);
+    EXPECT_EQ(PlayerStats::Instance2->pause, 2);
+}
+
+TEST_F(PlayerStatsScenario, AStoredLanguageWinsOverTheDeviceAndIsKeptAsLoaded) {
+    EXPECT_EQ(record().language, "");
+    session->store().SetString("language", "pl");
+    Restart();
+    EXPECT_EQ(record().language, "pl");
+    EXPECT_EQ(CurrentLocalization().CurrentLanguage(), "pl");
+    EXPECT_EQ(Label("startButtonCaption"), CurrentLocalization().Text("start"));
+
+    session->store().SetString("language", "xx-not-a-language/../../etc");
+    Restart();
+    EXPECT_EQ(CurrentLocalization().CurrentLanguage(), "en");
+}
+
+}  // namespace
+}  // namespace stickguard::testing
