@@ -18,7 +18,8 @@
 namespace {
 
 int RunHeadless(const stickguard::CommandLine& options) {
-    stickguard::SessionOptions session{options.dataDir, options.contentDir, options.clockUtc, options.seed, false};
+    stickguard::SessionOptions session{options.dataDir, options.contentDir, options.clockUtc, options.seed,
+                                       false};
     stickguard::GameSession game(session);
     std::string error;
     if (!game.Start(error)) {
@@ -41,7 +42,8 @@ int RunHeadless(const stickguard::CommandLine& options) {
         engine::DrawList frame;
         engine::BuildDrawList(game.scene(), frame);
         if (!engine::RenderScreenshot(frame, options.screenshotFile, game.contentDir())) {
-            std::cerr << "stickguard: the screenshot could not be written to " << options.screenshotFile << '\n';
+            std::cerr << "stickguard: the screenshot could not be written to " << options.screenshotFile
+                      << '\n';
             ++failures;
         }
 #else
@@ -54,7 +56,8 @@ int RunHeadless(const stickguard::CommandLine& options) {
 
 int RunWindowed(const stickguard::CommandLine& options) {
 #ifdef STICKGUARD_WINDOW
-    stickguard::SessionOptions session{options.dataDir, options.contentDir, std::nullopt, options.seed, false};
+    stickguard::SessionOptions session{options.dataDir, options.contentDir, std::nullopt, options.seed,
+                                       false};
     stickguard::GameSession game(session);
     std::string error;
     if (!game.Start(error)) {

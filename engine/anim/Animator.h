@@ -32,7 +32,7 @@ struct AnimatorStateInfo {
 
 // An animation controller with bool parameters, advancing in scaled time. State 0 is the entry state.
 class Animator final : public Component {
-public:
+  public:
     std::vector<AnimationState> states;
 
     void SetBool(const std::string& name, bool value);
@@ -43,7 +43,7 @@ public:
     void Awake() override;
     void Update() override;
 
-private:
+  private:
     void Enter(size_t index);
     int FindState(const std::string& name) const;
 

@@ -31,7 +31,9 @@ AudioOutput*& Installed() {
 }
 }  // namespace
 
-AudioOutput& CurrentAudioOutput() { return *Installed(); }
+AudioOutput& CurrentAudioOutput() {
+    return *Installed();
+}
 
 void InstallAudioOutput(AudioOutput* output) {
     static SilentAudioOutput fallback;

@@ -21,18 +21,18 @@ struct AudioClip {
 
 // A mixer with exposed float parameters; the music mixer exposes "volume" (0..1, handed on as is).
 class AudioMixer {
-public:
+  public:
     bool SetFloat(const std::string& parameter, float value);
     bool GetFloat(const std::string& parameter, float& value) const;
     void Expose(const std::string& parameter, float initial) { parameters_[parameter] = initial; }
 
-private:
+  private:
     std::map<std::string, float, std::less<>> parameters_;
 };
 
 // Where sounds end up: the SDL mixer in a window, nothing (but a record) headless.
 class AudioOutput {
-public:
+  public:
     virtual ~AudioOutput() = default;
     virtual void PlayOneShot(const AudioClip& clip, Vec3 position, float volume) = 0;
     // The looping music: which clip plays and at which volume (0..1); an empty clip stops it.
@@ -41,7 +41,7 @@ public:
 
 // Plays nothing; keeps what was asked so that tests can read it.
 class SilentAudioOutput final : public AudioOutput {
-public:
+  public:
     struct Played {
         std::string clip;
         Vec3 position;
@@ -66,7 +66,7 @@ void PlayClipAtPoint(const AudioClip& clip, Vec3 position, float volume);
 
 // The music source: loops its clip at `volume` times the mixer's "volume" parameter.
 class AudioSource final : public Component {
-public:
+  public:
     AudioClip clip;
     bool loop = true;
     bool playOnAwake = true;
@@ -81,7 +81,7 @@ public:
     void Update() override;
     void OnDisable() override;
 
-private:
+  private:
     bool playing_ = false;
     float sentVolume_ = -1.0f;
     std::string sentClip_;

@@ -28,7 +28,7 @@ struct Collision2D {
 // The application hooks arrive from the backend: OnApplicationPause(true) when the game goes to the
 // background, OnApplicationPause(false) when it returns, OnApplicationQuit() before it ends.
 class Component {
-public:
+  public:
     virtual ~Component() = default;
 
     virtual void Awake() {}
@@ -52,10 +52,12 @@ public:
     // Calls `action` after `delay` seconds of scaled time, then every `period` seconds, for as long as
     // the component exists (a period of 0 calls it once).
     void InvokeRepeating(std::function<void()> action, float delay, float period);
-    void Invoke(std::function<void()> action, float delay) { InvokeRepeating(std::move(action), delay, 0.0f); }
+    void Invoke(std::function<void()> action, float delay) {
+        InvokeRepeating(std::move(action), delay, 0.0f);
+    }
     void CancelInvoke();
 
-private:
+  private:
     friend class GameObject;
     friend class Scene;
 

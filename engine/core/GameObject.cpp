@@ -47,7 +47,9 @@ GameObject::GameObject(Scene& scene, std::string objectName) : name(std::move(ob
     id_ = ObjectRegistry::Register(this);
 }
 
-GameObject::~GameObject() { ObjectRegistry::Unregister(id_); }
+GameObject::~GameObject() {
+    ObjectRegistry::Unregister(id_);
+}
 
 bool GameObject::activeInHierarchy() const {
     for (const GameObject* object = this; object != nullptr; object = object->parent_) {
@@ -136,16 +138,24 @@ void GameObject::SetWorldPosition(Vec3 world) {
                           (dx * s + dy * c) / (scale.y != 0.0f ? scale.y : 1.0f), world.z - base.z};
 }
 
-Scene& Component::scene() const { return gameObject_->scene(); }
+Scene& Component::scene() const {
+    return gameObject_->scene();
+}
 
-void Component::StartCoroutine(Routine routine) { scene().StartRoutine(*this, std::move(routine)); }
-void Component::StopAllCoroutines() { scene().StopRoutines(*this); }
+void Component::StartCoroutine(Routine routine) {
+    scene().StartRoutine(*this, std::move(routine));
+}
+void Component::StopAllCoroutines() {
+    scene().StopRoutines(*this);
+}
 
 void Component::InvokeRepeating(std::function<void()> action, float delay, float period) {
     Scene& owner = scene();
     owner.invokes_.push_back({std::move(action), this, owner.time_.time + delay, period, false});
 }
 
-void Component::CancelInvoke() { scene().CancelInvokes(*this); }
+void Component::CancelInvoke() {
+    scene().CancelInvokes(*this);
+}
 
 }  // namespace engine

@@ -26,7 +26,7 @@ struct Transform {
 // created through Scene (CreateObject, Instantiate) and destroyed through Scene::Destroy, which
 // defers the removal to the end of the tick so that walking code never sees the tree change.
 class GameObject {
-public:
+  public:
     GameObject(Scene& scene, std::string name);
     ~GameObject();
     GameObject(const GameObject&) = delete;
@@ -80,7 +80,7 @@ public:
 
     bool IsDestroyed() const { return destroyPending_; }
 
-private:
+  private:
     friend class Scene;
     friend class Component;
 

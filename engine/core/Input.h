@@ -1,27 +1,31 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Math.h"
 
 namespace engine {
 
-enum class Key : uint8_t { Escape, Space, Enter, F11, Count };
+enum class Key : uint8_t { Escape, Space, Enter, F11, Backspace, Count };
 
 enum class PointerPhase : uint8_t { Move, Down, Up };
 
 // A pointer event in canvas reference pixels (origin at the canvas centre, y up). Mouse and touch
-// both arrive as pointer events.
+// both arrive as pointer events; `pointerId` tells them apart (0 the mouse, 1 and up one finger
+// each), so that a second finger does not end the first one's press.
 struct PointerEvent {
     PointerPhase phase = PointerPhase::Move;
     Vec2 position{};
+    uint8_t pointerId = 0;
 };
 
 // What the backend delivered for the current tick. Keys that went down are remembered until the end
 // of the tick, so every Update of the tick sees them; pointer events are consumed by the interface.
 class Input {
-public:
+  public:
     bool GetKeyDown(Key key) const { return keysDown_[static_cast<int>(key)]; }
     bool GetKey(Key key) const { return keysHeld_[static_cast<int>(key)]; }
     void PressKey(Key key) {
@@ -29,6 +33,12 @@ public:
         keysHeld_[static_cast<int>(key)] = true;
     }
     void ReleaseKey(Key key) { keysHeld_[static_cast<int>(key)] = false; }
+    // Takes back a key press of this tick: a focused text field keeps Space and Enter for itself.
+    void ConsumeKeyDown(Key key) { keysDown_[static_cast<int>(key)] = false; }
+
+    // Text typed during this tick (UTF-8), for the focused text field.
+    void AddTypedText(std::string_view text) { typedText_.append(text.data(), text.size()); }
+    const std::string& typedText() const { return typedText_; }
 
     void PushPointer(PointerEvent event) { pointerEvents_.push_back(event); }
     const std::vector<PointerEvent>& pointerEvents() const { return pointerEvents_; }
@@ -41,12 +51,14 @@ public:
     void EndTick() {
         for (bool& down : keysDown_) down = false;
         pointerEvents_.clear();
+        typedText_.clear();
     }
 
-private:
+  private:
     bool keysDown_[static_cast<int>(Key::Count)] = {};
     bool keysHeld_[static_cast<int>(Key::Count)] = {};
     std::vector<PointerEvent> pointerEvents_;
+    std::string typedText_;
     Vec2 pointerPosition_{};
     bool pointerInside_ = false;
 };

@@ -12,9 +12,15 @@ enum class LogLevel { Info, Warning, Error };
 using LogSink = std::function<void(LogLevel, std::string_view)>;
 
 void LogMessage(LogLevel level, std::string_view text);
-inline void LogInfo(std::string_view text) { LogMessage(LogLevel::Info, text); }
-inline void LogWarning(std::string_view text) { LogMessage(LogLevel::Warning, text); }
-inline void LogError(std::string_view text) { LogMessage(LogLevel::Error, text); }
+inline void LogInfo(std::string_view text) {
+    LogMessage(LogLevel::Info, text);
+}
+inline void LogWarning(std::string_view text) {
+    LogMessage(LogLevel::Warning, text);
+}
+inline void LogError(std::string_view text) {
+    LogMessage(LogLevel::Error, text);
+}
 
 // Replaces the sink; an empty function restores standard error. Returns the previous sink.
 LogSink SetLogSink(LogSink sink);

@@ -9,7 +9,7 @@ namespace engine {
 // The random source every draw of the game goes through. Both ends of a range are included:
 // Range(0, 4) gives five values, Range(-8.5f, 8.5f) may give either end.
 class Random {
-public:
+  public:
     virtual ~Random() = default;
     virtual int Range(int minInclusive, int maxInclusive) = 0;
     virtual float Range(float minInclusive, float maxInclusive) = 0;
@@ -19,7 +19,7 @@ public:
 // values, each draw, whatever asks for it, takes the next one (an integer draw truncates it); this is
 // how tests and the automation driver decide jumps, walls and double pays.
 class ScriptedRandom final : public Random {
-public:
+  public:
     explicit ScriptedRandom(uint64_t seed = 5489u) : engine_(seed) {}
 
     void Seed(uint64_t seed) { engine_.seed(seed); }
@@ -30,7 +30,7 @@ public:
     int Range(int minInclusive, int maxInclusive) override;
     float Range(float minInclusive, float maxInclusive) override;
 
-private:
+  private:
     std::mt19937_64 engine_;
     std::deque<double> scripted_;
 };

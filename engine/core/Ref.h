@@ -20,7 +20,7 @@ struct ObjectId {
 
 // The slot table behind ObjectId. Single-threaded, like the rest of the engine.
 class ObjectRegistry {
-public:
+  public:
     static ObjectId Register(GameObject* object);
     static void Unregister(ObjectId id);
     static GameObject* Resolve(ObjectId id) {
@@ -30,7 +30,7 @@ public:
         return slot.generation == id.generation ? slot.object : nullptr;
     }
 
-private:
+  private:
     struct Slot {
         GameObject* object = nullptr;
         uint32_t generation = 0;
@@ -44,7 +44,7 @@ private:
 // id plus the component's address, which is valid while the id resolves.
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target);
@@ -57,7 +57,7 @@ public:
     bool operator==(const Ref& other) const { return Get() == other.Get(); }
     ObjectId Id() const { return id_; }
 
-private:
+  private:
     T* target_ = nullptr;
     ObjectId id_{};
 };

@@ -12,7 +12,7 @@ namespace engine {
 // it to Component::StartCoroutine, which runs it at once up to its first wait. The scene resumes it
 // when its time has come and ends it when its component's object is hidden or destroyed.
 class Routine {
-public:
+  public:
     struct promise_type {
         float waitSeconds = 0.0f;
         bool realtime = false;
@@ -44,7 +44,7 @@ public:
     // Gives up ownership of the coroutine frame (the scene's scheduler takes it).
     Handle Release() { return std::exchange(handle_, {}); }
 
-private:
+  private:
     Handle handle_{};
 };
 

@@ -107,7 +107,9 @@ void Scene::RegisterTemplate(std::string name, TemplateBuilder builder) {
     templates_[std::move(name)] = std::move(builder);
 }
 
-bool Scene::HasTemplate(std::string_view name) const { return templates_.find(name) != templates_.end(); }
+bool Scene::HasTemplate(std::string_view name) const {
+    return templates_.find(name) != templates_.end();
+}
 
 GameObject* Scene::Instantiate(const Prefab& prefab, Vec3 position, float rotation, GameObject* parent) {
     auto found = templates_.find(prefab.name);
@@ -118,7 +120,8 @@ GameObject* Scene::Instantiate(const Prefab& prefab, Vec3 position, float rotati
     GameObject* object = found->second(*this);
     if (object == nullptr) return nullptr;
     if (parent != nullptr && object->parent_ == nullptr) {
-        auto it = std::find_if(roots_.begin(), roots_.end(), [&](auto& root) { return root.get() == object; });
+        auto it =
+            std::find_if(roots_.begin(), roots_.end(), [&](auto& root) { return root.get() == object; });
         if (it != roots_.end()) {
             object->parent_ = parent;
             parent->children_.push_back(std::move(*it));
@@ -191,7 +194,8 @@ void Scene::DestroyPending() {
         }
         if (ancestorQueued) continue;
         auto& siblings = object->parent_ != nullptr ? object->parent_->children_ : roots_;
-        auto it = std::find_if(siblings.begin(), siblings.end(), [&](auto& item) { return item.get() == object; });
+        auto it =
+            std::find_if(siblings.begin(), siblings.end(), [&](auto& item) { return item.get() == object; });
         if (it != siblings.end()) siblings.erase(it);
     }
     destroyQueue_.clear();

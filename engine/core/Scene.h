@@ -29,9 +29,9 @@ struct Time {
     static constexpr double fixedDeltaTime = 1.0 / 60.0;
 
     float timeScale = 1.0f;
-    double time = 0.0;          // scaled seconds since the scene started
-    double realtime = 0.0;      // real seconds since the scene started
-    float deltaTime = 0.0f;     // scaled seconds of the current tick
+    double time = 0.0;       // scaled seconds since the scene started
+    double realtime = 0.0;   // real seconds since the scene started
+    float deltaTime = 0.0f;  // scaled seconds of the current tick
     uint64_t frameCount = 0;
 };
 
@@ -44,7 +44,7 @@ struct Camera {
 // Engine services that hook into the tick (physics, the interface's event handling). Each is owned by
 // the scene and reached with Scene::GetSystem<T>().
 class SceneSystem {
-public:
+  public:
     virtual ~SceneSystem() = default;
     // At the start of the tick, before any game code: input and interface events.
     virtual void BeginTick() {}
@@ -62,7 +62,7 @@ public:
 //   5. deferred destruction;
 //   6. the input of the tick is cleared.
 class Scene {
-public:
+  public:
     Scene();
     ~Scene();
     Scene(const Scene&) = delete;
@@ -130,7 +130,7 @@ public:
     // Calls `visit` for every component of a visible object, in hierarchy order.
     void ForEachActiveComponent(const std::function<void(Component&)>& visit);
 
-private:
+  private:
     friend class Component;
     friend class GameObject;
 

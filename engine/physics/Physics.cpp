@@ -20,7 +20,7 @@ struct ContactPair {
 };
 
 class Listener final : public b2ContactListener {
-public:
+  public:
     std::vector<ContactPair>* pairs = nullptr;
     void BeginContact(b2Contact* contact) override {
         auto* a = reinterpret_cast<BoxCollider2D*>(contact->GetFixtureA()->GetUserData().pointer);
@@ -70,7 +70,8 @@ struct PhysicsWorld::Impl {
         const bool rigidbodyActive = rigidbody != nullptr;
         std::vector<BoxCollider2D*> colliders;
         for (const auto& component : object->components()) {
-            if (auto* collider = dynamic_cast<BoxCollider2D*>(component.get()); collider && collider->enabled()) {
+            if (auto* collider = dynamic_cast<BoxCollider2D*>(component.get());
+                collider && collider->enabled()) {
                 colliders.push_back(collider);
             }
         }
@@ -85,7 +86,7 @@ struct PhysicsWorld::Impl {
         if (rigidbodyActive) {
             def.type = rigidbody->bodyType == BodyType::Dynamic     ? b2_dynamicBody
                        : rigidbody->bodyType == BodyType::Kinematic ? b2_kinematicBody
-                                                                     : b2_staticBody;
+                                                                    : b2_staticBody;
             def.gravityScale = rigidbody->gravityScale;
             def.fixedRotation = rigidbody->freezeRotation_;
         }
@@ -109,7 +110,8 @@ struct PhysicsWorld::Impl {
             record.body->CreateFixture(&fixture);
         }
         if (rigidbodyActive && rigidbody->hasPendingVelocity_) {
-            record.body->SetLinearVelocity(b2Vec2(rigidbody->pendingVelocity_.x, rigidbody->pendingVelocity_.y));
+            record.body->SetLinearVelocity(
+                b2Vec2(rigidbody->pendingVelocity_.x, rigidbody->pendingVelocity_.y));
             rigidbody->hasPendingVelocity_ = false;
         }
     }
@@ -121,7 +123,8 @@ struct PhysicsWorld::Impl {
     std::vector<ContactPair> dispatch;
 };
 
-PhysicsWorld::PhysicsWorld(Scene& scene, Vec2 gravity) : scene_(scene), impl_(std::make_unique<Impl>(gravity)) {}
+PhysicsWorld::PhysicsWorld(Scene& scene, Vec2 gravity)
+    : scene_(scene), impl_(std::make_unique<Impl>(gravity)) {}
 
 PhysicsWorld::~PhysicsWorld() = default;
 
@@ -197,7 +200,9 @@ void PhysicsWorld::FixedStep(float dt) {
 }
 
 namespace {
-PhysicsWorld* WorldOf(Component& component) { return component.scene().GetSystem<PhysicsWorld>(); }
+PhysicsWorld* WorldOf(Component& component) {
+    return component.scene().GetSystem<PhysicsWorld>();
+}
 }  // namespace
 
 void Rigidbody2D::OnEnable() {

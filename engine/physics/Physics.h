@@ -17,7 +17,7 @@ enum class BodyType { Dynamic, Kinematic, Static };
 // an object moved by code has its body moved to match before the next step. An object with colliders
 // but no Rigidbody2D gets a static body.
 class Rigidbody2D final : public Component {
-public:
+  public:
     BodyType bodyType = BodyType::Dynamic;
     float gravityScale = 1.0f;
 
@@ -30,7 +30,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     friend class PhysicsWorld;
     bool freezeRotation_ = false;
     Vec2 pendingVelocity_{};
@@ -41,7 +41,7 @@ private:
 // (sensor) reports contacts without pushing. Contacts begin are dispatched after the step to
 // OnCollisionEnter2D of both objects' components.
 class BoxCollider2D final : public Component {
-public:
+  public:
     BoxCollider2D() = default;
     BoxCollider2D(Vec2 boxSize, Vec2 boxOffset = {}, bool trigger = false)
         : size(boxSize), offset(boxOffset), isTrigger(trigger) {}
@@ -58,7 +58,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     friend class PhysicsWorld;
     bool enabled_ = true;
 };
@@ -66,7 +66,7 @@ private:
 // The Box2D world of a scene (a SceneSystem: add it with scene.AddSystem<PhysicsWorld>()). Box2D
 // types never leave Physics.cpp.
 class PhysicsWorld final : public SceneSystem {
-public:
+  public:
     explicit PhysicsWorld(Scene& scene, Vec2 gravity = {0.0f, -9.81f});
     ~PhysicsWorld() override;
 
@@ -75,7 +75,7 @@ public:
     // Number of contacts begun in the last step (for tests and diagnostics).
     size_t lastContactCount() const { return lastContactCount_; }
 
-private:
+  private:
     friend class Rigidbody2D;
     friend class BoxCollider2D;
     struct Impl;

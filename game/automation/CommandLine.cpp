@@ -18,7 +18,8 @@ std::string UsageText() {
            "                         (else ~/.local/share/stickguard)\n"
            "  --headless             run without a window, reading automation commands\n"
            "  --script FILE          with --headless: read the commands from FILE (default: standard input)\n"
-           "  --clock UTC_SECONDS    with --headless: a wall clock that starts here and moves with the ticks\n"
+           "  --clock UTC_SECONDS    with --headless: a wall clock that starts here and moves with the "
+           "ticks\n"
            "  --seed N               seed of the random draws\n"
            "  --screenshot FILE      with --headless: write the frame after the script to a PNG file\n"
            "  --content-dir DIR      read the game's content from DIR\n"
@@ -59,7 +60,8 @@ bool ParseCommandLine(const std::vector<std::string>& arguments, CommandLine& ou
             if (!value(text)) return false;
             double seconds = 0.0;
             const auto result = std::from_chars(text.data(), text.data() + text.size(), seconds);
-            if (result.ec != std::errc{} || result.ptr != text.data() + text.size() || !std::isfinite(seconds)) {
+            if (result.ec != std::errc{} || result.ptr != text.data() + text.size() ||
+                !std::isfinite(seconds)) {
                 error = "--clock needs a number of seconds since 1970-01-01 UTC, not '" + text + "'";
                 return false;
             }

@@ -20,8 +20,10 @@ namespace stickguard {
 namespace {
 
 std::string_view Trim(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.front() == '\r')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) text.remove_suffix(1);
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.front() == '\r'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
+        text.remove_suffix(1);
     return text;
 }
 
@@ -52,8 +54,10 @@ engine::GameObject* FindObject(engine::Scene& scene, std::string_view name, bool
         stack.pop_back();
         if (object->IsDestroyed()) continue;
         if (object->name == name) {
-            if (object->activeInHierarchy()) found = object;
-            else if (fallback == nullptr) fallback = object;
+            if (object->activeInHierarchy())
+                found = object;
+            else if (fallback == nullptr)
+                fallback = object;
         }
         for (auto child = object->children().rbegin(); child != object->children().rend(); ++child) {
             stack.push_back(child->get());
@@ -65,15 +69,18 @@ engine::GameObject* FindObject(engine::Scene& scene, std::string_view name, bool
 
 std::string EntryValue(const platform::PrefEntry& entry) {
     switch (entry.Kind()) {
-        case platform::PrefKind::Int: return std::to_string(std::get<int32_t>(entry.value));
-        case platform::PrefKind::Float: return platform::ShortestText(std::get<float>(entry.value));
-        case platform::PrefKind::String: return std::get<std::string>(entry.value);
+        case platform::PrefKind::Int:
+            return std::to_string(std::get<int32_t>(entry.value));
+        case platform::PrefKind::Float:
+            return platform::ShortestText(std::get<float>(entry.value));
+        case platform::PrefKind::String:
+            return std::get<std::string>(entry.value);
     }
     return {};
 }
 
 class Runner {
-public:
+  public:
     Runner(GameSession& session, std::ostream& out) : session_(session), out_(out) {}
 
     bool finished() const { return finished_; }
@@ -96,14 +103,15 @@ public:
         }
         if (command == "draws") return Draws(rest);
         if (command == "set") return Set(rest);
-        if (command == "record") return NoArguments(rest, [&] { out_ << RecordToJson(*PlayerStats::Instance) << '\n'; });
+        if (command == "record")
+            return NoArguments(rest, [&] { out_ << RecordToJson(*PlayerStats::Instance) << '\n'; });
         if (command == "prefs") return NoArguments(rest, [&] { Prefs(); });
         if (command == "text" || command == "texts") return Texts(rest, command == "texts");
         if (command == "active" || command == "interactable") return Flag(rest, command == "active");
         return Error("unknown command '" + std::string(command) + "'");
     }
 
-private:
+  private:
     bool Error(const std::string& message) {
         out_ << "error: " << message << '\n';
         return false;
@@ -120,7 +128,8 @@ private:
         long count = 1;
         if (!rest.empty()) {
             const auto result = std::from_chars(rest.data(), rest.data() + rest.size(), count);
-            if (result.ec != std::errc{} || result.ptr != rest.data() + rest.size() || count < 0 || count > 10'000'000) {
+            if (result.ec != std::errc{} || result.ptr != rest.data() + rest.size() || count < 0 ||
+                count > 10'000'000) {
                 return Error("tick needs a count from 0 to 10000000, not '" + std::string(rest) + "'");
             }
         }
@@ -144,10 +153,14 @@ private:
     }
 
     bool Key(std::string_view rest) {
-        if (rest == "escape") session_.scene().input().PressKey(engine::Key::Escape);
-        else if (rest == "space") session_.scene().input().PressKey(engine::Key::Space);
-        else if (rest == "enter") session_.scene().input().PressKey(engine::Key::Enter);
-        else return Error("unknown key '" + std::string(rest) + "' (escape, space or enter)");
+        if (rest == "escape")
+            session_.scene().input().PressKey(engine::Key::Escape);
+        else if (rest == "space")
+            session_.scene().input().PressKey(engine::Key::Space);
+        else if (rest == "enter")
+            session_.scene().input().PressKey(engine::Key::Enter);
+        else
+            return Error("unknown key '" + std::string(rest) + "' (escape, space or enter)");
         return true;
     }
 
@@ -158,10 +171,14 @@ private:
         if (rest.empty()) return Error("clock needs T, +S or -S");
         const char sign = rest.front();
         const std::string_view number = sign == '+' || sign == '-' ? rest.substr(1) : rest;
-        if (!ParseDouble(number, value)) return Error("clock needs a number, not '" + std::string(rest) + "'");
-        if (sign == '+') clock->Advance(value);
-        else if (sign == '-') clock->Advance(-value);
-        else clock->Set(value);
+        if (!ParseDouble(number, value))
+            return Error("clock needs a number, not '" + std::string(rest) + "'");
+        if (sign == '+')
+            clock->Advance(value);
+        else if (sign == '-')
+            clock->Advance(-value);
+        else
+            clock->Set(value);
         return true;
     }
 
@@ -171,7 +188,8 @@ private:
         while (!rest.empty()) {
             const std::string_view word = NextWord(rest);
             double value = 0.0;
-            if (!ParseDouble(word, value)) return Error("draws needs numbers, not '" + std::string(word) + "'");
+            if (!ParseDouble(word, value))
+                return Error("draws needs numbers, not '" + std::string(word) + "'");
             values.push_back(value);
         }
         for (double value : values) session_.random().Push(value);
@@ -188,7 +206,8 @@ private:
 
     void Prefs() {
         for (const platform::PrefEntry& entry : platform::Prefs::Current().Entries()) {
-            out_ << entry.key << '\t' << platform::PrefKindName(entry.Kind()) << '\t' << EntryValue(entry) << '\n';
+            out_ << entry.key << '\t' << platform::PrefKindName(entry.Kind()) << '\t' << EntryValue(entry)
+                 << '\n';
         }
     }
 
@@ -215,11 +234,16 @@ private:
             return true;
         }
         bool interactable = false;
-        if (auto* button = object->GetComponent<engine::Button>()) interactable = button->interactable;
-        else if (auto* slider = object->GetComponent<engine::Slider>()) interactable = slider->interactable;
-        else if (auto* toggle = object->GetComponent<engine::Toggle>()) interactable = toggle->interactable;
-        else if (auto* field = object->GetComponent<engine::InputField>()) interactable = field->interactable;
-        else return Error("'" + std::string(rest) + "' has no control");
+        if (auto* button = object->GetComponent<engine::Button>())
+            interactable = button->interactable;
+        else if (auto* slider = object->GetComponent<engine::Slider>())
+            interactable = slider->interactable;
+        else if (auto* toggle = object->GetComponent<engine::Toggle>())
+            interactable = toggle->interactable;
+        else if (auto* field = object->GetComponent<engine::InputField>())
+            interactable = field->interactable;
+        else
+            return Error("'" + std::string(rest) + "' has no control");
         out_ << (interactable ? "true" : "false") << '\n';
         return true;
     }
@@ -237,7 +261,8 @@ int RunScript(GameSession& session, std::istream& script, std::ostream& out) {
     std::string line;
     while (!runner.finished() && std::getline(script, line)) {
         std::string_view command = line;
-        if (const size_t hash = command.find('#'); hash != std::string_view::npos) command = command.substr(0, hash);
+        if (const size_t hash = command.find('#'); hash != std::string_view::npos)
+            command = command.substr(0, hash);
         command = Trim(command);
         if (command.empty()) continue;
         if (!runner.Run(command)) ++failures;

@@ -19,7 +19,9 @@ bool Game::googleLogin = false;
 
 namespace {
 
-PlayerStatsInstance& Record() { return *PlayerStats::Instance; }
+PlayerStatsInstance& Record() {
+    return *PlayerStats::Instance;
+}
 
 void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
     if (engine::GameObject* target = object.Get()) target->SetActive(active);
@@ -44,7 +46,9 @@ void Game::Awake() {
     // The game-services client is set up here once the services exist.
 }
 
-void Game::Start() { StartCoroutine(ClockChecks()); }
+void Game::Start() {
+    StartCoroutine(ClockChecks());
+}
 
 void Game::OnDestroy() {
     if (Instance == this) Instance = nullptr;
@@ -73,12 +77,14 @@ void Game::StartGame() {
     weaponGainMultipler = 1.0f;
     if (auto* collider = wall.Get()) collider->SetEnabled(false);
     SetActive(startButton, false);
-    if (auto* label = gainMultiplerText.Get()) gainMultipler = label->GetComponentInChildren<engine::Text>(true);
+    if (auto* label = gainMultiplerText.Get())
+        gainMultipler = label->GetComponentInChildren<engine::Text>(true);
 
     if (backgroundIndex >= 4) backgroundIndex = 0;
     if (static_cast<size_t>(backgroundIndex) < backgrounds.size()) {
         for (auto& renderer : actualBackground) {
-            if (auto* target = renderer.Get()) target->sprite = backgrounds[static_cast<size_t>(backgroundIndex)];
+            if (auto* target = renderer.Get())
+                target->sprite = backgrounds[static_cast<size_t>(backgroundIndex)];
         }
     }
     ++backgroundIndex;
@@ -189,7 +195,9 @@ void Game::SetMusic(float musicValue) {
     if (music) music->SetFloat("volume", musicValue);
 }
 
-void Game::QuatilitySet() { scene().qualityLevel = Record().lowerSettings ? 0 : 2; }
+void Game::QuatilitySet() {
+    scene().qualityLevel = Record().lowerSettings ? 0 : 2;
+}
 
 int32_t Game::GetActualTime() const {
     const double seconds = std::trunc(scene().clock().NowUtc());
@@ -203,7 +211,9 @@ int32_t Game::GetActualTime() const {
     return static_cast<int32_t>(seconds);
 }
 
-std::string Game::TranslateText(std::string_view textKey) const { return CurrentLocalization().Text(textKey); }
+std::string Game::TranslateText(std::string_view textKey) const {
+    return CurrentLocalization().Text(textKey);
+}
 
 std::string Game::FormatCashNumber(double number, bool nonCash) const {
     return stickguard::FormatCashNumber(number, nonCash, CurrentCulture());
@@ -217,7 +227,8 @@ void Game::Update() {
         }
     }
     if (auto* entry = dailyReward.Get()) {
-        const bool offered = record.dailyRewardDay != scene().clock().Today().day && record.otherUpgradesUnlock[5] >= 1;
+        const bool offered =
+            record.dailyRewardDay != scene().clock().Today().day && record.otherUpgradesUnlock[5] >= 1;
         if (entry->activeSelf() != offered) entry->SetActive(offered);
     }
     if (scene().input().GetKeyDown(engine::Key::Escape)) {

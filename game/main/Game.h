@@ -21,7 +21,7 @@ namespace stickguard {
 // money texts and text lookup. One per scene, reached through Game::Instance; it is created before
 // PlayerStats so that the record's start-up can call it.
 class Game final : public engine::Component {
-public:
+  public:
     static Game* Instance;
 
     std::shared_ptr<engine::AudioMixer> music;
@@ -78,19 +78,20 @@ public:
     void OnApplicationPause(bool paused) override;
     void OnDestroy() override;
 
-private:
+  private:
     engine::Routine ExitWindow();
     engine::Routine HideLevelText();
     engine::Routine ClockChecks();
     void HandleShortcuts();
     template <class T>
-    const engine::Prefab* PickTemplate(const std::vector<engine::Prefab>& templates, T& index, const char* field);
+    const engine::Prefab* PickTemplate(const std::vector<engine::Prefab>& templates, T& index,
+                                       const char* field);
 };
 
 // Counts its panel in `guiActivated` of the record while the panel is shown, so that no series
 // starts and no unlock panel opens behind a modal panel.
 class GuiHandle final : public engine::Component {
-public:
+  public:
     void OnEnable() override;
     void OnDisable() override;
 };

@@ -66,7 +66,8 @@ void Weapon::Update() {
 
     if (followCamera) {
         engine::Camera& camera = scene().camera();
-        camera.position = {self.position.x, skyThrow ? self.position.y : camera.position.y, camera.position.z};
+        camera.position = {self.position.x, skyThrow ? self.position.y : camera.position.y,
+                           camera.position.z};
     }
 }
 
@@ -92,7 +93,8 @@ void Weapon::OnCollisionEnter2D(const engine::Collision2D& collision) {
         hitStickman = true;
         const int draw = scene().random().Range(0, 9);
         const double factor = draw == 5 && record.otherUpgradesUnlock[7] >= 1 ? 2.0 : 1.0;
-        record.playerCash = record.playerCash + factor * (record.clickGain * static_cast<double>(game.weaponGainMultipler));
+        record.playerCash =
+            record.playerCash + factor * (record.clickGain * static_cast<double>(game.weaponGainMultipler));
         if (record.playerLevel <= 99) {
             record.actualExperience = record.actualExperience + record.otherUpgradesUnlock[4] + 1;
             game.LevelUp();
@@ -123,7 +125,8 @@ void Stickman::OnCollisionEnter2D(const engine::Collision2D& collision) {
     game.stickmenOnGround = true;
     if (enemy) game.enemyLand = true;
     if (auto* body = gameObject().GetComponent<engine::Rigidbody2D>()) body->SetFreezeRotation(true);
-    if (auto* animator = gameObject().GetComponentInChildren<engine::Animator>(true)) animator->SetBool("onGround", true);
+    if (auto* animator = gameObject().GetComponentInChildren<engine::Animator>(true))
+        animator->SetBool("onGround", true);
 }
 
 void Wind::Start() {

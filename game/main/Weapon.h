@@ -11,7 +11,7 @@ namespace stickguard {
 // decides what a contact means: a block by the raised shield pays and brings the next weapon; the
 // stickman reached with no shield up ends the series. It acts on its first such contact only.
 class Weapon final : public engine::Component {
-public:
+  public:
     engine::Prefab shieldParticle;
     engine::Prefab shieldParticle2;
     engine::Prefab stickmenHitParticle;
@@ -35,13 +35,13 @@ public:
     void OnCollisionEnter2D(const engine::Collision2D& collision) override;
     void OnDestroy() override;
 
-private:
+  private:
     void Spawn(const engine::Prefab& effect, engine::Vec3 at);
 };
 
 // Reports the landing of a stickman (the player's, or an enemy on the fight screen) on the ground.
 class Stickman final : public engine::Component {
-public:
+  public:
     engine::AudioClip groundLand;
     bool enemy = false;
 
@@ -50,7 +50,7 @@ public:
 
 // Decoration: a faint wind puff somewhere on the screen every 1.2 s.
 class Wind final : public engine::Component {
-public:
+  public:
     engine::Prefab wind;
 
     void Start() override;

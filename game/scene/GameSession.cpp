@@ -14,7 +14,8 @@
 namespace stickguard {
 
 std::string DefaultContentDir() {
-    if (const char* overridden = std::getenv("STICKGUARD_CONTENT"); overridden != nullptr && *overridden != '\0') {
+    if (const char* overridden = std::getenv("STICKGUARD_CONTENT");
+        overridden != nullptr && *overridden != '\0') {
         return overridden;
     }
     return STICKGUARD_CONTENT_DIR;
@@ -88,8 +89,12 @@ void GameSession::Tick(int count) {
     }
 }
 
-void GameSession::Pause() { scene_->SendApplicationPause(true); }
-void GameSession::Resume() { scene_->SendApplicationPause(false); }
+void GameSession::Pause() {
+    scene_->SendApplicationPause(true);
+}
+void GameSession::Resume() {
+    scene_->SendApplicationPause(false);
+}
 
 void GameSession::Quit() {
     if (quitSent_ || !started_) return;

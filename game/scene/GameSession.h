@@ -16,11 +16,11 @@ class PrefStore;
 namespace stickguard {
 
 struct SessionOptions {
-    std::string dataDir;                   // empty: the player's data directory
-    std::string contentDir;                // empty: the content folder of this build
-    std::optional<double> clockUtc;        // a clock that only moves with the ticks, starting here
-    std::optional<uint64_t> seed;          // none: a fresh seed
-    bool inMemoryStore = false;            // tests that need no file
+    std::string dataDir;             // empty: the player's data directory
+    std::string contentDir;          // empty: the content folder of this build
+    std::optional<double> clockUtc;  // a clock that only moves with the ticks, starting here
+    std::optional<uint64_t> seed;    // none: a fresh seed
+    bool inMemoryStore = false;      // tests that need no file
 };
 
 // One run of the game, without a window: opens the preference store, loads the localization tables,
@@ -28,7 +28,7 @@ struct SessionOptions {
 // notification and runs the first tick, so that every component has started. The windowed game, the
 // automation driver, tests and benchmarks all go through here.
 class GameSession {
-public:
+  public:
     explicit GameSession(SessionOptions options);
     ~GameSession();
     GameSession(const GameSession&) = delete;
@@ -52,7 +52,7 @@ public:
     platform::PrefStore& store() { return *store_; }
     const std::string& contentDir() const { return options_.contentDir; }
 
-private:
+  private:
     SessionOptions options_;
     std::unique_ptr<platform::PrefStore> store_;
     platform::PrefStore* previousStore_ = nullptr;

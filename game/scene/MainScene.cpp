@@ -51,12 +51,15 @@ std::vector<std::string> SpriteList(const nlohmann::json& root, const std::strin
     const auto found = root.find(field);
     if (found == root.end() || !found->is_array()) ContentError(file, field, "missing or not a list");
     if (expected != 0 && found->size() != expected) {
-        ContentError(file, field, "needs " + std::to_string(expected) + " entries, has " + std::to_string(found->size()));
+        ContentError(file, field,
+                     "needs " + std::to_string(expected) + " entries, has " + std::to_string(found->size()));
     }
     std::vector<std::string> sprites;
     for (size_t i = 0; i < found->size(); ++i) {
         const nlohmann::json& entry = (*found)[i];
-        const nlohmann::json* sprite = entry.is_string() ? &entry : (entry.is_object() && entry.contains("sprite") ? &entry["sprite"] : nullptr);
+        const nlohmann::json* sprite =
+            entry.is_string() ? &entry
+                              : (entry.is_object() && entry.contains("sprite") ? &entry["sprite"] : nullptr);
         if (sprite == nullptr || !sprite->is_string() || sprite->get<std::string>().empty()) {
             ContentError(file, std::string(field) + "[" + std::to_string(i) + "]", "needs a sprite name");
         }
@@ -95,7 +98,7 @@ SceneContent LoadContent(const std::string& contentDir) {
 // Keeps the background centred on the camera, so that the sky is there wherever the camera follows a
 // weapon.
 class FollowCamera final : public engine::Component {
-public:
+  public:
     void Update() override {
         const Vec3 camera = scene().camera().position;
         gameObject().transform.position = {camera.x, camera.y, gameObject().transform.position.z};
@@ -104,7 +107,7 @@ public:
 
 // Shows the wall's picture exactly while its collider is switched on.
 class ColliderVisual final : public engine::Component {
-public:
+  public:
     engine::Ref<engine::BoxCollider2D> collider;
     void Update() override {
         auto* sprite = gameObject().GetComponent<engine::SpriteRenderer>();
@@ -126,8 +129,9 @@ GameObject* UiObject(Scene& scene, GameObject* parent, const std::string& name, 
     return object;
 }
 
-engine::Text* Label(Scene& scene, GameObject* parent, const std::string& name, Vec2 at, Vec2 size, float fontSize,
-                    Color color, bool bold, engine::TextAlign align = engine::TextAlign::Center) {
+engine::Text* Label(Scene& scene, GameObject* parent, const std::string& name, Vec2 at, Vec2 size,
+                    float fontSize, Color color, bool bold,
+                    engine::TextAlign align = engine::TextAlign::Center) {
     GameObject* object = UiObject(scene, parent, name, at, size);
     auto* text = object->AddComponent<engine::Text>();
     text->fontSize = fontSize;
@@ -147,7 +151,8 @@ GameObject* RoundButton(Scene& scene, GameObject* parent, const std::string& nam
     disc->cornerRadius = diameter * 0.5f;
     disc->shadow = true;
     object->AddComponent<engine::Button>();
-    GameObject* iconObject = UiObject(scene, object, name + "Icon", {0.0f, 0.0f}, {diameter * 0.62f, diameter * 0.62f});
+    GameObject* iconObject =
+        UiObject(scene, object, name + "Icon", {0.0f, 0.0f}, {diameter * 0.62f, diameter * 0.62f});
     auto* iconImage = iconObject->AddComponent<engine::Image>();
     iconImage->sprite = icon;
     iconImage->raycastTarget = false;
@@ -231,25 +236,29 @@ void RegisterShield(Scene& scene, const std::string& sprite, float raiseSeconds)
         GameObject* look = s.CreateObject("shieldBody", root);
         look->AddComponent<engine::SpriteRenderer>(sprite, Vec2{1.3f, 1.6f}, 8);
         auto* animator = look->AddComponent<engine::Animator>();
-        animator->states.push_back({"raise", raiseSeconds, false, "", "", [raiseSeconds](GameObject& object, float t) {
-                                        // Scales in from 60 % with a quick overshoot, holds, then
-                                        // fades in its last tenth.
-                                        const float grow = std::min(1.0f, t / 0.12f);
-                                        const float overshoot = grow < 1.0f ? 0.6f + 0.5f * grow
-                                                                            : 1.0f + 0.1f * std::max(0.0f, 1.0f - (t - 0.12f) / 0.1f);
-                                        object.transform.scale = {overshoot, overshoot};
-                                        if (auto* r = object.GetComponent<engine::SpriteRenderer>()) {
-                                            const float fadeFrom = raiseSeconds * 0.85f;
-                                            r->color.a = t < fadeFrom ? 1.0f : std::max(0.2f, 1.0f - (t - fadeFrom) / (raiseSeconds - fadeFrom));
-                                        }
-                                    }});
+        animator->states.push_back(
+            {"raise", raiseSeconds, false, "", "", [raiseSeconds](GameObject& object, float t) {
+                 // Scales in from 60 % with a quick overshoot, holds, then
+                 // fades in its last tenth.
+                 const float grow = std::min(1.0f, t / 0.12f);
+                 const float overshoot = grow < 1.0f
+                                             ? 0.6f + 0.5f * grow
+                                             : 1.0f + 0.1f * std::max(0.0f, 1.0f - (t - 0.12f) / 0.1f);
+                 object.transform.scale = {overshoot, overshoot};
+                 if (auto* r = object.GetComponent<engine::SpriteRenderer>()) {
+                     const float fadeFrom = raiseSeconds * 0.85f;
+                     r->color.a = t < fadeFrom
+                                      ? 1.0f
+                                      : std::max(0.2f, 1.0f - (t - fadeFrom) / (raiseSeconds - fadeFrom));
+                 }
+             }});
         return root;
     });
 }
 
-void RegisterEffect(Scene& scene, const std::string& name, const std::string& sprite, float size, float seconds,
-                    float startScale, float endScale, float spin, const std::string& sound = {}, bool loop = false,
-                    Color tint = {}) {
+void RegisterEffect(Scene& scene, const std::string& name, const std::string& sprite, float size,
+                    float seconds, float startScale, float endScale, float spin,
+                    const std::string& sound = {}, bool loop = false, Color tint = {}) {
     scene.RegisterTemplate(name, [=](Scene& s) {
         GameObject* root = s.CreateObject(name);
         auto* renderer = root->AddComponent<engine::SpriteRenderer>(sprite, Vec2{size, size}, 20);
@@ -274,7 +283,8 @@ void RegisterWindPuff(Scene& scene) {
         auto* animator = root->AddComponent<engine::Animator>();
         animator->states.push_back({"drift", 1.1f, false, "", "", [renderer](GameObject& object, float t) {
                                         const float phase = t / 1.1f;
-                                        renderer->color.a = 0.55f * std::sin(std::min(1.0f, phase) * 3.14159f);
+                                        renderer->color.a =
+                                            0.55f * std::sin(std::min(1.0f, phase) * 3.14159f);
                                         object.transform.scale = {0.8f + 0.3f * phase, 0.8f + 0.3f * phase};
                                     }});
         return root;
@@ -301,25 +311,27 @@ Interface BuildInterface(Scene& scene) {
     ui.canvas->AddComponent<engine::RectSize>(1920.0f, 1080.0f);
 
     // Money at the top left: the amount, then idle and click gain.
-    GameObject* cashPanel = UiObject(scene, ui.canvas, "cashPanel", {-960.0f + 440.0f, 540.0f - 120.0f}, {800.0f, 200.0f});
-    engine::Text* cashText = Label(scene, cashPanel, "cashText", {0.0f, 45.0f}, {800.0f, 84.0f}, 64.0f, kGold, true,
-                                   engine::TextAlign::Left);
-    engine::Text* idleGainText = Label(scene, cashPanel, "idleGainText", {0.0f, -20.0f}, {800.0f, 44.0f}, 32.0f,
-                                       kPanel, true, engine::TextAlign::Left);
-    engine::Text* clickGainText = Label(scene, cashPanel, "clickGainText", {0.0f, -62.0f}, {800.0f, 44.0f}, 32.0f,
-                                        kPanel, true, engine::TextAlign::Left);
+    GameObject* cashPanel =
+        UiObject(scene, ui.canvas, "cashPanel", {-960.0f + 440.0f, 540.0f - 120.0f}, {800.0f, 200.0f});
+    engine::Text* cashText = Label(scene, cashPanel, "cashText", {0.0f, 45.0f}, {800.0f, 84.0f}, 64.0f, kGold,
+                                   true, engine::TextAlign::Left);
+    engine::Text* idleGainText = Label(scene, cashPanel, "idleGainText", {0.0f, -20.0f}, {800.0f, 44.0f},
+                                       32.0f, kPanel, true, engine::TextAlign::Left);
+    engine::Text* clickGainText = Label(scene, cashPanel, "clickGainText", {0.0f, -62.0f}, {800.0f, 44.0f},
+                                        32.0f, kPanel, true, engine::TextAlign::Left);
     ui.cash = {idleGainText, clickGainText, cashText};
     cashPanel->AddComponent<UpdateText>()->cash = ui.cash;
 
     // The series multiplier, large and golden at the top centre while it counts.
-    engine::Text* multiplier = Label(scene, ui.canvas, "gainMultiplerText", {0.0f, 540.0f - 110.0f}, {420.0f, 120.0f},
-                                     96.0f, kGold, true);
+    engine::Text* multiplier = Label(scene, ui.canvas, "gainMultiplerText", {0.0f, 540.0f - 110.0f},
+                                     {420.0f, 120.0f}, 96.0f, kGold, true);
     multiplier->text = "1X";
     ui.gainMultiplerText = &multiplier->gameObject();
     ui.gainMultiplerText->SetActive(false);
 
     // The level-up label, briefly in the centre.
-    engine::Text* level = Label(scene, ui.canvas, "levelText", {0.0f, 160.0f}, {1000.0f, 140.0f}, 96.0f, kGold, true);
+    engine::Text* level =
+        Label(scene, ui.canvas, "levelText", {0.0f, 160.0f}, {1000.0f, 140.0f}, 96.0f, kGold, true);
     level->gameObject().AddComponent<LocalizedText>()->key = "levelUp";
     ui.levelText = &level->gameObject();
     ui.levelText->SetActive(false);
@@ -327,8 +339,8 @@ Interface BuildInterface(Scene& scene) {
     // The menu row at the bottom. Its entries for the shops, statistics, training, fights, settings and
     // the cloud save join it with their panels; the daily prize shows itself when it is offered.
     ui.buttonsPanel = UiObject(scene, ui.canvas, "buttonsPanel", {0.0f, -540.0f + 120.0f}, {1920.0f, 220.0f});
-    ui.dailyReward = RoundButton(scene, ui.buttonsPanel, "dailyReward", {700.0f, 10.0f}, 140.0f, "icon_daily", kGold,
-                                 "dailyPrize");
+    ui.dailyReward = RoundButton(scene, ui.buttonsPanel, "dailyReward", {700.0f, 10.0f}, 140.0f, "icon_daily",
+                                 kGold, "dailyPrize");
     ui.dailyReward->SetActive(false);
 
     // The start control: the largest button, centred above the row.
@@ -339,19 +351,20 @@ Interface BuildInterface(Scene& scene) {
         pill->cornerRadius = 75.0f;
         pill->shadow = true;
         ui.startButton->AddComponent<engine::Button>();
-        GameObject* icon = UiObject(scene, ui.startButton, "startButtonIcon", {-130.0f, 0.0f}, {96.0f, 96.0f});
+        GameObject* icon =
+            UiObject(scene, ui.startButton, "startButtonIcon", {-130.0f, 0.0f}, {96.0f, 96.0f});
         auto* iconImage = icon->AddComponent<engine::Image>();
         iconImage->sprite = "icon_start";
         iconImage->raycastTarget = false;
-        engine::Text* caption = Label(scene, ui.startButton, "startButtonCaption", {40.0f, 0.0f}, {300.0f, 90.0f},
-                                      60.0f, kInk, true);
+        engine::Text* caption = Label(scene, ui.startButton, "startButtonCaption", {40.0f, 0.0f},
+                                      {300.0f, 90.0f}, 60.0f, kInk, true);
         caption->shadow = false;
         caption->gameObject().AddComponent<LocalizedText>()->key = "start";
     }
 
     // The shield control: a large round button at the bottom right, shown during a series.
-    ui.shieldButton = RoundButton(scene, ui.canvas, "shieldButton", {960.0f - 190.0f, -540.0f + 200.0f}, 260.0f,
-                                  "icon_shieldbutton", kBlue, "shield");
+    ui.shieldButton = RoundButton(scene, ui.canvas, "shieldButton", {960.0f - 190.0f, -540.0f + 200.0f},
+                                  260.0f, "icon_shieldbutton", kBlue, "shield");
     ui.shieldButton->SetActive(false);
     return ui;
 }

@@ -42,7 +42,9 @@ void PlayerStats::OnDestroy() {
     if (Instance2 == this) Instance2 = nullptr;
 }
 
-void PlayerStats::Update() { SetBoosts(); }
+void PlayerStats::Update() {
+    SetBoosts();
+}
 
 void PlayerStats::SetBoosts() {
     PlayerStatsInstance& r = *Instance;
@@ -54,9 +56,13 @@ void PlayerStats::SetBoosts() {
     r.actualBlock = static_cast<double>(r.basicBlock + r.shieldGivedBlock);
 }
 
-void PlayerStats::GeneratePerSecond() { Instance->playerCash = Instance->playerCash + Instance->idleGain; }
+void PlayerStats::GeneratePerSecond() {
+    Instance->playerCash = Instance->playerCash + Instance->idleGain;
+}
 
-void PlayerStats::LoadPlayerStats() { stickguard::LoadPlayerStats(*Instance); }
+void PlayerStats::LoadPlayerStats() {
+    stickguard::LoadPlayerStats(*Instance);
+}
 
 void PlayerStats::SavePlayerStats() {
     const int32_t now = Game::Instance != nullptr ? Game::Instance->GetActualTime() : 0;
@@ -85,7 +91,8 @@ void PlayerStats::OnApplicationPause(bool paused) {
         return;
     }
     if (game != nullptr) {
-        if (engine::GameObject* panel = game->idleGainPanel.Get(); panel != nullptr && panel->activeInHierarchy()) {
+        if (engine::GameObject* panel = game->idleGainPanel.Get();
+            panel != nullptr && panel->activeInHierarchy()) {
             return;
         }
     }
@@ -98,7 +105,9 @@ void PlayerStats::OnApplicationPause(bool paused) {
     }
 }
 
-void PlayerStats::OnApplicationQuit() { SavePlayerStats(); }
+void PlayerStats::OnApplicationQuit() {
+    SavePlayerStats();
+}
 
 engine::Routine PlayerStats::Autosave() {
     for (;;) {

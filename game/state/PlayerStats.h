@@ -13,7 +13,7 @@ namespace stickguard {
 // derived values every frame, pays the idle gain once a second, and saves on pause, on quit and every
 // minute of real time. Every other component reaches the record through PlayerStats::Instance.
 class PlayerStats final : public engine::Component {
-public:
+  public:
     static PlayerStatsInstance* Instance;
     static PlayerStats* Instance2;
 
@@ -39,7 +39,7 @@ public:
     void OnApplicationQuit() override;
     void OnDestroy() override;
 
-private:
+  private:
     engine::Routine Autosave();
 
     std::unique_ptr<PlayerStatsInstance> record_;

@@ -84,7 +84,8 @@ std::string RecordToJson(const PlayerStatsInstance& record) {
     return out;
 }
 
-bool SetRecordField(PlayerStatsInstance& record, std::string_view field, std::string_view json, std::string& error) {
+bool SetRecordField(PlayerStatsInstance& record, std::string_view field, std::string_view json,
+                    std::string& error) {
     const nlohmann::json value = nlohmann::json::parse(json, nullptr, false);
     if (value.is_discarded()) {
         error = "not a JSON value: " + std::string(json);

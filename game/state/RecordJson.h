@@ -14,6 +14,7 @@ std::string RecordToJson(const PlayerStatsInstance& record);
 // Writes one field from a JSON value of the field's type (a number for number fields, true or false,
 // a text, an array of integers). Returns false with a message in `error` when the field is unknown or
 // the value does not fit; the record is unchanged then.
-bool SetRecordField(PlayerStatsInstance& record, std::string_view field, std::string_view json, std::string& error);
+bool SetRecordField(PlayerStatsInstance& record, std::string_view field, std::string_view json,
+                    std::string& error);
 
 }  // namespace stickguard

@@ -12,7 +12,7 @@ using engine::GameObject;
 using engine::Scene;
 
 class ContactLog final : public engine::Component {
-public:
+  public:
     std::vector<std::string> others;
     void OnCollisionEnter2D(const engine::Collision2D& collision) override {
         others.push_back(collision.gameObject->name);

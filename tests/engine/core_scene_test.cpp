@@ -13,8 +13,9 @@ using engine::Scene;
 
 // Writes every hook it receives into a shared journal, prefixed with its label.
 class Recorder final : public engine::Component {
-public:
-    Recorder(std::vector<std::string>* journal, std::string label) : journal_(journal), label_(std::move(label)) {}
+  public:
+    Recorder(std::vector<std::string>* journal, std::string label)
+        : journal_(journal), label_(std::move(label)) {}
     void Awake() override { Note("Awake"); }
     void OnEnable() override { Note("OnEnable"); }
     void Start() override { Note("Start"); }
@@ -22,7 +23,7 @@ public:
     void OnDisable() override { Note("OnDisable"); }
     void OnDestroy() override { Note("OnDestroy"); }
 
-private:
+  private:
     void Note(const char* hook) { journal_->push_back(label_ + "." + hook); }
     std::vector<std::string>* journal_;
     std::string label_;
@@ -39,12 +40,12 @@ TEST(SceneLifecycle, AwakeAndEnableInCreationOrderThenStartBeforeFirstUpdate) {
     b->AddComponent<Recorder>(&journal, "b");
     for (size_t i = 0; i < scene.roots().size(); ++i) scene.Awaken(scene.roots()[i].get());
 
-    EXPECT_EQ(journal, (std::vector<std::string>{"a.Awake", "a.OnEnable", "child.Awake", "child.OnEnable", "b.Awake",
-                                                 "b.OnEnable"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.Awake", "a.OnEnable", "child.Awake", "child.OnEnable",
+                                                 "b.Awake", "b.OnEnable"}));
     journal.clear();
     scene.Tick();
-    EXPECT_EQ(journal, (std::vector<std::string>{"a.Start", "a.Update", "child.Start", "child.Update", "b.Start",
-                                                 "b.Update"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.Start", "a.Update", "child.Start", "child.Update",
+                                                 "b.Start", "b.Update"}));
 }
 
 TEST(SceneLifecycle, HiddenObjectsWakeWhenFirstShownAndHidingDisables) {
@@ -113,7 +114,7 @@ TEST(SceneTemplates, InstantiateBuildsAtPositionAndUnknownTemplateGivesNone) {
 
 // A component whose routines and invocations count into fields.
 class Waiter final : public engine::Component {
-public:
+  public:
     int scaledDone = 0;
     int realDone = 0;
     int invoked = 0;
@@ -171,7 +172,7 @@ TEST(SceneRoutines, RepeatingInvocationRunsAtOnceThenEveryPeriod) {
 }
 
 class StepCounter final : public engine::Component {
-public:
+  public:
     int steps = 0;
     void FixedUpdate() override { ++steps; }
 };

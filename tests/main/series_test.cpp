@@ -24,7 +24,12 @@ TEST_F(SeriesTest, TheShieldControlIsUnusableUntilTheLandingAndWhileAShieldIsUp)
     EXPECT_FALSE(Usable("shieldButton"));
 
     int landingTick = 0;
-    ASSERT_TRUE(TickUntil([&] { ++landingTick; return game().stickmenOnGround; }, 240));
+    ASSERT_TRUE(TickUntil(
+        [&] {
+            ++landingTick;
+            return game().stickmenOnGround;
+        },
+        240));
     session->Tick();
     EXPECT_TRUE(Usable("shieldButton"));
     // The stickman lands well before the first weapon reaches him.

@@ -23,7 +23,8 @@ struct TempDir {
     std::filesystem::path path;
     TempDir() {
         std::random_device device;
-        path = std::filesystem::temp_directory_path() / ("stickguard-test-" + std::to_string(device()) + std::to_string(device()));
+        path = std::filesystem::temp_directory_path() /
+               ("stickguard-test-" + std::to_string(device()) + std::to_string(device()));
         std::filesystem::create_directories(path);
     }
     ~TempDir() {
@@ -35,7 +36,7 @@ struct TempDir {
 // Boots the real main scene headless on a temporary data directory with a manual clock, and offers
 // the steps a player takes: press a control by name, tick, raise the shield in time.
 class GameFixture : public ::testing::Test {
-protected:
+  protected:
     static constexpr double kStartClock = 1'800'000'000.0;  // 2027-01-15, a Friday
 
     TempDir dir;
