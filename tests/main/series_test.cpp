@@ -241,7 +241,12 @@ TEST_P(JumpTest, FastWeaponsJumpAsTheDrawsSay) {
 
 INSTANTIATE_TEST_SUITE_P(Draws, JumpTest,
                          ::testing::Values(JumpCase{{2}, 1}, JumpCase{{0, 3}, 2}, JumpCase{{4, 4}, 0},
-                                           JumpCase{{3, 2}, 0}));
+                                           JumpCase{{3, 2}, 0}),
+                         [](const ::testing::TestParamInfo<JumpCase>& info) {
+                             std::string name = "draws";
+                             for (double draw : info.param.draws) name += "_" + std::to_string(static_cast<int>(draw));
+                             return name;
+                         });
 
 TEST_F(SeriesTest, AJumpBehindTheStickmanCanBeBlocked) {
     StartSeries();
