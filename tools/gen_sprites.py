@@ -1,0 +1,754 @@
+#!/usr/bin/env python3
+"""Writes the game's sprites as SVG files into content/sprites (or the folder given as argument).
+
+Every picture is drawn here in code so that the whole set shares one palette, one stroke width and one
+flat style, and so that a change to, say, the stickman's pose reaches all seven stickmen at once. The
+output is plain SVG that nanosvg (SDL_image's rasteriser) reads: paths, rects, circles, ellipses,
+polygons and lines with flat fills, opacity and linear gradients; no filters, text, masks or classes.
+
+Each viewBox has the aspect of the size the picture is drawn at in world units, at 108 px per unit
+(the scale of the 1080-px-high reference screen), so 2 px in a viewBox is 2 px on that screen.
+The output is deterministic: running the script twice gives the same files.
+
+    python3 tools/gen_sprites.py [output folder]
+"""
+
+import math
+import os
+import random
+import sys
+
+PX = 108.0  # viewBox pixels per world unit
+
+# Palette. The first block is the game's shared palette; the rest are shades derived from it for the
+# pictures (rims, outlines, landscape layers).
+INK = "#1d1d1f"
+GOLD = "#f5b700"
+GOLD_SHADOW = "#b07f00"
+BLUE = "#2f80ed"
+BLUE_LIGHT = "#8ec5ff"
+BLUE_DARK = "#1d5bb5"
+BLUE_DEEP = "#163f7a"
+RED = "#e5484d"
+RED_DARK = "#a8292e"
+PANEL = "#fbf7ef"
+WHITE = "#ffffff"
+VIOLET = "#8b5cf6"
+VIOLET_LIGHT = "#c4b5fd"
+VIOLET_DARK = "#6d3fd8"
+GREEN = "#3fa34d"
+GREEN_DARK = "#2b7a37"
+STEEL = "#d5dbe3"
+STEEL_DARK = "#6b7480"
+WOOD = "#a0672f"
+WOOD_DARK = "#5a3a1a"
+STONE = "#8d9096"
+STONE_DARK = "#5c5f65"
+
+STROKE = 13  # stickman strokes: 0.12 world units
+
+
+def n(value):
+    """A number in the shortest form that keeps 0.1 px."""
+    text = f"{value:.1f}"
+    return text[:-2] if text.endswith(".0") else text
+
+
+def pts(points):
+    return " ".join(f"{n(x)},{n(y)}" for x, y in points)
+
+
+def smooth_path(points, close_to=None):
+    """A path through the points with quadratic curves between midpoints, closed down to y=close_to."""
+    d = [f"M{n(points[0][0])} {n(points[0][1])}"]
+    for i in range(1, len(points) - 1):
+        x, y = points[i]
+        mx, my = (x + points[i + 1][0]) / 2, (y + points[i + 1][1]) / 2
+        d.append(f"Q{n(x)} {n(y)} {n(mx)} {n(my)}")
+    d.append(f"L{n(points[-1][0])} {n(points[-1][1])}")
+    if close_to is not None:
+        d.append(f"L{n(points[-1][0])} {n(close_to)} L{n(points[0][0])} {n(close_to)} Z")
+    return " ".join(d)
+
+
+def document(width_units, height_units, body, defs=""):
+    w, h = width_units * PX, height_units * PX
+    return document_px(w, h, body, defs)
+
+
+def document_px(w, h, body, defs=""):
+    head = (f'<svg xmlns="http://www.w3.org/2000/svg" width="{n(w)}" height="{n(h)}" '
+            f'viewBox="0 0 {n(w)} {n(h)}">\n')
+    if defs:
+        head += f"<defs>\n{defs}</defs>\n"
+    return head + body + "</svg>\n"
+
+
+def vgradient(gid, stops, y1=0, y2=1080):
+    """A vertical linear gradient in viewBox units; stops are (offset 0..1, colour)."""
+    s = "".join(f'<stop offset="{o}" stop-color="{c}"/>' for o, c in stops)
+    return (f'<linearGradient id="{gid}" x1="0" y1="{n(y1)}" x2="0" y2="{n(y2)}" '
+            f'gradientUnits="userSpaceOnUse">{s}</linearGradient>\n')
+
+
+# --------------------------------------------------------------------------------------------------
+# Stickmen: 1.0 x 1.6 units, facing right. Poses share one skeleton description; the seven stickmen
+# differ only by the accessory drawn on the head.
+
+POSES = {
+    # head centre, head tilt (degrees), limbs as polylines
+    "stand": {
+        "head": (57, 42), "tilt": 0,
+        "limbs": [
+            [(55, 62), (55, 112)],                    # body
+            [(55, 112), (45, 139), (38, 165)],        # back leg
+            [(55, 112), (64, 139), (72, 165)],        # front leg
+            [(55, 75), (42, 95), (36, 116)],          # back arm, hanging
+            [(55, 75), (75, 90), (92, 80)],           # front arm, holding the shield's grip
+        ],
+    },
+    "fall": {
+        "head": (54, 46), "tilt": -8,
+        "limbs": [
+            [(54, 66), (55, 112)],
+            [(55, 112), (40, 132), (44, 158)],
+            [(55, 112), (71, 129), (81, 152)],
+            [(54, 78), (34, 64), (22, 42)],           # arms thrown up
+            [(54, 78), (76, 62), (88, 42)],
+        ],
+    },
+    "land": {
+        "head": (66, 68), "tilt": 12,
+        "limbs": [
+            [(61, 88), (50, 130)],                    # body leaning forward
+            [(50, 130), (77, 141), (73, 165)],        # knees bent
+            [(50, 130), (31, 146), (27, 165)],
+            [(59, 99), (82, 110), (99, 103)],         # arms out for balance
+            [(59, 99), (36, 110), (18, 104)],
+        ],
+    },
+}
+
+HEAD_R = 17
+
+
+def accessory(variant):
+    """Shapes in head coordinates (origin at the head's centre, y down), drawn over the head."""
+    if variant == 0:
+        return ""  # the plain stickman
+    if variant == 1:  # red headband with two tails flying back
+        return (f'<path d="M-14 -9 Q-26 -7 -33 3" fill="none" stroke="{RED}" stroke-width="5" '
+                f'stroke-linecap="round"/>'
+                f'<path d="M-14 -10 Q-27 -15 -36 -9" fill="none" stroke="{RED}" stroke-width="5" '
+                f'stroke-linecap="round"/>'
+                f'<path d="M-16 -11 Q0 -6 16 -11" fill="none" stroke="{RED}" stroke-width="7" '
+                f'stroke-linecap="round"/>')
+    if variant == 2:  # blue cap with its visor forward
+        return (f'<path d="M-18 -3 A18 18 0 0 1 18 -3 Z" fill="{BLUE}"/>'
+                f'<path d="M8 -5 L31 -3 Q32 2 26 2 L10 1 Z" fill="{BLUE_DARK}"/>'
+                f'<circle cx="0" cy="-19" r="3" fill="{BLUE_LIGHT}"/>')
+    if variant == 3:  # golden crown with a red stone
+        return (f'<path d="M-15 -10 L-16 -31 L-7 -21 L0 -34 L7 -21 L16 -31 L15 -10 Z" fill="{GOLD}" '
+                f'stroke="{GOLD_SHADOW}" stroke-width="2" stroke-linejoin="round"/>'
+                f'<circle cx="0" cy="-16" r="3.5" fill="{RED}"/>')
+    if variant == 4:  # violet pointed hat, tip bent back, with a gold star
+        return (f'<path d="M-14 -13 Q-6 -26 -14 -40 Q4 -30 15 -13 Z" fill="{VIOLET}" '
+                f'stroke="{VIOLET_DARK}" stroke-width="2" stroke-linejoin="round"/>'
+                f'<ellipse cx="0" cy="-13" rx="23" ry="5" fill="{VIOLET_DARK}"/>'
+                f'<polygon points="{pts(star(1, -24, 5, 2.2, 5))}" fill="{GOLD}"/>')
+    if variant == 5:  # green scarf round the neck, ends blowing back
+        return (f'<path d="M-6 24 Q-18 27 -30 37" fill="none" stroke="{GREEN}" stroke-width="6" '
+                f'stroke-linecap="round"/>'
+                f'<path d="M-9 21 Q0 27 9 21" fill="none" stroke="{GREEN}" stroke-width="8" '
+                f'stroke-linecap="round"/>')
+    if variant == 6:  # black top hat with a red band
+        return (f'<rect x="-13" y="-39" width="26" height="25" rx="2" fill="{INK}"/>'
+                f'<rect x="-13" y="-22" width="26" height="5" fill="{RED}"/>'
+                f'<rect x="-21" y="-17" width="42" height="5" rx="2.5" fill="{INK}"/>')
+    raise ValueError(variant)
+
+
+def star(cx, cy, outer, inner, points, rotation=-90):
+    result = []
+    for i in range(points * 2):
+        r = outer if i % 2 == 0 else inner
+        a = math.radians(rotation + i * 180 / points)
+        result.append((cx + r * math.cos(a), cy + r * math.sin(a)))
+    return result
+
+
+def stickman(pose_name, variant):
+    pose = POSES[pose_name]
+    hx, hy = pose["head"]
+    body = []
+    for limb in pose["limbs"]:
+        if len(limb) == 2:
+            (x1, y1), (x2, y2) = limb
+            body.append(f'<line x1="{n(x1)}" y1="{n(y1)}" x2="{n(x2)}" y2="{n(y2)}"/>')
+        else:
+            body.append(f'<polyline points="{pts(limb)}"/>')
+    limbs = (f'<g fill="none" stroke="{INK}" stroke-width="{STROKE}" stroke-linecap="round" '
+             f'stroke-linejoin="round">' + "".join(body) + "</g>\n")
+    # The head is a solid disc; one white eye on its right shows which way he faces.
+    head = (f'<g transform="translate({n(hx)} {n(hy)}) rotate({pose["tilt"]})">'
+            f'<circle cx="0" cy="0" r="{HEAD_R}" fill="{INK}"/>'
+            f'<circle cx="7" cy="-1" r="3.5" fill="{WHITE}"/>'
+            + accessory(variant) + "</g>\n")
+    return document(1.0, 1.6, limbs + head)
+
+
+# --------------------------------------------------------------------------------------------------
+# Shield, weapons, wind.
+
+def crescent(cx, cy):
+    """The shield's highlight: a band inside the rim along the upper left, thick in the middle."""
+    outer, inner = [], []
+    for i in range(17):
+        t = i / 16
+        a = math.radians(190 + 85 * t)
+        thickness = 2 + 9 * math.sin(math.pi * t)
+        outer.append((cx + 52 * math.cos(a), cy + 66 * math.sin(a)))
+        inner.append((cx + (52 - thickness) * math.cos(a), cy + (66 - thickness) * math.sin(a)))
+    ring = outer + inner[::-1]
+    return "M" + " L".join(f"{n(x)} {n(y)}" for x, y in ring) + " Z"
+
+
+def shield():
+    w, h = 1.3 * PX, 1.6 * PX
+    cx, cy = w / 2, h / 2
+    body = (
+        f'<ellipse cx="{n(cx)}" cy="{n(cy + 3)}" rx="67" ry="83" fill="{BLUE_DEEP}" fill-opacity="0.35"/>\n'
+        f'<ellipse cx="{n(cx)}" cy="{n(cy)}" rx="67" ry="83" fill="{BLUE_DARK}" stroke="{BLUE_DEEP}" '
+        f'stroke-width="2"/>\n'
+        f'<ellipse cx="{n(cx)}" cy="{n(cy)}" rx="56" ry="71" fill="{BLUE}"/>\n'
+        f'<ellipse cx="{n(cx)}" cy="{n(cy)}" rx="43" ry="56" fill="none" stroke="{BLUE_LIGHT}" '
+        f'stroke-width="5" stroke-opacity="0.8"/>\n'
+        f'<circle cx="{n(cx)}" cy="{n(cy)}" r="16" fill="{BLUE_LIGHT}" stroke="{BLUE_DARK}" stroke-width="3"/>\n'
+        f'<circle cx="{n(cx)}" cy="{n(cy)}" r="6" fill="{BLUE_DARK}"/>\n'
+        # the one highlight: a soft crescent along the upper left of the face
+        f'<path d="{crescent(cx, cy)}" fill="{WHITE}" fill-opacity="0.5"/>\n'
+    )
+    return document(1.3, 1.6, body)
+
+
+def weapon(index):
+    if index == 0:  # a stone
+        outline = [(14, 30), (20, 15), (38, 7), (62, 6), (84, 13), (95, 27), (90, 41), (70, 49), (40, 49),
+                   (22, 43)]
+        facet = [(52, 47), (70, 49), (90, 41), (95, 27), (80, 36), (62, 41)]
+        body = (f'<polygon points="{pts(outline)}" fill="{STONE}" stroke="{STONE_DARK}" stroke-width="2" '
+                f'stroke-linejoin="round"/>\n'
+                f'<polygon points="{pts(facet)}" fill="#74777d" stroke-linejoin="round"/>\n'
+                f'<path d="M26 24 Q32 13 50 12" fill="none" stroke="#c3c6cb" stroke-width="5" '
+                f'stroke-linecap="round"/>\n'
+                f'<polygon points="{pts(outline)}" fill="none" stroke="{STONE_DARK}" stroke-width="2" '
+                f'stroke-linejoin="round"/>\n')
+    elif index == 1:  # a knife, tip to the left
+        body = (f'<path d="M5 28 Q28 17 63 18 L63 36 L30 35 Q14 33 5 28 Z" fill="{STEEL}" '
+                f'stroke="{STEEL_DARK}" stroke-width="2" stroke-linejoin="round"/>\n'
+                f'<path d="M13 26 Q33 20.5 58 21.5" fill="none" stroke="{WHITE}" stroke-width="3" '
+                f'stroke-linecap="round"/>\n'
+                f'<rect x="63" y="13" width="8" height="28" rx="2.5" fill="{GOLD}" stroke="{GOLD_SHADOW}" '
+                f'stroke-width="2"/>\n'
+                f'<rect x="71" y="20" width="27" height="14" rx="5" fill="{WOOD}" stroke="{WOOD_DARK}" '
+                f'stroke-width="2"/>\n'
+                f'<line x1="80" y1="21" x2="80" y2="33" stroke="{WOOD_DARK}" stroke-width="2"/>\n'
+                f'<line x1="89" y1="21" x2="89" y2="33" stroke="{WOOD_DARK}" stroke-width="2"/>\n'
+                f'<circle cx="100" cy="27" r="5" fill="{GOLD}" stroke="{GOLD_SHADOW}" stroke-width="2"/>\n')
+    elif index == 2:  # an axe, head first
+        body = (f'<rect x="30" y="22.5" width="73" height="9" rx="4" fill="{WOOD}" stroke="{WOOD_DARK}" '
+                f'stroke-width="2"/>\n'
+                f'<rect x="88" y="21" width="14" height="12" rx="3" fill="{WOOD_DARK}"/>\n'
+                f'<path d="M40 16 L23 5 Q4 27 23 49 L40 38 Z" fill="{STEEL}" stroke="{STEEL_DARK}" '
+                f'stroke-width="2" stroke-linejoin="round"/>\n'
+                f'<path d="M19 12 Q9 27 19 42" fill="none" stroke="{WHITE}" stroke-width="3" '
+                f'stroke-linecap="round"/>\n'
+                f'<rect x="36" y="15" width="13" height="24" rx="3" fill="{STEEL_DARK}" stroke="#4a515b" '
+                f'stroke-width="2"/>\n')
+    else:
+        raise ValueError(index)
+    return document(1.0, 0.5, body)
+
+
+def wind():
+    body = (f'<g fill="none" stroke="{WHITE}" stroke-linecap="round" stroke-opacity="0.6">'
+            f'<path d="M12 38 Q58 28 100 34 Q136 39 139 22 Q140 9 126 10 Q114 12 118 24" stroke-width="6"/>'
+            f'<path d="M34 52 Q86 46 150 50" stroke-width="4.5"/>'
+            f'<path d="M48 20 Q70 16 88 19" stroke-width="3.5"/>'
+            f'</g>\n')
+    return document(1.6, 0.6, body)
+
+
+# --------------------------------------------------------------------------------------------------
+# Effects: 1 x 1 each, centred.
+
+def fx_ring():
+    body = (f'<circle cx="54" cy="54" r="44" fill="{BLUE_LIGHT}" fill-opacity="0.15"/>\n'
+            f'<circle cx="54" cy="54" r="44" fill="none" stroke="{BLUE_LIGHT}" stroke-width="8"/>\n'
+            f'<circle cx="54" cy="54" r="35" fill="none" stroke="{WHITE}" stroke-width="3" stroke-opacity="0.8"/>\n')
+    ticks = []
+    for i in range(8):
+        a = math.radians(i * 45 + 22.5)
+        x1, y1 = 54 + 48 * math.cos(a), 54 + 48 * math.sin(a)
+        x2, y2 = 54 + 53 * math.cos(a), 54 + 53 * math.sin(a)
+        ticks.append(f'<line x1="{n(x1)}" y1="{n(y1)}" x2="{n(x2)}" y2="{n(y2)}"/>')
+    body += (f'<g stroke="{WHITE}" stroke-width="3" stroke-linecap="round">' + "".join(ticks) + "</g>\n")
+    return document(1, 1, body)
+
+
+def fx_spark():
+    body = (f'<polygon points="{pts(star(54, 54, 46, 9, 4))}" fill="{GOLD}"/>\n'
+            f'<polygon points="{pts(star(54, 54, 30, 7, 4, -45))}" fill="{GOLD}" fill-opacity="0.8"/>\n'
+            f'<polygon points="{pts(star(54, 54, 22, 5, 4))}" fill="{WHITE}"/>\n'
+            f'<circle cx="54" cy="54" r="6" fill="{WHITE}"/>\n')
+    for cx, cy, r in ((18, 24, 5), (92, 30, 4), (86, 88, 5), (22, 84, 4)):
+        body += f'<polygon points="{pts(star(cx, cy, r + 2, r * 0.45, 4))}" fill="{WHITE}"/>\n'
+    return document(1, 1, body)
+
+
+def fx_splash():
+    rng = random.Random(7)
+    points = []
+    spikes = 11
+    for i in range(spikes * 2):
+        a = 2 * math.pi * i / (spikes * 2)
+        r = (rng.uniform(36, 46) if i % 2 == 0 else rng.uniform(20, 26))
+        points.append((54 + r * math.cos(a), 54 + r * math.sin(a)))
+    points.append(points[0])
+    points.append(points[1])
+    d = smooth_path(points) + " Z"
+    body = f'<path d="{d}" fill="{INK}"/>\n'
+    for _ in range(7):
+        a = rng.uniform(0, 2 * math.pi)
+        r = rng.uniform(44, 50)
+        body += (f'<circle cx="{n(54 + r * math.cos(a))}" cy="{n(54 + r * math.sin(a))}" '
+                 f'r="{n(rng.uniform(2.5, 4.5))}" fill="{INK}"/>\n')
+    body += f'<circle cx="46" cy="46" r="6" fill="{WHITE}" fill-opacity="0.22"/>\n'
+    return document(1, 1, body)
+
+
+def spiral(cx, cy, r0, r1, turns, phase=0.0, steps=60):
+    result = []
+    for i in range(steps + 1):
+        t = i / steps
+        a = phase + t * turns * 2 * math.pi
+        r = r0 + (r1 - r0) * t
+        result.append((cx + r * math.cos(a), cy + r * math.sin(a)))
+    return result
+
+
+def fx_swirl():
+    outer = spiral(54, 54, 4, 46, 1.6)
+    inner = spiral(54, 54, 3, 30, 1.3, math.pi)
+    body = (f'<circle cx="54" cy="54" r="40" fill="{VIOLET}" fill-opacity="0.15"/>\n'
+            f'<path d="{smooth_path(outer)}" fill="none" stroke="{VIOLET}" stroke-width="8" '
+            f'stroke-linecap="round"/>\n'
+            f'<path d="{smooth_path(inner)}" fill="none" stroke="{VIOLET_LIGHT}" stroke-width="5" '
+            f'stroke-linecap="round"/>\n')
+    for cx, cy, r in ((20, 22, 4), (90, 26, 3), (94, 84, 4), (16, 80, 3)):
+        body += f'<circle cx="{cx}" cy="{cy}" r="{r}" fill="{VIOLET_LIGHT}"/>\n'
+    return document(1, 1, body)
+
+
+# --------------------------------------------------------------------------------------------------
+# Interface icons: 1 x 1, white glyphs (with a soft shadow) to sit on a coloured round button.
+
+SHADOW = 'fill="#000000" fill-opacity="0.18"'
+
+
+def icon(glyph, shadow_glyph=None):
+    """Draws the glyph over a copy of itself shifted 3 px down in translucent black."""
+    shade = shadow_glyph if shadow_glyph is not None else glyph
+    body = (f'<g transform="translate(0 3)" opacity="0.18">{shade}</g>\n' + glyph)
+    return document(1, 1, body)
+
+
+def shadowed(shapes):
+    """The same shapes in black, for icon()'s shadow."""
+    return (shapes.replace(WHITE, "#000000").replace(GOLD_SHADOW, "#000000").replace(GOLD, "#000000")
+            .replace(RED, "#000000").replace(BLUE_LIGHT, "#000000").replace(BLUE, "#000000")
+            .replace(INK, "#000000"))
+
+
+def icon_shop():
+    g = (f'<path d="M40 46 V36 Q40 22 54 22 Q68 22 68 36 V46" fill="none" stroke="{WHITE}" stroke-width="7" '
+         f'stroke-linecap="round"/>\n'
+         f'<path d="M26 42 L82 42 L86 84 Q86 90 80 90 L28 90 Q22 90 22 84 Z" fill="{WHITE}"/>\n'
+         f'<circle cx="54" cy="66" r="10" fill="{GOLD}" stroke="{GOLD_SHADOW}" stroke-width="2.5"/>\n')
+    return icon(g, shadowed(g))
+
+
+def icon_stats():
+    g = (f'<rect x="25" y="60" width="15" height="26" rx="3" fill="{WHITE}"/>\n'
+         f'<rect x="47" y="44" width="15" height="42" rx="3" fill="{WHITE}"/>\n'
+         f'<rect x="69" y="26" width="15" height="60" rx="3" fill="{WHITE}"/>\n'
+         f'<line x1="20" y1="90" x2="89" y2="90" stroke="{WHITE}" stroke-width="5" stroke-linecap="round"/>\n')
+    return icon(g, shadowed(g))
+
+
+def icon_training():
+    g = (f'<g transform="rotate(-30 54 54)">'
+         f'<rect x="30" y="50" width="48" height="8" rx="3" fill="{WHITE}"/>'
+         f'<rect x="18" y="34" width="10" height="40" rx="4" fill="{WHITE}"/>'
+         f'<rect x="29" y="40" width="8" height="28" rx="3" fill="{WHITE}"/>'
+         f'<rect x="80" y="34" width="10" height="40" rx="4" fill="{WHITE}"/>'
+         f'<rect x="71" y="40" width="8" height="28" rx="3" fill="{WHITE}"/>'
+         f'</g>\n')
+    return icon(g, shadowed(g))
+
+
+def sword_up():
+    """A sword pointing up, centred on (54, 54)."""
+    return (f'<polygon points="50,68 50,24 54,15 58,24 58,68" fill="{WHITE}"/>'
+            f'<rect x="42" y="67" width="24" height="7" rx="3" fill="{GOLD}"/>'
+            f'<rect x="50.5" y="73" width="7" height="14" rx="2" fill="{WHITE}"/>'
+            f'<circle cx="54" cy="90" r="5" fill="{GOLD}"/>')
+
+
+def icon_fight():
+    g = (f'<g transform="rotate(-40 54 54)">{sword_up()}</g>'
+         f'<g transform="rotate(40 54 54)">{sword_up()}</g>\n')
+    return icon(g, shadowed(g))
+
+
+def icon_settings():
+    teeth = 8
+    outer, inner = 35, 27
+    points = []
+    for i in range(teeth):
+        base = 2 * math.pi * i / teeth
+        half = math.pi / teeth
+        for a, r in ((base - half * 0.95, inner), (base - half * 0.5, outer), (base + half * 0.5, outer),
+                     (base + half * 0.95, inner)):
+            points.append((54 + r * math.cos(a), 54 + r * math.sin(a)))
+    gear = "M" + " L".join(f"{n(x)} {n(y)}" for x, y in points) + " Z"
+    hole = "M54 41 A13 13 0 1 0 54 67 A13 13 0 1 0 54 41 Z"
+    g = f'<path d="{gear} {hole}" fill="{WHITE}" fill-rule="evenodd"/>\n'
+    return icon(g, shadowed(g))
+
+
+def icon_cloud():
+    cloud = (f'<circle cx="38" cy="60" r="16" fill="{WHITE}"/>'
+             f'<circle cx="57" cy="48" r="21" fill="{WHITE}"/>'
+             f'<circle cx="75" cy="61" r="15" fill="{WHITE}"/>'
+             f'<rect x="38" y="56" width="38" height="20" fill="{WHITE}"/>')
+    arrow = (f'<g fill="none" stroke="{BLUE}" stroke-width="6" stroke-linecap="round" stroke-linejoin="round">'
+             f'<line x1="57" y1="70" x2="57" y2="46"/><polyline points="48,55 57,46 66,55"/></g>')
+    return icon(cloud + arrow + "\n", shadowed(cloud))
+
+
+def icon_daily():
+    g = (f'<rect x="26" y="50" width="56" height="38" rx="4" fill="{WHITE}"/>'
+         f'<rect x="21" y="38" width="66" height="14" rx="4" fill="{WHITE}"/>'
+         f'<rect x="49" y="38" width="10" height="50" fill="{RED}"/>'
+         f'<path d="M54 38 Q38 18 32 30 Q30 38 54 38 Z" fill="{RED}"/>'
+         f'<path d="M54 38 Q70 18 76 30 Q78 38 54 38 Z" fill="{RED}"/>\n')
+    return icon(g, shadowed(g))
+
+
+def icon_start():
+    # Ink on the golden start control: a big rounded play triangle with one shine.
+    g = (f'<polygon points="36,22 86,54 36,86" fill="{INK}" stroke="{INK}" stroke-width="12" '
+         f'stroke-linejoin="round"/>'
+         f'<line x1="42" y1="34" x2="42" y2="52" stroke="{WHITE}" stroke-width="5" stroke-linecap="round" '
+         f'stroke-opacity="0.6"/>\n')
+    return icon(g, shadowed(g.split("<line")[0]))
+
+
+def icon_shieldbutton():
+    outline = "M54 15 L86 27 V52 Q86 80 54 94 Q22 80 22 52 V27 Z"
+    g = (f'<path d="{outline}" fill="{WHITE}"/>'
+         f'<path d="M54 25 L77 34 V53 Q77 73 54 84 Z" fill="{BLUE_LIGHT}"/>\n')
+    return icon(g, f'<path d="{outline}" fill="#000000"/>')
+
+
+def coin():
+    body = (f'<circle cx="54" cy="58" r="45" fill="{GOLD_SHADOW}"/>\n'
+            f'<circle cx="54" cy="52" r="45" fill="{GOLD}"/>\n'
+            f'<circle cx="54" cy="52" r="34" fill="none" stroke="{GOLD_SHADOW}" stroke-width="4" '
+            f'stroke-opacity="0.55"/>\n'
+            f'<g fill="none" stroke="{GOLD_SHADOW}" stroke-width="7" stroke-linecap="round">'
+            f'<path d="M66 38 Q60 32 53 32 Q42 32 42 41 Q42 49 54 52 Q66 55 66 63 Q66 72 54 72 Q46 72 41 66"/>'
+            f'<line x1="54" y1="25" x2="54" y2="79"/></g>\n'
+            f'<path d="M22 40 Q28 20 50 14" fill="none" stroke="{WHITE}" stroke-width="6" '
+            f'stroke-linecap="round" stroke-opacity="0.6"/>\n')
+    return document(1, 1, body)
+
+
+def button_round(fill, shade):
+    body = (f'<circle cx="54" cy="57" r="50" fill="{shade}"/>\n'
+            f'<circle cx="54" cy="52" r="50" fill="{fill}"/>\n'
+            f'<ellipse cx="54" cy="24" rx="26" ry="8" fill="{WHITE}" fill-opacity="0.14"/>\n')
+    return document(1, 1, body)
+
+
+def panel_title():
+    # A ribbon 6 x 1 units: folded tails behind a golden band.
+    w, h = 6 * PX, 1 * PX
+    body = (f'<polygon points="0,34 70,34 70,100 0,100 22,67" fill="{GOLD_SHADOW}"/>\n'
+            f'<polygon points="{n(w)},34 {n(w - 70)},34 {n(w - 70)},100 {n(w)},100 {n(w - 22)},67" '
+            f'fill="{GOLD_SHADOW}"/>\n'
+            f'<polygon points="50,86 70,100 70,86" fill="#7d5a00"/>\n'
+            f'<polygon points="{n(w - 50)},86 {n(w - 70)},100 {n(w - 70)},86" fill="#7d5a00"/>\n'
+            f'<rect x="50" y="8" width="{n(w - 100)}" height="78" rx="6" fill="{GOLD}"/>\n'
+            f'<rect x="50" y="8" width="{n(w - 100)}" height="12" rx="6" fill="{WHITE}" fill-opacity="0.25"/>\n'
+            f'<rect x="50" y="74" width="{n(w - 100)}" height="12" rx="6" fill="{GOLD_SHADOW}" '
+            f'fill-opacity="0.35"/>\n')
+    return document(6, 1, body)
+
+
+# --------------------------------------------------------------------------------------------------
+# World: ground, wall, backgrounds.
+
+def ground():
+    # Tiles side by side, so both ends match: the pebbles stay clear of the left and right edges.
+    w, h = 20 * PX, 1.2 * PX
+    rng = random.Random(11)
+    body = (f'<rect x="0" y="0" width="{n(w)}" height="{n(h)}" fill="#5b4d43"/>\n'
+            f'<rect x="0" y="0" width="{n(w)}" height="20" fill="#7b6a5c"/>\n'
+            f'<rect x="0" y="0" width="{n(w)}" height="5" fill="#9c8a78"/>\n'
+            f'<rect x="0" y="20" width="{n(w)}" height="4" fill="#4e423a"/>\n')
+    for _ in range(70):
+        x = rng.uniform(30, w - 30)
+        y = rng.uniform(34, 86)
+        rx = rng.uniform(5, 14)
+        shade = rng.choice(("#4f433a", "#685848", "#544840"))
+        body += (f'<ellipse cx="{n(x)}" cy="{n(y)}" rx="{n(rx)}" ry="{n(rx * rng.uniform(0.45, 0.65))}" '
+                 f'fill="{shade}"/>\n')
+    for _ in range(40):
+        x = rng.uniform(20, w - 20)
+        body += f'<rect x="{n(x)}" y="8" width="{n(rng.uniform(8, 22))}" height="3" rx="1.5" fill="#8c7a69"/>\n'
+    return document(20, 1.2, body)
+
+
+def wall():
+    w, h = 1.8 * PX, 4.0 * PX
+    rng = random.Random(5)
+    body = f'<rect x="0" y="0" width="{n(w)}" height="{n(h)}" fill="#5f656c"/>\n'
+    row_h = 46
+    y = 26.0
+    row = 0
+    while y < h - 2:
+        bh = min(row_h, h - 2 - y)
+        x = -50.0 if row % 2 else -4.0
+        while x < w:
+            bw = rng.uniform(64, 84)
+            x1, x2 = max(x + 3, 3), min(x + bw - 3, w - 3)
+            if x2 - x1 > 10:
+                shade = rng.choice(("#a3a9b0", "#9aa1a8", "#aab0b7", "#959ca4"))
+                body += (f'<rect x="{n(x1)}" y="{n(y + 3)}" width="{n(x2 - x1)}" height="{n(bh - 6)}" rx="4" '
+                         f'fill="{shade}"/>\n'
+                         f'<rect x="{n(x1 + 3)}" y="{n(y + 5)}" width="{n(max(4, x2 - x1 - 6))}" height="4" '
+                         f'rx="2" fill="#ffffff" fill-opacity="0.18"/>\n')
+            x += bw
+        y += row_h
+        row += 1
+    # The cap slab the stickman stands on, and a darker base where the block meets the ground.
+    body += (f'<rect x="0" y="0" width="{n(w)}" height="26" rx="4" fill="#c3c8ce"/>\n'
+             f'<rect x="0" y="20" width="{n(w)}" height="6" fill="#8f959c"/>\n'
+             f'<rect x="0" y="{n(h - 10)}" width="{n(w)}" height="10" fill="#4a5057" fill-opacity="0.6"/>\n'
+             f'<rect x="1" y="1" width="{n(w - 2)}" height="{n(h - 2)}" rx="4" fill="none" stroke="#4a5057" '
+             f'stroke-width="2"/>\n')
+    return document(1.8, 4.0, body)
+
+
+W, H = 1920, 1080
+
+
+def ridge(base, parts, step=40, x0=-40, x1=W + 40):
+    """A landscape silhouette: y = base + a sum of sines, as points from x0 to x1."""
+    result = []
+    x = x0
+    while x <= x1:
+        y = base + sum(a * math.sin(x / period * 2 * math.pi + phase) for a, period, phase in parts)
+        result.append((x, y))
+        x += step
+    return result
+
+
+def layer(points, fill, extra=""):
+    return f'<path d="{smooth_path(points, close_to=H)}" fill="{fill}"{extra}/>\n'
+
+
+def cloud(cx, cy, s, opacity):
+    return (f'<g fill="{WHITE}" fill-opacity="{opacity}">'
+            f'<circle cx="{n(cx - 40 * s)}" cy="{n(cy)}" r="{n(26 * s)}"/>'
+            f'<circle cx="{n(cx)}" cy="{n(cy - 16 * s)}" r="{n(36 * s)}"/>'
+            f'<circle cx="{n(cx + 42 * s)}" cy="{n(cy - 2 * s)}" r="{n(24 * s)}"/>'
+            f'<rect x="{n(cx - 40 * s)}" y="{n(cy - 4 * s)}" width="{n(82 * s)}" height="{n(30 * s)}" '
+            f'rx="{n(15 * s)}"/></g>\n')
+
+
+def bg_meadow():
+    defs = vgradient("sky", [(0, "#6fb6f7"), (0.7, "#bfe2ff"), (1, "#d9efff")], 0, 800)
+    body = f'<rect x="0" y="0" width="{W}" height="{H}" fill="url(#sky)"/>\n'
+    body += (f'<circle cx="1560" cy="170" r="120" fill="#fff8d6" fill-opacity="0.35"/>\n'
+             f'<circle cx="1560" cy="170" r="72" fill="#fff3b8"/>\n')
+    body += cloud(360, 200, 1.3, 0.9) + cloud(980, 130, 1.0, 0.8) + cloud(1280, 290, 0.8, 0.7)
+    body += layer(ridge(600, [(46, 900, 0.5), (24, 430, 2.0)]), "#b5e0a4")
+    rng = random.Random(3)
+    for _ in range(9):  # round trees on the far hills
+        x = rng.uniform(80, 1840)
+        y = 600 + 46 * math.sin(x / 900 * 2 * math.pi + 0.5) + 24 * math.sin(x / 430 * 2 * math.pi + 2.0)
+        r = rng.uniform(18, 28)
+        body += (f'<rect x="{n(x - 3)}" y="{n(y - 6)}" width="6" height="{n(r * 0.9)}" fill="#7aa867"/>\n'
+                 f'<circle cx="{n(x)}" cy="{n(y - r * 0.9)}" r="{n(r)}" fill="#8cc77c"/>\n')
+    body += layer(ridge(730, [(28, 1100, 1.3), (14, 520, 0.2)]), "#97d189")
+    body += layer(ridge(850, [(10, 1500, 2.2), (5, 640, 1.0)]), "#84c777")
+    return document_px(W, H, body, defs)
+
+
+def bg_desert():
+    defs = vgradient("sky", [(0, "#3c2a5a"), (0.45, "#a4507a"), (0.8, "#ef8a5c"), (1, "#f7b36b")], 0, 760)
+    body = f'<rect x="0" y="0" width="{W}" height="{H}" fill="url(#sky)"/>\n'
+    rng = random.Random(9)
+    for _ in range(26):  # the first stars of the evening, high up
+        body += (f'<circle cx="{n(rng.uniform(20, 1900))}" cy="{n(rng.uniform(16, 260))}" '
+                 f'r="{n(rng.uniform(1.2, 2.6))}" fill="{WHITE}" fill-opacity="{n(rng.uniform(0.35, 0.8))}"/>\n')
+    body += (f'<circle cx="640" cy="610" r="190" fill="#ffc98a" fill-opacity="0.3"/>\n'
+             f'<circle cx="640" cy="610" r="120" fill="#ffd98f"/>\n')
+    body += (f'<ellipse cx="470" cy="372" rx="230" ry="9" fill="#f4a26f" fill-opacity="0.35"/>\n'
+             f'<ellipse cx="560" cy="396" rx="140" ry="6" fill="#f4a26f" fill-opacity="0.3"/>\n'
+             f'<ellipse cx="1440" cy="300" rx="280" ry="10" fill="#e07a9c" fill-opacity="0.3"/>\n')
+    # far mesas
+    mesa = [(-20, H), (-20, 600), (120, 600), (170, 520), (420, 520), (460, 600), (1240, 600), (1290, 480),
+            (1470, 480), (1530, 600), (1940, 600), (1940, H)]
+    body += f'<polygon points="{pts(mesa)}" fill="#c26b5a"/>\n'
+    body += layer(ridge(650, [(34, 1300, 0.3), (18, 560, 1.7)]), "#d9875f")
+    for x, s in ((1380, 1.0), (300, 0.8)):  # two saguaros on the far dune
+        y = 650 + 34 * math.sin(x / 1300 * 2 * math.pi + 0.3) + 18 * math.sin(x / 560 * 2 * math.pi + 1.7)
+        body += (f'<g fill="none" stroke="#a85a3f" stroke-linecap="round" stroke-linejoin="round" '
+                 f'stroke-width="{n(14 * s)}">'
+                 f'<line x1="{n(x)}" y1="{n(y + 4)}" x2="{n(x)}" y2="{n(y - 80 * s)}"/>'
+                 f'<polyline points="{pts([(x, y - 30 * s), (x - 22 * s, y - 30 * s), (x - 22 * s, y - 56 * s)])}"/>'
+                 f'<polyline points="{pts([(x, y - 44 * s), (x + 20 * s, y - 44 * s), (x + 20 * s, y - 66 * s)])}"/>'
+                 f'</g>\n')
+    body += layer(ridge(760, [(24, 1600, 2.4), (12, 700, 0.9)]), "#cc7650")
+    body += layer(ridge(870, [(8, 1800, 1.1), (4, 760, 0.4)]), "#c06a45")
+    return document_px(W, H, body, defs)
+
+
+def bg_city():
+    # A moonlit blue-hour night rather than a black one: the buildings stay light enough for the ink
+    # stickman and the weapons to read against them, on the ground and up on the wall.
+    defs = vgradient("sky", [(0, "#121a3e"), (0.55, "#27356c"), (1, "#4a5a98")], 0, 820)
+    body = f'<rect x="0" y="0" width="{W}" height="{H}" fill="url(#sky)"/>\n'
+    rng = random.Random(21)
+    for _ in range(60):
+        body += (f'<circle cx="{n(rng.uniform(10, 1910))}" cy="{n(rng.uniform(10, 380))}" '
+                 f'r="{n(rng.uniform(1.0, 2.4))}" fill="{WHITE}" fill-opacity="{n(rng.uniform(0.3, 0.85))}"/>\n')
+    body += (f'<circle cx="1510" cy="160" r="92" fill="#f4f1de" fill-opacity="0.08"/>\n'
+             f'<circle cx="1510" cy="160" r="52" fill="#f4f1de"/>\n'
+             f'<circle cx="1492" cy="146" r="10" fill="#e2dec6"/>\n'
+             f'<circle cx="1526" cy="178" r="7" fill="#e2dec6"/>\n')
+    # far skyline, dim windows
+    x = -20
+    while x < W:
+        bw = rng.uniform(70, 150)
+        top = rng.uniform(330, 520)
+        body += f'<rect x="{n(x)}" y="{n(top)}" width="{n(bw + 2)}" height="{n(H - top)}" fill="#3d4a82"/>\n'
+        for wy in range(int(top) + 24, 640, 38):
+            for wx in range(int(x) + 14, int(x) + int(bw) - 14, 26):
+                if rng.random() < 0.22:
+                    body += f'<rect x="{wx}" y="{wy}" width="10" height="14" fill="#55639d"/>\n'
+        x += bw
+    # near skyline with lit windows, none in the calm lower third; the first building is tall, so a
+    # stickman up on the wall stands in front of its face rather than the dark sky
+    x = -30
+    first = True
+    while x < W:
+        bw = rng.uniform(220, 260) if first else rng.uniform(120, 230)
+        top = 330 if first else rng.uniform(450, 650)
+        first = False
+        body += f'<rect x="{n(x)}" y="{n(top)}" width="{n(bw + 2)}" height="{n(H - top)}" fill="#53619b"/>\n'
+        body += f'<rect x="{n(x)}" y="{n(top)}" width="{n(bw + 2)}" height="8" fill="#6573ad"/>\n'
+        if rng.random() < 0.4:  # a roof detail
+            body += (f'<rect x="{n(x + bw * 0.3)}" y="{n(top - 24)}" width="{n(bw * 0.25)}" height="26" '
+                     f'fill="#53619b"/>\n')
+        for wy in range(int(top) + 26, 690, 40):
+            for wx in range(int(x) + 18, int(x) + int(bw) - 24, 32):
+                if rng.random() < 0.45:
+                    colour = "#ffd66b" if rng.random() < 0.7 else "#46538c"
+                    body += f'<rect x="{wx}" y="{wy}" width="14" height="18" rx="2" fill="{colour}"/>\n'
+        x += bw
+    # the street: a lit pavement under a darker kerb
+    body += (f'<rect x="0" y="800" width="{W}" height="{H - 800}" fill="#6674ac"/>\n'
+             f'<rect x="0" y="800" width="{W}" height="10" fill="#46538c"/>\n'
+             f'<rect x="0" y="810" width="{W}" height="4" fill="#7a88bf"/>\n')
+    return document_px(W, H, body, defs)
+
+
+def peaks(apexes, base, fill, snow, snow_depth):
+    """Mountains as a polygon through apexes (x, y) and the valleys between them, with snow caps."""
+    outline = [(-40, H), (-40, base)]
+    caps = ""
+    for i, (x, y) in enumerate(apexes):
+        left = apexes[i - 1] if i > 0 else (-200, base)
+        right = apexes[i + 1] if i + 1 < len(apexes) else (W + 200, base)
+        valley_l = ((left[0] + x) / 2, max(left[1], y) + (base - max(left[1], y)) * 0.55)
+        valley_r = ((x + right[0]) / 2, max(right[1], y) + (base - max(right[1], y)) * 0.55)
+        if i == 0:
+            outline.append(valley_l)
+        outline.append((x, y))
+        outline.append(valley_r)
+        # the cap follows both slopes down snow_depth and ends in a zig-zag
+        def along(v, t):
+            return (x + (v[0] - x) * t, y + (v[1] - y) * t)
+        tl = snow_depth / (valley_l[1] - y)
+        tr = snow_depth / (valley_r[1] - y)
+        a, b = along(valley_l, tl), along(valley_r, tr)
+        cap = [(x, y), b, ((x + b[0]) / 2 + 6, b[1] - snow_depth * 0.35), (x + (b[0] - x) * 0.2, b[1] - 4),
+               (x - (x - a[0]) * 0.25, a[1] - snow_depth * 0.4), a]
+        caps += f'<polygon points="{pts(cap)}" fill="{snow}"/>\n'
+    outline += [(W + 40, base), (W + 40, H)]
+    return f'<polygon points="{pts(outline)}" fill="{fill}"/>\n' + caps
+
+
+def bg_peaks():
+    defs = vgradient("sky", [(0, "#9fc2ec"), (0.6, "#d6e4f6"), (1, "#f6e7ee")], 0, 800)
+    body = f'<rect x="0" y="0" width="{W}" height="{H}" fill="url(#sky)"/>\n'
+    body += (f'<circle cx="330" cy="430" r="150" fill="#fff4e2" fill-opacity="0.4"/>\n'
+             f'<circle cx="330" cy="430" r="64" fill="#fff1d6"/>\n')
+    body += cloud(1180, 190, 1.1, 0.65) + cloud(1660, 260, 0.8, 0.55)
+    body += peaks([(160, 380), (520, 250), (860, 400), (1210, 230), (1600, 350), (1880, 300)], 760,
+                  "#b5c8e4", "#f2f6fb", 70)
+    body += peaks([(60, 560), (420, 470), (760, 540), (1080, 450), (1450, 520), (1800, 470)], 820,
+                  "#8eaad3", "#e9f0f8", 48)
+    body += layer(ridge(860, [(14, 1500, 0.6), (6, 620, 2.1)]), "#e1ebf6")
+    body += layer(ridge(930, [(6, 1700, 1.8)]), "#d3e1f1")
+    return document_px(W, H, body, defs)
+
+
+# --------------------------------------------------------------------------------------------------
+
+def sprites():
+    result = {
+        "bg_meadow": bg_meadow(), "bg_desert": bg_desert(), "bg_city": bg_city(), "bg_peaks": bg_peaks(),
+        "ground": ground(), "wall": wall(), "shield_0": shield(), "wind": wind(),
+        "fx_ring": fx_ring(), "fx_spark": fx_spark(), "fx_splash": fx_splash(), "fx_swirl": fx_swirl(),
+        "icon_shop": icon_shop(), "icon_stats": icon_stats(), "icon_training": icon_training(),
+        "icon_fight": icon_fight(), "icon_settings": icon_settings(), "icon_cloud": icon_cloud(),
+        "icon_daily": icon_daily(), "icon_start": icon_start(), "icon_shieldbutton": icon_shieldbutton(),
+        "coin": coin(), "button_round": button_round(BLUE, BLUE_DARK),
+        "button_round_gold": button_round(GOLD, GOLD_SHADOW), "panel_title": panel_title(),
+    }
+    for i in range(3):
+        result[f"weapon_{i}"] = weapon(i)
+    for variant in range(7):
+        for pose in ("stand", "fall", "land"):
+            result[f"stickman_{variant}_{pose}"] = stickman(pose, variant)
+    return result
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "content", "sprites")
+    os.makedirs(out, exist_ok=True)
+    for name, text in sorted(sprites().items()):
+        with open(os.path.join(out, name + ".svg"), "w", encoding="utf-8") as f:
+            f.write(text)
+    print(f"wrote {len(sprites())} sprites to {os.path.normpath(out)}")
+
+
+if __name__ == "__main__":
+    main()
