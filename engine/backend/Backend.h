@@ -23,6 +23,12 @@ public:
     virtual bool SaveScreenshot(const std::string& path) { (void)path; return false; }
     // True once the player closed the window or the process was asked to end.
     virtual bool QuitRequested() const { return false; }
+    // True while the game is in the background (its window minimised). The host runs no ticks then,
+    // as a phone suspends a paused app: the game was told by OnApplicationPause(true) and settles the
+    // time away when it is resumed.
+    virtual bool Suspended() const { return false; }
+    // Blocks until the machine has events for PumpEvents, or `seconds` have passed.
+    virtual void WaitForEvents(double seconds) { (void)seconds; }
 };
 
 // No window and no sound: keeps the last frame for assertions. Every test and tool uses it.

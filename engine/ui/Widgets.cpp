@@ -117,6 +117,14 @@ std::vector<TextRun> ParseRichText(std::string_view text, const TextRun& base) {
     return runs;
 }
 
+namespace {
+// Revisions of every label and field come from here, so no two texts ever share one.
+uint64_t NextTextRevision() {
+    static uint64_t counter = 0;
+    return ++counter;
+}
+}  // namespace
+
 const std::vector<TextRun>& Text::Runs() const {
     if (parsedText_ != text || parsedSize_ != fontSize || !(parsedColor_ == color) || parsedBold_ != bold ||
         revision_ == 0) {
@@ -129,7 +137,7 @@ const std::vector<TextRun>& Text::Runs() const {
         parsedSize_ = fontSize;
         parsedColor_ = color;
         parsedBold_ = bold;
-        ++revision_;
+        revision_ = NextTextRevision();
     }
     return runs_;
 }
@@ -157,12 +165,71 @@ void Toggle::SetIsOn(bool on, Notify notify) {
     if (notify == Notify::Yes && onValueChanged) onValueChanged(isOn_);
 }
 
+size_t Utf8Length(std::string_view text) {
+    size_t count = 0;
+    for (char c : text) {
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++count;
+    }
+    return count;
+}
+
+size_t Utf8Prefix(std::string_view text, size_t characters) {
+    size_t seen = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+            if (seen == characters) return i;
+            ++seen;
+        }
+    }
+    return text.size();
+}
+
 void InputField::SetText(std::string value, Notify notify) {
-    if (characterLimit > 0 && value.size() > characterLimit) value.resize(characterLimit);
+    if (characterLimit > 0) value.resize(Utf8Prefix(value, characterLimit));
     if (value == text) return;
     text = std::move(value);
     if (notify == Notify::Yes && onValueChanged) onValueChanged(text);
 }
+
+void InputField::Append(std::string_view typed, Notify notify) {
+    if (typed.empty()) return;
+    std::string value = text;
+    value.append(typed.data(), typed.size());
+    SetText(std::move(value), notify);
+}
+
+void InputField::Backspace(Notify notify) {
+    if (text.empty()) return;
+    size_t cut = text.size() - 1;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    SetText(text.substr(0, cut), notify);
+}
+
+const InputField::RunCache& InputField::Cached(bool withCaret) const {
+    RunCache& cache = withCaret ? caret_ : plain_;
+    if (cache.revision == 0 || cache.source != text || cache.size != fontSize || !(cache.color == textColor)) {
+        cache.source = text;
+        cache.size = fontSize;
+        cache.color = textColor;
+        cache.runs.clear();
+        TextRun run;
+        run.color = textColor;
+        run.fontSize = fontSize;
+        run.text = text;
+        if (!run.text.empty()) cache.runs.push_back(run);
+        if (withCaret) {
+            TextRun caret = run;
+            caret.text = "|";
+            caret.color = Color::Hex("#2f80ed");
+            cache.runs.push_back(std::move(caret));
+        }
+        cache.revision = NextTextRevision();
+    }
+    return cache;
+}
+
+const std::vector<TextRun>& InputField::Runs(bool withCaret) const { return Cached(withCaret).runs; }
+uint64_t InputField::Revision(bool withCaret) const { return Cached(withCaret).revision; }
 
 void CanvasGroup::CrossFadeAlpha(float target, float seconds) {
     from_ = alpha;

@@ -56,7 +56,8 @@ public:
     }
     // The runs of the current text (cached until text, size, colour or weight change).
     const std::vector<TextRun>& Runs() const;
-    // Bumps whenever the runs change; renderers key their caches on it.
+    // Changes whenever the runs change, and is never shared by two labels (the numbers come from one
+    // process-wide counter), so renderers can key their caches on it alone.
     uint64_t Revision() const {
         Runs();
         return revision_;
@@ -133,18 +134,47 @@ private:
     bool isOn_ = false;
 };
 
-// A one-line text entry. The backend feeds typed text while it has the focus.
+// A one-line text entry. A pointer-down on it gives it the focus (UiSystem); while focused it takes
+// the typed text, Backspace removes the last character and Enter ends the edit.
 class InputField final : public Component {
 public:
     std::string text;
-    size_t characterLimit = 0;  // 0: no limit
+    size_t characterLimit = 0;  // in characters (UTF-8 code points); 0: no limit
     bool interactable = true;
     bool focused = false;
+    float fontSize = 36.0f;
+    Color textColor = Color::Hex("#2b2b2e");
     std::function<void(const std::string&)> onValueChanged;
     std::function<void(const std::string&)> onEndEdit;
 
+    // Replaces the text, cut to characterLimit characters.
     void SetText(std::string value, Notify notify = Notify::Yes);
+    // Appends typed text within characterLimit; removes the last character.
+    void Append(std::string_view typed, Notify notify = Notify::Yes);
+    void Backspace(Notify notify = Notify::Yes);
+
+    // The text as one plain run (no rich-text tags: a player may type '<'), with a caret at its end
+    // when asked; each variant is cached and keyed like Text::Revision.
+    const std::vector<TextRun>& Runs(bool withCaret) const;
+    uint64_t Revision(bool withCaret) const;
+
+private:
+    struct RunCache {
+        std::vector<TextRun> runs;
+        std::string source;
+        float size = -1.0f;
+        Color color{};
+        uint64_t revision = 0;
+    };
+    const RunCache& Cached(bool withCaret) const;
+    mutable RunCache plain_;
+    mutable RunCache caret_;
 };
+
+// The number of characters (UTF-8 code points) in a text.
+size_t Utf8Length(std::string_view text);
+// The byte length of the first `characters` code points of a text.
+size_t Utf8Prefix(std::string_view text, size_t characters);
 
 // Opacity of an object and everything under it, with a cross-fade that runs in real time, so it is
 // not slowed or stopped by the time scale.

@@ -1,0 +1,400 @@
+#include "engine/backend/sdl/SdlBackend.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+
+#include "engine/backend/sdl/SdlAudio.h"
+#include "engine/backend/sdl/SdlPainter.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/UiSystem.h"
+
+namespace engine {
+namespace {
+
+constexpr float kCanvasWidth = 1920.0f;
+constexpr float kCanvasHeight = 1080.0f;
+
+// Set from the signal handler, read by QuitRequested: the only thing a handler may safely do.
+volatile std::sig_atomic_t gTerminationSignal = 0;
+
+extern "C" void OnTerminationSignal(int signal) { gTerminationSignal = signal; }
+
+void SetCommonHints() {
+    // The backend handles SIGINT and SIGTERM itself (see Create); SDL's own handlers would only
+    // post a quit event, and a second SDL user in the process would install them twice.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // Touch arrives as touch only, and the mouse as the mouse only, so nothing is counted twice.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+}
+
+}  // namespace
+
+struct SdlBackend::Impl {
+    SdlBackendOptions options;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<sdl::Painter> painter;
+    std::unique_ptr<sdl::SdlAudioOutput> audio;
+    bool videoStarted = false;
+
+    bool closeRequested = false;
+    bool minimised = false;
+    bool pauseSent = false;
+    bool dirty = true;
+    bool presentedOnce = false;
+    bool textInput = false;
+    uint64_t lastDigest = 0;
+    uint64_t presented = 0;
+    uint64_t skipped = 0;
+    DrawList lastFrame;
+    std::map<SDL_FingerID, uint8_t> fingers;
+
+    struct sigaction previousTerm {};
+    struct sigaction previousInt {};
+    bool signalsInstalled = false;
+
+    ~Impl() {
+        if (audio) {
+            InstallAudioOutput(nullptr);
+            audio.reset();
+        }
+        painter.reset();
+        if (renderer != nullptr) SDL_DestroyRenderer(renderer);
+        if (window != nullptr) SDL_DestroyWindow(window);
+        if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        if (signalsInstalled) {
+            sigaction(SIGTERM, &previousTerm, nullptr);
+            sigaction(SIGINT, &previousInt, nullptr);
+        }
+    }
+
+    // Window points to canvas reference pixels, through the letterboxed 16:9 viewport.
+    Vec2 ToCanvas(float windowX, float windowY) const {
+        int windowWidth = 1, windowHeight = 1, outputWidth = 1, outputHeight = 1;
+        SDL_GetWindowSize(window, &windowWidth, &windowHeight);
+        SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight);
+        const float px = windowX * static_cast<float>(outputWidth) / static_cast<float>(std::max(1, windowWidth));
+        const float py = windowY * static_cast<float>(outputHeight) / static_cast<float>(std::max(1, windowHeight));
+        const float scale = std::min(static_cast<float>(outputWidth) / kCanvasWidth, static_cast<float>(outputHeight) / kCanvasHeight);
+        const float viewWidth = std::round(kCanvasWidth * scale);
+        const float viewHeight = std::round(kCanvasHeight * scale);
+        const float viewX = std::floor((static_cast<float>(outputWidth) - viewWidth) * 0.5f);
+        const float viewY = std::floor((static_cast<float>(outputHeight) - viewHeight) * 0.5f);
+        const float canvasScale = viewWidth / kCanvasWidth;
+        return {(px - viewX - viewWidth * 0.5f) / canvasScale, -(py - viewY - viewHeight * 0.5f) / canvasScale};
+    }
+
+    Vec2 FingerToCanvas(float x, float y) const {
+        int windowWidth = 1, windowHeight = 1;
+        SDL_GetWindowSize(window, &windowWidth, &windowHeight);
+        return ToCanvas(x * static_cast<float>(windowWidth), y * static_cast<float>(windowHeight));
+    }
+
+    uint8_t FingerId(SDL_FingerID finger, bool create) {
+        if (auto found = fingers.find(finger); found != fingers.end()) return found->second;
+        if (!create) return 0;
+        // Small ids 1..255, reused once a finger lifts.
+        for (int id = 1; id < 256; ++id) {
+            bool taken = false;
+            for (const auto& [other, used] : fingers) taken = taken || used == id;
+            if (!taken) {
+                fingers.emplace(finger, static_cast<uint8_t>(id));
+                return static_cast<uint8_t>(id);
+            }
+        }
+        return 0;
+    }
+
+    void Background(Scene& scene, bool background) {
+        minimised = background;
+        if (background && !pauseSent) {
+            pauseSent = true;
+            scene.SendApplicationPause(true);
+        } else if (!background && pauseSent) {
+            pauseSent = false;
+            dirty = true;
+            scene.SendApplicationPause(false);
+        }
+    }
+
+    void Key(Scene& scene, const SDL_KeyboardEvent& key, bool down) {
+        engine::Key mapped;
+        switch (key.keysym.sym) {
+            case SDLK_SPACE: mapped = engine::Key::Space; break;
+            case SDLK_RETURN:
+            case SDLK_RETURN2:
+            case SDLK_KP_ENTER: mapped = engine::Key::Enter; break;
+            case SDLK_ESCAPE:
+            case SDLK_AC_BACK: mapped = engine::Key::Escape; break;
+            case SDLK_F11: mapped = engine::Key::F11; break;
+            case SDLK_BACKSPACE: mapped = engine::Key::Backspace; break;
+            default: return;
+        }
+        Input& input = scene.input();
+        if (!down) {
+            input.ReleaseKey(mapped);
+            return;
+        }
+        // Held keys repeat only for deleting text; a held Space is one shield, not sixty.
+        if (key.repeat != 0 && mapped != engine::Key::Backspace) return;
+        input.PressKey(mapped);
+        if (mapped == engine::Key::F11) SetFullscreenFlag(!IsFullscreen());
+    }
+
+    bool IsFullscreen() const { return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+
+    void SetFullscreenFlag(bool on) {
+        if (SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+            sdl::LogSdlError("switching fullscreen");
+        }
+        dirty = true;
+    }
+};
+
+SdlBackend::SdlBackend(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+SdlBackend::~SdlBackend() = default;
+
+std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& options, std::string& error) {
+    auto impl = std::make_unique<Impl>();
+    impl->options = options;
+    SetCommonHints();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("the video system cannot start: ") + SDL_GetError();
+        return nullptr;
+    }
+    impl->videoStarted = true;
+
+    int width = options.windowWidth;
+    int height = options.windowHeight;
+    if (width <= 0 || height <= 0) {
+        // About three quarters of the display, at the canvas's 16:9.
+        SDL_Rect usable{0, 0, 1280, 720};
+        if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 1280, 720};
+        width = std::max(640, usable.w * 3 / 4);
+        height = width * 9 / 16;
+        if (height > usable.h * 3 / 4 && usable.h > 0) {
+            height = std::max(360, usable.h * 3 / 4);
+            width = height * 16 / 9;
+        }
+    }
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    if (impl->window == nullptr) {
+        error = std::string("the window cannot be opened: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_SetWindowMinimumSize(impl->window, 320, 180);
+    // No vsync: the run loop paces the ticks itself, and a frame that did not change is not drawn.
+    impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_ACCELERATED);
+    if (impl->renderer == nullptr) impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
+    if (impl->renderer == nullptr) {
+        error = std::string("no renderer for the window: ") + SDL_GetError();
+        return nullptr;
+    }
+    impl->painter = std::make_unique<sdl::Painter>(impl->renderer, options.contentDir + "/sprites");
+    SDL_StopTextInput();
+
+    if (options.audio) {
+        impl->audio = sdl::SdlAudioOutput::Open(options.contentDir + "/sounds");
+        if (impl->audio) InstallAudioOutput(impl->audio.get());
+    }
+
+    struct sigaction action {};
+    action.sa_handler = OnTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;  // no SA_RESTART: the run loop's sleep wakes at once
+    gTerminationSignal = 0;
+    sigaction(SIGTERM, &action, &impl->previousTerm);
+    sigaction(SIGINT, &action, &impl->previousInt);
+    impl->signalsInstalled = true;
+    return std::unique_ptr<SdlBackend>(new SdlBackend(std::move(impl)));
+}
+
+void SdlBackend::PumpEvents(Scene& scene) {
+    Impl& s = *impl_;
+    Input& input = scene.input();
+    // Text input only while a field has the focus, so that no input method pops up during play.
+    const UiSystem* ui = scene.GetSystem<UiSystem>();
+    const bool wantText = ui != nullptr && ui->focusedField() != nullptr;
+    if (wantText != s.textInput) {
+        s.textInput = wantText;
+        if (wantText) SDL_StartTextInput();
+        else SDL_StopTextInput();
+    }
+
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        switch (event.type) {
+            case SDL_QUIT: s.closeRequested = true; break;
+            case SDL_APP_WILLENTERBACKGROUND: s.Background(scene, true); break;
+            case SDL_APP_DIDENTERFOREGROUND: s.Background(scene, false); break;
+            case SDL_WINDOWEVENT:
+                switch (event.window.event) {
+                    case SDL_WINDOWEVENT_CLOSE: s.closeRequested = true; break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                    case SDL_WINDOWEVENT_HIDDEN: s.Background(scene, true); break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_MAXIMIZED:
+                    case SDL_WINDOWEVENT_SHOWN: s.Background(scene, false); break;
+                    case SDL_WINDOWEVENT_ENTER: input.SetPointerInside(true); break;
+                    case SDL_WINDOWEVENT_LEAVE: input.SetPointerInside(false); break;
+                    default: break;
+                }
+                s.dirty = true;
+                break;
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET:
+                // The renderer lost its textures: start the caches over.
+                s.painter = std::make_unique<sdl::Painter>(s.renderer, s.options.contentDir + "/sprites");
+                s.dirty = true;
+                break;
+            case SDL_KEYDOWN: s.Key(scene, event.key, true); break;
+            case SDL_KEYUP: s.Key(scene, event.key, false); break;
+            case SDL_TEXTINPUT: input.AddTypedText(event.text.text); break;
+            case SDL_MOUSEMOTION: {
+                if (event.motion.which == SDL_TOUCH_MOUSEID) break;
+                const Vec2 at = s.ToCanvas(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
+                input.SetPointerPosition(at);
+                input.SetPointerInside(true);
+                input.PushPointer({PointerPhase::Move, at, 0});
+                break;
+            }
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: {
+                if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
+                const Vec2 at = s.ToCanvas(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+                input.SetPointerPosition(at);
+                input.PushPointer({event.type == SDL_MOUSEBUTTONDOWN ? PointerPhase::Down : PointerPhase::Up, at, 0});
+                break;
+            }
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                const Vec2 at = s.FingerToCanvas(event.tfinger.x, event.tfinger.y);
+                const uint8_t id = s.FingerId(event.tfinger.fingerId, event.type == SDL_FINGERDOWN);
+                if (id == 0) break;
+                const PointerPhase phase = event.type == SDL_FINGERDOWN   ? PointerPhase::Down
+                                           : event.type == SDL_FINGERUP ? PointerPhase::Up
+                                                                        : PointerPhase::Move;
+                input.PushPointer({phase, at, id});
+                if (phase == PointerPhase::Up) s.fingers.erase(event.tfinger.fingerId);
+                break;
+            }
+            default: break;
+        }
+    }
+}
+
+void SdlBackend::Present(const DrawList& frame) {
+    Impl& s = *impl_;
+    if (s.minimised) return;
+    const uint64_t digest = frame.Digest();
+    if (s.presentedOnce && !s.dirty && digest == s.lastDigest) {
+        ++s.skipped;
+        return;
+    }
+    s.painter->Draw(frame);
+    SDL_RenderPresent(s.renderer);
+    s.lastDigest = digest;
+    s.dirty = false;
+    s.presentedOnce = true;
+    ++s.presented;
+    s.lastFrame.clearColor = frame.clearColor;
+    s.lastFrame.cameraPosition = frame.cameraPosition;
+    s.lastFrame.cameraOrthographicSize = frame.cameraOrthographicSize;
+    s.lastFrame.items = frame.items;  // reuses the capacity
+}
+
+bool SdlBackend::SaveScreenshot(const std::string& path) {
+    Impl& s = *impl_;
+    if (!s.presentedOnce) {
+        LogError("screenshot: no frame has been presented yet");
+        return false;
+    }
+    // Draw the frame again into the back buffer and read it; the next Present draws afresh.
+    s.painter->Draw(s.lastFrame);
+    s.dirty = true;
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(s.renderer, &width, &height);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (surface == nullptr) {
+        sdl::LogSdlError("creating the screenshot surface");
+        return false;
+    }
+    bool ok = SDL_RenderReadPixels(s.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels, surface->pitch) == 0;
+    if (!ok) sdl::LogSdlError("reading the window's pixels");
+    const std::string temporary = path + ".part";
+    ok = ok && IMG_SavePNG(surface, temporary.c_str()) == 0;
+    SDL_FreeSurface(surface);
+    std::error_code failure;
+    if (ok) std::filesystem::rename(temporary, path, failure);
+    if (!ok || failure) {
+        std::filesystem::remove(temporary, failure);
+        LogError("screenshot: cannot write " + path);
+        return false;
+    }
+    return true;
+}
+
+bool SdlBackend::QuitRequested() const { return impl_->closeRequested || gTerminationSignal != 0; }
+bool SdlBackend::Suspended() const { return impl_->minimised; }
+
+void SdlBackend::WaitForEvents(double seconds) {
+    if (gTerminationSignal != 0) return;
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(std::clamp(seconds, 0.0, 10.0) * 1000.0));
+}
+
+void SdlBackend::SetFullscreen(bool fullscreen) { impl_->SetFullscreenFlag(fullscreen); }
+bool SdlBackend::fullscreen() const { return impl_->IsFullscreen(); }
+uint64_t SdlBackend::presentedFrames() const { return impl_->presented; }
+uint64_t SdlBackend::skippedFrames() const { return impl_->skipped; }
+
+bool RenderScreenshot(const DrawList& frame, const std::string& path, const std::string& contentDir,
+                      const ScreenshotOptions& options) {
+    const int width = std::clamp(options.width, 16, 8192);
+    const int height = std::clamp(options.height, 16, 8192);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (surface == nullptr) {
+        sdl::LogSdlError("creating the screenshot surface");
+        return false;
+    }
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    if (renderer == nullptr) {
+        sdl::LogSdlError("creating a software renderer");
+        SDL_FreeSurface(surface);
+        return false;
+    }
+    {
+        sdl::Painter painter(renderer, contentDir + "/sprites");
+        painter.Draw(frame);
+        SDL_RenderFlush(renderer);
+    }
+    SDL_DestroyRenderer(renderer);
+    // Written beside the target and renamed, so a failed write never leaves half a picture.
+    const std::string temporary = path + ".part";
+    bool ok = IMG_SavePNG(surface, temporary.c_str()) == 0;
+    if (!ok) LogError("screenshot: cannot write " + path + ": " + IMG_GetError());
+    SDL_FreeSurface(surface);
+    std::error_code failure;
+    if (ok) std::filesystem::rename(temporary, path, failure);
+    if (ok && failure) {
+        LogError("screenshot: cannot write " + path + ": " + failure.message());
+        ok = false;
+    }
+    if (!ok) std::filesystem::remove(temporary, failure);
+    return ok;
+}
+
+}  // namespace engine

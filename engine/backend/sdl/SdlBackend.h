@@ -1,0 +1,99 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/backend/Backend.h"
+
+namespace engine {
+
+// The desktop backend on SDL2: a resizable window that shows the 16:9 canvas letterboxed, the
+// mouse, touch and keyboard as engine input, and the SDL mixer as the audio output. This header
+// names no SDL type, so callers need not see SDL; everything SDL lives in this folder's sources.
+//
+// Drawing: sprites are the SVG files content/sprites/NAME.svg, rasterised at the size they are drawn
+// (on a ladder of sizes 4 % apart, so an animation that scales a picture costs a few rasterisations
+// rather than one per frame) and cached by name and size; texts go through SDL_ttf with DejaVu Sans
+// and DejaVu Sans Bold, each label cached until its revision changes; rounded panels are drawn from
+// cached coverage textures with a soft drop shadow. A frame whose digest equals the last presented
+// one is not drawn again, unless the window was resized or uncovered.
+//
+// Input: mouse and touch become pointer events in canvas pixels; Space, Enter, Escape (and the
+// phone's back key), F11 and Backspace become keys; typed text goes to Input::typedText. F11
+// toggles fullscreen itself. Minimising sends OnApplicationPause(true), restoring
+// OnApplicationPause(false), and the backend reports Suspended() in between. Closing the window,
+// SIGTERM and SIGINT make QuitRequested() true.
+struct SdlBackendOptions {
+    bool fullscreen = false;      // start in desktop fullscreen instead of a window
+    int windowWidth = 0;          // 0: about three quarters of the display, at 16:9
+    int windowHeight = 0;
+    std::string title = "Stickguard";
+    std::string contentDir;       // sprites in contentDir/sprites, sound recipes in contentDir/sounds
+    bool audio = true;            // open the SDL mixer and install it as the audio output
+};
+
+class SdlBackend final : public Backend {
+public:
+    // Opens the window, the renderer and (when asked) the audio. Returns none with a message when
+    // the window or the renderer cannot be made; missing audio or fonts only log a line.
+    static std::unique_ptr<SdlBackend> Create(const SdlBackendOptions& options, std::string& error);
+    ~SdlBackend() override;
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    void PumpEvents(Scene& scene) override;
+    void Present(const DrawList& frame) override;
+    // Renders the last presented frame again into a PNG at the window's pixel size. Call it in the
+    // same tick as the Present: the frame's texts belong to the scene and change with the next tick.
+    bool SaveScreenshot(const std::string& path) override;
+    bool QuitRequested() const override;
+    bool Suspended() const override;
+    void WaitForEvents(double seconds) override;
+
+    void SetFullscreen(bool fullscreen);
+    bool fullscreen() const;
+    // Frames drawn and frames skipped because nothing had changed (for tests and diagnostics).
+    uint64_t presentedFrames() const;
+    uint64_t skippedFrames() const;
+
+private:
+    struct Impl;
+    explicit SdlBackend(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+// Runs the game at a steady 60 ticks a second of real time, whatever the display's refresh rate:
+// each tick pumps the backend's events and runs scene.Tick(); after the ticks that were due, the
+// frame is built and presented (a backend skips a frame that did not change). The pacing uses
+// SDL's performance counter and sleeps until the next tick is due, never spinning. After a stall
+// it catches up at most `maxCatchUpTicks` ticks and then drops the rest of the backlog, so the game
+// never races to make up lost time. While the backend is suspended no ticks run.
+//
+// It returns when backend.QuitRequested() or scene.quitRequested() becomes true. It does not send
+// the quit notification: the caller does that (GameSession::Quit, which also saves), exactly once.
+struct RunLoopOptions {
+    int maxCatchUpTicks = 4;
+    uint64_t maxTicks = 0;  // stop after this many ticks; 0: run until asked to quit
+};
+
+struct RunLoopStats {
+    uint64_t ticks = 0;
+    uint64_t presents = 0;        // Present calls (a backend may still have skipped some)
+    uint64_t droppedTicks = 0;    // ticks given up after stalls
+    double firstPresentSeconds = -1.0;  // from the start of RunLoop to the first Present returning
+};
+
+RunLoopStats RunLoop(Scene& scene, Backend& backend, const RunLoopOptions& options = {});
+
+// Renders one frame into a PNG without a window: a software renderer draws into an off-screen
+// surface, so it works with SDL_VIDEODRIVER=offscreen and with no display at all. Sprites come from
+// contentDir/sprites. Returns false (with a log line) when the file cannot be written.
+struct ScreenshotOptions {
+    int width = 1920;
+    int height = 1080;
+};
+bool RenderScreenshot(const DrawList& frame, const std::string& path, const std::string& contentDir,
+                      const ScreenshotOptions& options = {});
+
+}  // namespace engine

@@ -1,0 +1,747 @@
+#include "engine/backend/sdl/SdlPainter.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "engine/core/Log.h"
+
+namespace engine::sdl {
+namespace {
+
+constexpr float kCanvasWidth = 1920.0f;
+constexpr float kCanvasHeight = 1080.0f;
+
+// Sprites are rasterised at scales on a ladder of steps 2^(1/16) (4.4 %) apart: a picture that is
+// scaled by an animation then costs a few rasterisations instead of one per frame, and it is never
+// drawn more than 4.4 % smaller than it was rasterised.
+constexpr double kLadderStepsPerOctave = 16.0;
+constexpr int kMaxRaster = 4096;
+
+// Texture memory the caches may hold before the least recently used textures go, and the number
+// of frames after which a texture nobody draws any more goes anyway (a text whose revision moved on).
+constexpr size_t kCacheBudgetBytes = 96u * 1024u * 1024u;
+constexpr uint64_t kUnusedFrames = 600;
+
+// The panel shadow of the look: 0 6px 18px rgba(0, 0, 0, .18), in canvas reference pixels.
+constexpr float kShadowOffset = 6.0f;
+constexpr float kShadowBlur = 18.0f;
+constexpr float kShadowAlpha = 0.18f;
+// The soft shadow under texts that have one.
+constexpr float kTextShadowOffset = 3.0f;
+constexpr float kTextShadowBlur = 3.0f;
+constexpr float kTextShadowAlpha = 0.45f;
+
+Uint8 Channel(float value) { return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); }
+
+std::set<std::string>& Reported() {
+    static std::set<std::string> reported;
+    return reported;
+}
+
+// Logs a line once per distinct text, so a missing file does not flood the log every frame.
+void LogOnce(LogLevel level, const std::string& text) {
+    if (Reported().insert(text).second) LogMessage(level, text);
+}
+
+// A sprite name is a file name under content/sprites: letters, digits, '_' and '-' only, so that
+// a name from content can never reach outside that folder.
+bool ValidSpriteName(const std::string& name) {
+    if (name.empty() || name.size() > 128) return false;
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+    });
+}
+
+// Reads a length attribute of the root <svg> element in pixels; false for units it cannot convert.
+bool SvgLength(const std::string& tag, const char* attribute, float& out) {
+    const std::string key = std::string(" ") + attribute + "=";
+    size_t at = tag.find(key);
+    if (at == std::string::npos) return false;
+    at += key.size();
+    if (at >= tag.size() || (tag[at] != '"' && tag[at] != '\'')) return false;
+    const char quote = tag[at];
+    const size_t end = tag.find(quote, at + 1);
+    if (end == std::string::npos) return false;
+    const std::string value = tag.substr(at + 1, end - at - 1);
+    char* rest = nullptr;
+    const float number = std::strtof(value.c_str(), &rest);
+    const std::string unit = rest != nullptr ? std::string(rest) : std::string();
+    if (!(number > 0.0f) || !(unit.empty() || unit == "px")) return false;
+    out = number;
+    return true;
+}
+
+bool SvgViewBox(const std::string& tag, float& width, float& height) {
+    size_t at = tag.find("viewBox=");
+    if (at == std::string::npos) return false;
+    at += 8;
+    if (at >= tag.size()) return false;
+    const char quote = tag[at];
+    const size_t end = tag.find(quote, at + 1);
+    if (end == std::string::npos) return false;
+    std::string value = tag.substr(at + 1, end - at - 1);
+    std::replace(value.begin(), value.end(), ',', ' ');
+    std::istringstream numbers(value);
+    float x = 0, y = 0, w = 0, h = 0;
+    if (!(numbers >> x >> y >> w >> h) || !(w > 0.0f) || !(h > 0.0f)) return false;
+    width = w;
+    height = h;
+    return true;
+}
+
+// Signed distance from a point to a rounded box centred at the origin (negative inside).
+float RoundedBoxDistance(float px, float py, float halfWidth, float halfHeight, float radius) {
+    const float qx = std::abs(px) - (halfWidth - radius);
+    const float qy = std::abs(py) - (halfHeight - radius);
+    const float ox = std::max(qx, 0.0f);
+    const float oy = std::max(qy, 0.0f);
+    return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - radius;
+}
+
+SDL_Surface* NewSurface(int width, int height) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (surface == nullptr) LogSdlError("creating a surface");
+    return surface;
+}
+
+// Straight-alpha "over" of a 32-bit ARGB source onto the destination, the source's alpha scaled by
+// `alpha`. SDL's own blit would darken the edges of glyphs drawn onto a transparent surface.
+void Composite(SDL_Surface* destination, SDL_Surface* source, int atX, int atY, float alpha) {
+    SDL_Surface* converted = source->format->format == SDL_PIXELFORMAT_ARGB8888
+                                 ? source
+                                 : SDL_ConvertSurfaceFormat(source, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (converted == nullptr) return;
+    SDL_LockSurface(converted);
+    SDL_LockSurface(destination);
+    for (int y = 0; y < converted->h; ++y) {
+        const int dy = atY + y;
+        if (dy < 0 || dy >= destination->h) continue;
+        const auto* from = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(converted->pixels) + y * converted->pitch);
+        auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(destination->pixels) + dy * destination->pitch);
+        for (int x = 0; x < converted->w; ++x) {
+            const int dx = atX + x;
+            if (dx < 0 || dx >= destination->w) continue;
+            const Uint32 s = from[x];
+            const float sa = static_cast<float>(s >> 24) / 255.0f * alpha;
+            if (sa <= 0.0f) continue;
+            const Uint32 d = to[dx];
+            const float da = static_cast<float>(d >> 24) / 255.0f;
+            const float outA = sa + da * (1.0f - sa);
+            auto mix = [&](int shift) {
+                const float sc = static_cast<float>((s >> shift) & 0xFF);
+                const float dc = static_cast<float>((d >> shift) & 0xFF);
+                return static_cast<Uint32>(std::lround((sc * sa + dc * da * (1.0f - sa)) / outA)) & 0xFF;
+            };
+            to[dx] = (static_cast<Uint32>(std::lround(outA * 255.0f)) << 24) | (mix(16) << 16) | (mix(8) << 8) | mix(0);
+        }
+    }
+    SDL_UnlockSurface(destination);
+    SDL_UnlockSurface(converted);
+    if (converted != source) SDL_FreeSurface(converted);
+}
+
+// A black copy of the surface's alpha, blurred by two passes of a box filter of `radius` pixels.
+SDL_Surface* BlurredShadow(SDL_Surface* glyphs, int radius) {
+    SDL_Surface* shadow = NewSurface(glyphs->w, glyphs->h);
+    if (shadow == nullptr) return nullptr;
+    const int w = glyphs->w;
+    const int h = glyphs->h;
+    std::vector<float> a(static_cast<size_t>(w) * h);
+    std::vector<float> b(a.size());
+    SDL_LockSurface(glyphs);
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(glyphs->pixels) + y * glyphs->pitch);
+        for (int x = 0; x < w; ++x) a[static_cast<size_t>(y) * w + x] = static_cast<float>(row[x] >> 24);
+    }
+    SDL_UnlockSurface(glyphs);
+    const int r = std::max(1, radius);
+    const float norm = 1.0f / static_cast<float>(2 * r + 1);
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                float sum = 0.0f;
+                for (int k = -r; k <= r; ++k) sum += a[static_cast<size_t>(y) * w + std::clamp(x + k, 0, w - 1)];
+                b[static_cast<size_t>(y) * w + x] = sum * norm;
+            }
+        }
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                float sum = 0.0f;
+                for (int k = -r; k <= r; ++k) sum += b[static_cast<size_t>(std::clamp(y + k, 0, h - 1)) * w + x];
+                a[static_cast<size_t>(y) * w + x] = sum * norm;
+            }
+        }
+    }
+    SDL_LockSurface(shadow);
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(shadow->pixels) + y * shadow->pitch);
+        for (int x = 0; x < w; ++x) {
+            const auto alpha = static_cast<Uint32>(std::clamp(std::lround(a[static_cast<size_t>(y) * w + x]), 0L, 255L));
+            row[x] = alpha << 24;
+        }
+    }
+    SDL_UnlockSurface(shadow);
+    return shadow;
+}
+
+std::string FindFontDirectory() {
+    std::vector<std::string> candidates;
+    if (const char* dir = std::getenv("STICKGUARD_FONT_DIR"); dir != nullptr && *dir != '\0') candidates.emplace_back(dir);
+    candidates.emplace_back("/usr/share/fonts/truetype/dejavu");
+    candidates.emplace_back("/usr/share/fonts/dejavu");
+    candidates.emplace_back("/usr/share/fonts/TTF");
+    candidates.emplace_back("/usr/local/share/fonts/dejavu");
+    for (const auto& dir : candidates) {
+        std::error_code ignored;
+        if (std::filesystem::exists(dir + "/DejaVuSans.ttf", ignored) &&
+            std::filesystem::exists(dir + "/DejaVuSans-Bold.ttf", ignored)) {
+            return dir;
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+void LogSdlError(const char* doing) { LogOnce(LogLevel::Error, std::string("SDL: ") + doing + ": " + SDL_GetError()); }
+
+// --- fonts ---------------------------------------------------------------------------------------
+
+FontLibrary::FontLibrary() {
+    if (TTF_Init() != 0) {
+        LogOnce(LogLevel::Error, std::string("SDL_ttf cannot start: ") + TTF_GetError() + "; texts are not drawn");
+        return;
+    }
+    initialised_ = true;
+    const std::string dir = FindFontDirectory();
+    if (dir.empty()) {
+        LogOnce(LogLevel::Error,
+                "DejaVu Sans was not found (install fonts-dejavu-core or set STICKGUARD_FONT_DIR); texts are not drawn");
+        return;
+    }
+    regularPath_ = dir + "/DejaVuSans.ttf";
+    boldPath_ = dir + "/DejaVuSans-Bold.ttf";
+}
+
+FontLibrary::~FontLibrary() {
+    for (auto& [key, font] : fonts_) TTF_CloseFont(font);
+    if (initialised_) TTF_Quit();
+}
+
+TTF_Font* FontLibrary::Get(bool bold, int pixelSize) {
+    if (!available()) return nullptr;
+    pixelSize = std::clamp(pixelSize, 1, 400);
+    const auto key = std::make_pair(bold, pixelSize);
+    if (auto found = fonts_.find(key); found != fonts_.end()) return found->second;
+    // At SDL_ttf's default 72 dpi a point is a pixel, so the point size is the pixel size of the em.
+    TTF_Font* font = TTF_OpenFont((bold ? boldPath_ : regularPath_).c_str(), pixelSize);
+    if (font == nullptr) {
+        LogOnce(LogLevel::Error, std::string("SDL_ttf cannot open ") + (bold ? boldPath_ : regularPath_) + ": " + TTF_GetError());
+        return nullptr;
+    }
+    TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+    fonts_.emplace(key, font);
+    return font;
+}
+
+// --- painter -------------------------------------------------------------------------------------
+
+size_t Painter::TextKeyHash::operator()(const TextKey& key) const {
+    size_t h = std::hash<uint64_t>{}(key.revision);
+    h ^= std::hash<int64_t>{}((static_cast<int64_t>(key.scaleMilli) << 32) ^ key.wrapWidth) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+    h ^= static_cast<size_t>(key.align) * 31u + (key.shadow ? 7u : 0u);
+    return h;
+}
+
+Painter::Painter(SDL_Renderer* renderer, std::string spritesDir)
+    : renderer_(renderer), spritesDir_(std::move(spritesDir)) {}
+
+Painter::~Painter() {
+    for (auto& [name, source] : sources_) {
+        for (auto& [step, entry] : source.rasters) {
+            if (entry.texture != nullptr) SDL_DestroyTexture(entry.texture);
+        }
+    }
+    for (auto& [key, entry] : panels_) SDL_DestroyTexture(entry.texture);
+    for (auto& [key, entry] : shadows_) SDL_DestroyTexture(entry.texture);
+    for (auto& [key, entry] : texts_) {
+        if (entry.glyphs.texture != nullptr) SDL_DestroyTexture(entry.glyphs.texture);
+        if (entry.shadow.texture != nullptr) SDL_DestroyTexture(entry.shadow.texture);
+    }
+}
+
+SDL_Texture* Painter::Upload(SDL_Surface* surface) {
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    if (texture == nullptr) {
+        LogSdlError("creating a texture");
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    bytes_ += static_cast<size_t>(surface->w) * surface->h * 4;
+    return texture;
+}
+
+Painter::Viewport Painter::ComputeViewport() const {
+    int outputWidth = 0;
+    int outputHeight = 0;
+    SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
+    Viewport view;
+    const float scale = std::min(static_cast<float>(outputWidth) / kCanvasWidth, static_cast<float>(outputHeight) / kCanvasHeight);
+    view.w = std::round(kCanvasWidth * scale);
+    view.h = std::round(kCanvasHeight * scale);
+    view.x = std::floor((static_cast<float>(outputWidth) - view.w) * 0.5f);
+    view.y = std::floor((static_cast<float>(outputHeight) - view.h) * 0.5f);
+    view.canvasScale = view.w / kCanvasWidth;
+    return view;
+}
+
+SDL_FRect Painter::CanvasRect(const Viewport& view, Vec2 center, Vec2 size) const {
+    const float cx = view.x + view.w * 0.5f + center.x * view.canvasScale;
+    const float cy = view.y + view.h * 0.5f - center.y * view.canvasScale;
+    const float w = size.x * view.canvasScale;
+    const float h = size.y * view.canvasScale;
+    return {cx - w * 0.5f, cy - h * 0.5f, w, h};
+}
+
+void Painter::Draw(const DrawList& frame) {
+    ++frame_;
+    Viewport view = ComputeViewport();
+    view.pixelsPerUnit = view.h / (2.0f * std::max(0.001f, frame.cameraOrthographicSize));
+    view.camera = {frame.cameraPosition.x, frame.cameraPosition.y};
+
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    const SDL_Rect clip{static_cast<int>(view.x), static_cast<int>(view.y), static_cast<int>(view.w), static_cast<int>(view.h)};
+    SDL_SetRenderDrawColor(renderer_, Channel(frame.clearColor.r), Channel(frame.clearColor.g), Channel(frame.clearColor.b), 255);
+    SDL_RenderFillRect(renderer_, &clip);
+    // Nothing spills over the letterbox bars.
+    SDL_RenderSetClipRect(renderer_, &clip);
+
+    for (const DrawItem& item : frame.items) {
+        if (item.opacity <= 0.0f) continue;
+        switch (item.kind) {
+            case DrawKind::Sprite: DrawSprite(view, item); break;
+            case DrawKind::Rect: DrawRect(view, item); break;
+            case DrawKind::Text: DrawText(view, item); break;
+        }
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    Trim();
+}
+
+size_t Painter::spriteTextures() const {
+    size_t count = 0;
+    for (const auto& [name, source] : sources_) count += source.rasters.size();
+    return count;
+}
+
+Painter::SpriteSource& Painter::Source(const std::string& name) {
+    if (auto found = sources_.find(name); found != sources_.end()) return found->second;
+    SpriteSource& source = sources_[name];
+    if (!ValidSpriteName(name)) {
+        LogOnce(LogLevel::Error, "sprite \"" + name + "\": not a valid sprite name (letters, digits, '_' and '-')");
+        return source;
+    }
+    const std::string path = spritesDir_ + "/" + name + ".svg";
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        LogOnce(LogLevel::Error, "sprite \"" + name + "\": cannot read " + path);
+        return source;
+    }
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    source.bytes = bytes.str();
+    const size_t open = source.bytes.find("<svg");
+    const size_t close = open == std::string::npos ? std::string::npos : source.bytes.find('>', open);
+    if (close == std::string::npos) {
+        LogOnce(LogLevel::Error, "sprite \"" + name + "\": " + path + " has no <svg> element");
+        return source;
+    }
+    std::string tag = source.bytes.substr(open, close - open);
+    std::replace_if(tag.begin(), tag.end(), [](char c) { return c == '\n' || c == '\r' || c == '\t'; }, ' ');
+    float width = 0.0f;
+    float height = 0.0f;
+    if (!(SvgLength(tag, "width", width) && SvgLength(tag, "height", height)) && !SvgViewBox(tag, width, height)) {
+        LogOnce(LogLevel::Error, "sprite \"" + name + "\": " + path + " gives no size in pixels (width and height, or viewBox)");
+        return source;
+    }
+    source.width = width;
+    source.height = height;
+    source.ok = true;
+    return source;
+}
+
+SDL_Texture* Painter::SpriteTexture(const std::string& name, SpriteSource& source, float pixelWidth,
+                                    float pixelHeight) {
+    // The scale that covers the box in both directions, rounded up to the ladder.
+    const double scale = std::max(pixelWidth / source.width, pixelHeight / source.height);
+    if (!(scale > 0.0)) return nullptr;
+    const int step = static_cast<int>(std::ceil(std::log2(scale) * kLadderStepsPerOctave - 1e-6));
+    if (auto found = source.rasters.find(step); found != source.rasters.end()) {
+        found->second.lastUsed = frame_;
+        return found->second.texture;
+    }
+    const double laddered = std::exp2(step / kLadderStepsPerOctave);
+    const int width = std::clamp(static_cast<int>(std::ceil(source.width * laddered)), 1, kMaxRaster);
+    const int height = std::clamp(static_cast<int>(std::ceil(source.height * laddered)), 1, kMaxRaster);
+    SDL_RWops* stream = SDL_RWFromConstMem(source.bytes.data(), static_cast<int>(source.bytes.size()));
+    // SDL_image keeps the picture's aspect and may give one pixel more than asked.
+    SDL_Surface* surface = stream != nullptr ? IMG_LoadSizedSVG_RW(stream, width, height) : nullptr;
+    if (stream != nullptr) SDL_RWclose(stream);
+    ++rasterisations_;
+    CachedTexture entry;
+    if (surface == nullptr) {
+        LogOnce(LogLevel::Error, "sprite \"" + name + "\": SDL_image cannot rasterise it: " + IMG_GetError());
+    } else {
+        entry.texture = Upload(surface);
+        entry.width = surface->w;
+        entry.height = surface->h;
+        SDL_FreeSurface(surface);
+    }
+    entry.lastUsed = frame_;
+    // A failed rasterisation is remembered too (as none), so it is not retried every frame.
+    source.rasters.emplace(step, entry);
+    return entry.texture;
+}
+
+void Painter::DrawSprite(const Viewport& view, const DrawItem& item) {
+    if (item.sprite == nullptr) return;
+    SpriteSource& source = Source(*item.sprite);
+    if (!source.ok) return;
+    SDL_FRect box;
+    if (item.space == DrawSpace::World) {
+        const float cx = view.x + view.w * 0.5f + (item.center.x - view.camera.x) * view.pixelsPerUnit;
+        const float cy = view.y + view.h * 0.5f - (item.center.y - view.camera.y) * view.pixelsPerUnit;
+        const float w = item.size.x * view.pixelsPerUnit;
+        const float h = item.size.y * view.pixelsPerUnit;
+        box = {cx - w * 0.5f, cy - h * 0.5f, w, h};
+    } else {
+        box = CanvasRect(view, item.center, item.size);
+    }
+    if (item.preserveAspect) {
+        // Fit the picture into the box without stretching it, centred.
+        const float fit = std::min(box.w / source.width, box.h / source.height);
+        const float w = source.width * fit;
+        const float h = source.height * fit;
+        box = {box.x + (box.w - w) * 0.5f, box.y + (box.h - h) * 0.5f, w, h};
+    }
+    if (box.w < 0.5f || box.h < 0.5f) return;
+    SDL_Texture* texture = SpriteTexture(*item.sprite, source, box.w, box.h);
+    if (texture == nullptr) return;
+    SDL_SetTextureColorMod(texture, Channel(item.color.r), Channel(item.color.g), Channel(item.color.b));
+    SDL_SetTextureAlphaMod(texture, Channel(item.color.a * item.opacity));
+    // SDL turns clockwise on a screen whose y points down; the draw list turns counter-clockwise.
+    SDL_RenderCopyExF(renderer_, texture, nullptr, &box, -item.rotation, nullptr,
+                      item.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+}
+
+SDL_Texture* Painter::PanelTexture(int width, int height, int radius) {
+    const auto key = std::make_tuple(width, height, radius);
+    if (auto found = panels_.find(key); found != panels_.end()) {
+        found->second.lastUsed = frame_;
+        return found->second.texture;
+    }
+    CachedTexture entry;
+    entry.lastUsed = frame_;
+    if (SDL_Surface* surface = NewSurface(width, height)) {
+        SDL_LockSurface(surface);
+        const float hw = static_cast<float>(width) * 0.5f;
+        const float hh = static_cast<float>(height) * 0.5f;
+        const float r = std::min(static_cast<float>(radius), std::min(hw, hh));
+        for (int y = 0; y < height; ++y) {
+            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+            for (int x = 0; x < width; ++x) {
+                const float d = RoundedBoxDistance(static_cast<float>(x) + 0.5f - hw, static_cast<float>(y) + 0.5f - hh, hw, hh, r);
+                const float coverage = std::clamp(0.5f - d, 0.0f, 1.0f);
+                row[x] = (static_cast<Uint32>(std::lround(coverage * 255.0f)) << 24) | 0x00FFFFFFu;
+            }
+        }
+        SDL_UnlockSurface(surface);
+        entry.texture = Upload(surface);
+        entry.width = width;
+        entry.height = height;
+        SDL_FreeSurface(surface);
+    }
+    panels_.emplace(key, entry);
+    return entry.texture;
+}
+
+SDL_Texture* Painter::ShadowTexture(int width, int height, int radius, int sigma, int& margin) {
+    margin = 3 * sigma;
+    const auto key = std::make_tuple(width, height, radius, sigma);
+    if (auto found = shadows_.find(key); found != shadows_.end()) {
+        found->second.lastUsed = frame_;
+        return found->second.texture;
+    }
+    CachedTexture entry;
+    entry.lastUsed = frame_;
+    const int w = width + 2 * margin;
+    const int h = height + 2 * margin;
+    if (SDL_Surface* surface = NewSurface(w, h)) {
+        SDL_LockSurface(surface);
+        const float hw = static_cast<float>(width) * 0.5f;
+        const float hh = static_cast<float>(height) * 0.5f;
+        const float r = std::min(static_cast<float>(radius), std::min(hw, hh));
+        const float s = static_cast<float>(std::max(1, sigma));
+        for (int y = 0; y < h; ++y) {
+            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+            for (int x = 0; x < w; ++x) {
+                const float d = RoundedBoxDistance(static_cast<float>(x - margin) + 0.5f - hw,
+                                                   static_cast<float>(y - margin) + 0.5f - hh, hw, hh, r);
+                // A Gaussian blur of the box edge: the normal distribution's tail beyond the distance
+                // (a logistic approximation of it, which is close and cheap).
+                const float shade = 1.0f / (1.0f + std::exp(1.702f * d / s));
+                row[x] = static_cast<Uint32>(std::lround(shade * 255.0f)) << 24;
+            }
+        }
+        SDL_UnlockSurface(surface);
+        entry.texture = Upload(surface);
+        entry.width = w;
+        entry.height = h;
+        SDL_FreeSurface(surface);
+    }
+    shadows_.emplace(key, entry);
+    return entry.texture;
+}
+
+void Painter::DrawRect(const Viewport& view, const DrawItem& item) {
+    const SDL_FRect box = item.space == DrawSpace::Canvas
+                              ? CanvasRect(view, item.center, item.size)
+                              : SDL_FRect{view.x + view.w * 0.5f + (item.center.x - view.camera.x - item.size.x * 0.5f) * view.pixelsPerUnit,
+                                          view.y + view.h * 0.5f - (item.center.y - view.camera.y + item.size.y * 0.5f) * view.pixelsPerUnit,
+                                          item.size.x * view.pixelsPerUnit, item.size.y * view.pixelsPerUnit};
+    if (box.w < 0.5f || box.h < 0.5f) return;
+    const float pixelScale = item.space == DrawSpace::Canvas ? view.canvasScale : view.pixelsPerUnit;
+    const int width = std::max(1, static_cast<int>(std::lround(box.w)));
+    const int height = std::max(1, static_cast<int>(std::lround(box.h)));
+    const int radius = static_cast<int>(std::lround(item.cornerRadius * pixelScale));
+    const float alpha = item.color.a * item.opacity;
+
+    if (item.shadow) {
+        const int sigma = std::max(1, static_cast<int>(std::lround(kShadowBlur * 0.5f * view.canvasScale)));
+        int margin = 0;
+        if (SDL_Texture* shadow = ShadowTexture(width, height, radius, sigma, margin)) {
+            SDL_SetTextureColorMod(shadow, 0, 0, 0);
+            SDL_SetTextureAlphaMod(shadow, Channel(kShadowAlpha * alpha));
+            const SDL_FRect at{box.x - static_cast<float>(margin),
+                               box.y - static_cast<float>(margin) + kShadowOffset * view.canvasScale,
+                               static_cast<float>(width + 2 * margin), static_cast<float>(height + 2 * margin)};
+            SDL_RenderCopyF(renderer_, shadow, nullptr, &at);
+        }
+    }
+    if (radius <= 0) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer_, Channel(item.color.r), Channel(item.color.g), Channel(item.color.b), Channel(alpha));
+        SDL_RenderFillRectF(renderer_, &box);
+        return;
+    }
+    SDL_Texture* panel = PanelTexture(width, height, radius);
+    if (panel == nullptr) return;
+    SDL_SetTextureColorMod(panel, Channel(item.color.r), Channel(item.color.g), Channel(item.color.b));
+    SDL_SetTextureAlphaMod(panel, Channel(alpha));
+    const SDL_FRect at{box.x, box.y, static_cast<float>(width), static_cast<float>(height)};
+    SDL_RenderCopyF(renderer_, panel, nullptr, &at);
+}
+
+const Painter::TextEntry* Painter::TextTexture(const DrawItem& item, const TextKey& key, float pixelScale) {
+    if (auto found = texts_.find(key); found != texts_.end()) {
+        found->second.glyphs.lastUsed = frame_;
+        return &found->second;
+    }
+    TextEntry& entry = texts_[key];
+    entry.glyphs.lastUsed = frame_;
+
+    // Lay the runs out in lines: words wrap at the box's width (when it has one), '\n' breaks a line,
+    // and runs of different sizes share one baseline.
+    struct Piece {
+        const TextRun* run = nullptr;
+        TTF_Font* font = nullptr;
+        std::string text;
+        int x = 0;
+        int width = 0;
+    };
+    struct Line {
+        std::vector<Piece> pieces;
+        int width = 0;  // without trailing spaces
+        int ascent = 0;
+        int descent = 0;
+    };
+    std::vector<Line> lines(1);
+    int cursor = 0;
+    auto measure = [](TTF_Font* font, const std::string& text) {
+        int w = 0, h = 0;
+        if (!text.empty()) TTF_SizeUTF8(font, text.c_str(), &w, &h);
+        return w;
+    };
+    auto fitLine = [&](Line& line, TTF_Font* font) {
+        line.ascent = std::max(line.ascent, TTF_FontAscent(font));
+        line.descent = std::max(line.descent, -TTF_FontDescent(font));
+    };
+    for (const TextRun& run : *item.runs) {
+        TTF_Font* font = fonts_.Get(run.bold, static_cast<int>(std::lround(run.fontSize * pixelScale)));
+        if (font == nullptr) return nullptr;
+        size_t i = 0;
+        while (i < run.text.size()) {
+            if (run.text[i] == '\n') {
+                fitLine(lines.back(), font);
+                lines.emplace_back();
+                cursor = 0;
+                ++i;
+                continue;
+            }
+            // A word and the spaces after it.
+            size_t end = i;
+            while (end < run.text.size() && run.text[end] != ' ' && run.text[end] != '\n') ++end;
+            const size_t wordEnd = end;
+            while (end < run.text.size() && run.text[end] == ' ') ++end;
+            const std::string word = run.text.substr(i, wordEnd - i);
+            const std::string token = run.text.substr(i, end - i);
+            const int wordWidth = measure(font, word);
+            Line* line = &lines.back();
+            if (key.wrapWidth > 0 && !line->pieces.empty() && cursor + wordWidth > key.wrapWidth) {
+                lines.emplace_back();
+                line = &lines.back();
+                cursor = 0;
+            }
+            if (line->pieces.empty() || line->pieces.back().run != &run) {
+                Piece piece;
+                piece.run = &run;
+                piece.font = font;
+                piece.x = cursor;
+                line->pieces.push_back(std::move(piece));
+            }
+            Piece& piece = line->pieces.back();
+            piece.text += token;
+            piece.width = measure(font, piece.text);
+            line->width = piece.x + measure(font, piece.text.substr(0, piece.text.find_last_not_of(' ') + 1));
+            cursor = piece.x + piece.width;
+            fitLine(*line, font);
+            i = end;
+        }
+        fitLine(lines.back(), font);
+    }
+    int blockWidth = 0;
+    int blockHeight = 0;
+    for (const Line& line : lines) {
+        blockWidth = std::max(blockWidth, line.width);
+        blockHeight += line.ascent + line.descent;
+    }
+    if (blockWidth <= 0 || blockHeight <= 0) return &entry;
+
+    entry.pad = key.shadow ? static_cast<int>(std::ceil(kTextShadowBlur * 2.0f * pixelScale)) + 1 : 1;
+    SDL_Surface* surface = NewSurface(blockWidth + 2 * entry.pad, blockHeight + 2 * entry.pad);
+    if (surface == nullptr) return &entry;
+    SDL_FillRect(surface, nullptr, 0);
+    int top = entry.pad;
+    for (const Line& line : lines) {
+        int left = entry.pad;
+        if (key.align == static_cast<uint8_t>(TextAlign::Center)) left += (blockWidth - line.width) / 2;
+        if (key.align == static_cast<uint8_t>(TextAlign::Right)) left += blockWidth - line.width;
+        for (const Piece& piece : line.pieces) {
+            if (piece.text.empty()) continue;
+            const SDL_Color color{Channel(piece.run->color.r), Channel(piece.run->color.g), Channel(piece.run->color.b), 255};
+            SDL_Surface* glyphs = TTF_RenderUTF8_Blended(piece.font, piece.text.c_str(), color);
+            if (glyphs == nullptr) continue;
+            Composite(surface, glyphs, left + piece.x, top + line.ascent - TTF_FontAscent(piece.font),
+                      std::clamp(piece.run->color.a, 0.0f, 1.0f));
+            SDL_FreeSurface(glyphs);
+        }
+        top += line.ascent + line.descent;
+    }
+    entry.glyphs.texture = Upload(surface);
+    entry.glyphs.width = surface->w;
+    entry.glyphs.height = surface->h;
+    if (key.shadow) {
+        if (SDL_Surface* shadow = BlurredShadow(surface, static_cast<int>(std::lround(kTextShadowBlur * pixelScale)))) {
+            entry.shadow.texture = Upload(shadow);
+            entry.shadow.width = shadow->w;
+            entry.shadow.height = shadow->h;
+            SDL_FreeSurface(shadow);
+        }
+    }
+    SDL_FreeSurface(surface);
+    return &entry;
+}
+
+void Painter::DrawText(const Viewport& view, const DrawItem& item) {
+    if (item.runs == nullptr || item.runs->empty()) return;
+    const float pixelScale = item.fontScale * view.canvasScale;
+    const SDL_FRect box = CanvasRect(view, item.center, item.size);
+    TextKey key;
+    key.revision = item.textRevision;
+    key.scaleMilli = static_cast<int32_t>(std::lround(pixelScale * 1000.0f));
+    key.wrapWidth = static_cast<int32_t>(std::floor(box.w));
+    key.align = static_cast<uint8_t>(item.align);
+    key.shadow = item.shadow;
+    const TextEntry* entry = TextTexture(item, key, pixelScale);
+    if (entry == nullptr || entry->glyphs.texture == nullptr) return;
+
+    const float w = static_cast<float>(entry->glyphs.width);
+    const float h = static_cast<float>(entry->glyphs.height);
+    const float pad = static_cast<float>(entry->pad);
+    float left = box.x + (box.w - (w - 2.0f * pad)) * 0.5f - pad;
+    if (item.align == TextAlign::Left) left = box.x - pad;
+    if (item.align == TextAlign::Right) left = box.x + box.w - w + pad;
+    // Whole pixels keep the glyphs as sharp as they were rendered.
+    const SDL_FRect at{std::round(left), std::round(box.y + (box.h - h) * 0.5f), w, h};
+    const float alpha = item.opacity;
+    if (entry->shadow.texture != nullptr) {
+        SDL_SetTextureAlphaMod(entry->shadow.texture, Channel(kTextShadowAlpha * alpha));
+        const SDL_FRect shadowAt{at.x, at.y + std::round(kTextShadowOffset * pixelScale), w, h};
+        SDL_RenderCopyF(renderer_, entry->shadow.texture, nullptr, &shadowAt);
+    }
+    SDL_SetTextureAlphaMod(entry->glyphs.texture, Channel(alpha));
+    SDL_RenderCopyF(renderer_, entry->glyphs.texture, nullptr, &at);
+}
+
+void Painter::Trim() {
+    // First what nobody has drawn for a while, then, past the budget, the least recently used.
+    auto bytesOf = [](const CachedTexture& entry) { return static_cast<size_t>(entry.width) * entry.height * 4; };
+    auto release = [&](CachedTexture& entry) {
+        if (entry.texture != nullptr) {
+            SDL_DestroyTexture(entry.texture);
+            bytes_ -= std::min(bytes_, bytesOf(entry));
+        }
+        entry.texture = nullptr;
+    };
+    auto expired = [&](uint64_t lastUsed, uint64_t limit) { return frame_ - lastUsed > limit; };
+    auto sweep = [&](uint64_t limit) {
+        for (auto it = texts_.begin(); it != texts_.end();) {
+            if (expired(it->second.glyphs.lastUsed, limit)) {
+                release(it->second.glyphs);
+                release(it->second.shadow);
+                it = texts_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        auto sweepMap = [&](auto& map) {
+            for (auto it = map.begin(); it != map.end();) {
+                if (expired(it->second.lastUsed, limit)) {
+                    release(it->second);
+                    it = map.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+        };
+        for (auto& [name, source] : sources_) sweepMap(source.rasters);
+        sweepMap(panels_);
+        sweepMap(shadows_);
+    };
+    if (frame_ % 60 == 0) sweep(kUnusedFrames);
+    // Over the budget: drop older and older textures, never those of this frame.
+    for (uint64_t limit = kUnusedFrames / 2; bytes_ > kCacheBudgetBytes && limit > 0; limit /= 2) sweep(limit);
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,124 @@
+#pragma once
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/DrawList.h"
+
+namespace engine::sdl {
+
+// The DejaVu fonts of the machine, opened once per weight and pixel size. Texts are drawn in DejaVu
+// Sans and numbers in DejaVu Sans Bold; both come from Debian's fonts-dejavu-core.
+class FontLibrary {
+public:
+    FontLibrary();
+    ~FontLibrary();
+    FontLibrary(const FontLibrary&) = delete;
+    FontLibrary& operator=(const FontLibrary&) = delete;
+
+    // The font at a pixel size (clamped to 1..400), or none when the font files are missing.
+    TTF_Font* Get(bool bold, int pixelSize);
+    bool available() const { return !regularPath_.empty(); }
+
+private:
+    std::string regularPath_;
+    std::string boldPath_;
+    std::map<std::pair<bool, int>, TTF_Font*> fonts_;
+    bool initialised_ = false;
+};
+
+// Draws draw lists with one SDL renderer (a window's or a software renderer on a surface) and owns
+// the textures made for it: rasterised sprites, rounded-panel coverage and shadows, rendered texts.
+// Textures are kept while they are used and dropped when they have not been used for a while or
+// when the cache grows past its budget.
+class Painter {
+public:
+    Painter(SDL_Renderer* renderer, std::string spritesDir);
+    ~Painter();
+    Painter(const Painter&) = delete;
+    Painter& operator=(const Painter&) = delete;
+
+    // Clears the renderer's whole output and draws the frame letterboxed at 16:9 in its middle. The
+    // caller presents (or reads back) the result.
+    void Draw(const DrawList& frame);
+
+    // What the caches hold, for tests and diagnostics.
+    size_t spriteTextures() const;
+    size_t textTextures() const { return texts_.size(); }
+    size_t cachedBytes() const { return bytes_; }
+    uint64_t rasterisations() const { return rasterisations_; }
+
+private:
+    struct Viewport {
+        float x = 0.0f, y = 0.0f, w = 0.0f, h = 0.0f;
+        float canvasScale = 1.0f;    // output pixels per canvas reference pixel
+        float pixelsPerUnit = 1.0f;  // output pixels per world unit
+        Vec2 camera{};
+    };
+    struct CachedTexture {
+        SDL_Texture* texture = nullptr;
+        int width = 0;
+        int height = 0;
+        uint64_t lastUsed = 0;
+    };
+    struct SpriteSource {
+        std::string bytes;       // the SVG file, read once
+        float width = 0.0f;      // its own size, for the aspect ratio
+        float height = 0.0f;
+        bool ok = false;
+        std::map<int, CachedTexture> rasters;  // by step of the size ladder
+    };
+    struct TextKey {
+        uint64_t revision = 0;
+        int32_t scaleMilli = 0;
+        int32_t wrapWidth = 0;
+        uint8_t align = 0;
+        bool shadow = false;
+        bool operator==(const TextKey&) const = default;
+    };
+    struct TextKeyHash {
+        size_t operator()(const TextKey& key) const;
+    };
+    struct TextEntry {
+        CachedTexture glyphs;
+        CachedTexture shadow;
+        int pad = 0;  // transparent margin around the lines, for the shadow's blur
+    };
+
+    Viewport ComputeViewport() const;
+    SDL_FRect CanvasRect(const Viewport& view, Vec2 center, Vec2 size) const;
+    void DrawSprite(const Viewport& view, const DrawItem& item);
+    void DrawRect(const Viewport& view, const DrawItem& item);
+    void DrawText(const Viewport& view, const DrawItem& item);
+
+    SpriteSource& Source(const std::string& name);
+    SDL_Texture* SpriteTexture(const std::string& name, SpriteSource& source, float pixelWidth, float pixelHeight);
+    SDL_Texture* PanelTexture(int width, int height, int radius);
+    SDL_Texture* ShadowTexture(int width, int height, int radius, int sigma, int& margin);
+    const TextEntry* TextTexture(const DrawItem& item, const TextKey& key, float pixelScale);
+    SDL_Texture* Upload(SDL_Surface* surface);
+    void Trim();
+
+    SDL_Renderer* renderer_;
+    std::string spritesDir_;
+    FontLibrary fonts_;
+    std::unordered_map<std::string, SpriteSource> sources_;
+    std::map<std::tuple<int, int, int>, CachedTexture> panels_;
+    std::map<std::tuple<int, int, int, int>, CachedTexture> shadows_;
+    std::unordered_map<TextKey, TextEntry, TextKeyHash> texts_;
+    size_t bytes_ = 0;
+    uint64_t frame_ = 0;
+    uint64_t rasterisations_ = 0;
+};
+
+// Logs an SDL failure once per message, with what was being done.
+void LogSdlError(const char* doing);
+
+}  // namespace engine::sdl

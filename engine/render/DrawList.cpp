@@ -1,0 +1,88 @@
+#include "engine/render/DrawList.h"
+
+#include <cstring>
+
+namespace engine {
+namespace {
+
+// FNV-1a over the bytes of each field, then a final avalanche so that close frames give digests far
+// apart. Fields are hashed one by one, never as whole structs, so padding bytes cannot leak in.
+class Hasher {
+public:
+    void Bytes(const void* data, size_t size) {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < size; ++i) {
+            state_ ^= bytes[i];
+            state_ *= 0x100000001b3ULL;
+        }
+    }
+    template <class T>
+    void Value(const T& value) {
+        Bytes(&value, sizeof(value));
+    }
+    void Float(float value) {
+        uint32_t bits = 0;
+        std::memcpy(&bits, &value, sizeof(bits));
+        Value(bits);
+    }
+    void Color4(const Color& color) {
+        Float(color.r);
+        Float(color.g);
+        Float(color.b);
+        Float(color.a);
+    }
+    uint64_t Finish() const {
+        uint64_t x = state_;
+        x ^= x >> 33;
+        x *= 0xff51afd7ed558ccdULL;
+        x ^= x >> 33;
+        x *= 0xc4ceb9fe1a85ec53ULL;
+        x ^= x >> 33;
+        return x;
+    }
+
+private:
+    uint64_t state_ = 0xcbf29ce484222325ULL;
+};
+
+}  // namespace
+
+uint64_t DrawList::Digest() const {
+    Hasher hash;
+    hash.Color4(clearColor);
+    hash.Float(cameraPosition.x);
+    hash.Float(cameraPosition.y);
+    hash.Float(cameraOrthographicSize);
+    hash.Value(items.size());
+    for (const DrawItem& item : items) {
+        hash.Value(static_cast<uint8_t>(item.kind));
+        hash.Value(static_cast<uint8_t>(item.space));
+        hash.Float(item.center.x);
+        hash.Float(item.center.y);
+        hash.Float(item.size.x);
+        hash.Float(item.size.y);
+        hash.Float(item.rotation);
+        hash.Value(static_cast<uint8_t>(item.flipX | (item.shadow << 1) | (item.preserveAspect << 2)));
+        hash.Color4(item.color);
+        hash.Float(item.opacity);
+        hash.Float(item.cornerRadius);
+        switch (item.kind) {
+            case DrawKind::Sprite:
+                if (item.sprite != nullptr) {
+                    hash.Value(item.sprite->size());
+                    hash.Bytes(item.sprite->data(), item.sprite->size());
+                }
+                break;
+            case DrawKind::Text:
+                hash.Value(item.textRevision);
+                hash.Value(static_cast<uint8_t>(item.align));
+                hash.Float(item.fontScale);
+                break;
+            case DrawKind::Rect:
+                break;
+        }
+    }
+    return hash.Finish();
+}
+
+}  // namespace engine

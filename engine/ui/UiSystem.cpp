@@ -1,0 +1,183 @@
+#include "engine/ui/UiSystem.h"
+
+#include <algorithm>
+
+#include "engine/ui/CanvasLayout.h"
+
+namespace engine {
+namespace {
+
+// A control that can still take the pointer: shown, not being destroyed, switched on (itself and
+// every control above it).
+bool Usable(GameObject* control) {
+    if (control == nullptr || !control->activeInHierarchy() || control->IsDestroyed()) return false;
+    for (GameObject* object = control; object != nullptr; object = object->parent()) {
+        if (!ClassifyWidgets(*object).ControlInteractable()) return false;
+    }
+    return true;
+}
+
+// Typed text without control characters (a pasted newline or tab has no place in a one-line field).
+std::string Printable(std::string_view typed) {
+    std::string kept;
+    kept.reserve(typed.size());
+    for (char c : typed) {
+        if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7f) kept.push_back(c);
+    }
+    return kept;
+}
+
+}  // namespace
+
+UiHit UiSystem::HitTest(Vec2 point) const {
+    UiHit hit;
+    CollectCanvases(scene_, canvases_);
+    for (GameObject* canvas : canvases_) {
+        // Later in drawing order is on top, so each element under the point overrules the ones before.
+        WalkCanvas(*canvas, [&](const CanvasNode& node, Vec2&, Vec2&) {
+            const ObjectWidgets& w = node.widgets;
+            const bool element = w.HasControl() || (w.image != nullptr && w.image->raycastTarget);
+            if (!element || !BoxContains(node.center, node.size, point)) return;
+            hit.overUi = true;
+            if (node.control == nullptr) {
+                hit.control = nullptr;  // a panel: it covers whatever lies below
+            } else if (node.controlInteractable) {
+                hit.control = node.control;
+            }
+            // A control that is switched off lets the pointer through.
+        });
+    }
+    return hit;
+}
+
+void UiSystem::SetFocus(InputField* field) {
+    InputField* previous = focused_.Get();
+    if (previous == field) return;
+    focused_ = Ref<InputField>(field);
+    if (field != nullptr) field->focused = true;
+    if (previous != nullptr) {
+        previous->focused = false;
+        if (previous->onEndEdit) previous->onEndEdit(previous->text);
+    }
+}
+
+void UiSystem::ReleasePress() {
+    if (Button* button = pressedButton_.Get()) button->pressed = false;
+    pressedButton_ = nullptr;
+    dragging_ = nullptr;
+    pressTarget_ = nullptr;
+    pressing_ = false;
+}
+
+void UiSystem::DragSlider(Slider& slider, Vec2 point) {
+    // The slider's box as drawn: the knob travels over the width less one knob.
+    GameObject& object = slider.gameObject();
+    float centerX = 0.0f;
+    float width = 0.0f;
+    CollectCanvases(scene_, canvases_);
+    for (GameObject* canvas : canvases_) {
+        WalkCanvas(*canvas, [&](const CanvasNode& node, Vec2&, Vec2&) {
+            if (node.object == &object) {
+                centerX = node.center.x;
+                const float knob = std::min(node.size.y * 0.9f, node.size.x * 0.5f);
+                width = std::max(0.0f, node.size.x - knob);
+            }
+        });
+    }
+    if (width <= 0.0f) return;
+    const float fraction = std::clamp((point.x - (centerX - width * 0.5f)) / width, 0.0f, 1.0f);
+    slider.SetValue(slider.minValue + (slider.maxValue - slider.minValue) * fraction);
+}
+
+void UiSystem::HandleEvent(const PointerEvent& event) {
+    switch (event.phase) {
+        case PointerPhase::Down: {
+            const UiHit hit = HitTest(event.position);
+            downs_.push_back({event.position, hit.overUi, event.pointerId});
+            lastDownHitUi_ = hit.overUi;
+            lastDownPosition_ = event.position;
+            // A second finger does not take over the first one's press.
+            if (pressing_) return;
+            InputField* field = hit.control != nullptr ? hit.control->GetComponent<InputField>() : nullptr;
+            SetFocus(field);
+            if (hit.control == nullptr) return;
+            pressing_ = true;
+            pressPointer_ = event.pointerId;
+            pressTarget_ = Ref<GameObject>(hit.control);
+            if (auto* button = hit.control->GetComponent<Button>()) {
+                button->pressed = true;
+                pressedButton_ = Ref<Button>(button);
+            }
+            if (auto* slider = hit.control->GetComponent<Slider>()) {
+                dragging_ = Ref<Slider>(slider);
+                DragSlider(*slider, event.position);
+            }
+            return;
+        }
+        case PointerPhase::Move: {
+            if (!pressing_ || event.pointerId != pressPointer_) return;
+            if (Slider* slider = dragging_.Get()) {
+                DragSlider(*slider, event.position);
+            } else if (Button* button = pressedButton_.Get()) {
+                // The pressed look follows the pointer: sliding off the button lets it spring back.
+                button->pressed = HitTest(event.position).control == pressTarget_.Get();
+            }
+            return;
+        }
+        case PointerPhase::Up: {
+            if (!pressing_ || event.pointerId != pressPointer_) return;
+            GameObject* target = pressTarget_.Get();
+            const bool onTarget = target != nullptr && dragging_.Get() == nullptr &&
+                                  HitTest(event.position).control == target;
+            ReleasePress();
+            if (!onTarget) return;
+            if (auto* button = target->GetComponent<Button>()) button->Click();
+            if (auto* toggle = target->GetComponent<Toggle>(); toggle != nullptr && Usable(target)) toggle->Flip();
+            return;
+        }
+    }
+}
+
+void UiSystem::UpdateHover() {
+    const Input& input = scene_.input();
+    Button* now = nullptr;
+    if (input.pointerInside()) {
+        const UiHit hit = HitTest(input.pointerPosition());
+        if (hit.control != nullptr) now = hit.control->GetComponent<Button>();
+    }
+    Button* before = hoveredButton_.Get();
+    if (before == now) return;
+    if (before != nullptr) before->hovered = false;
+    if (now != nullptr) now->hovered = true;
+    hoveredButton_ = Ref<Button>(now);
+}
+
+void UiSystem::HandleKeyboard() {
+    InputField* field = focused_.Get();
+    if (field != nullptr && !Usable(&field->gameObject())) {
+        SetFocus(nullptr);
+        field = nullptr;
+    }
+    if (field == nullptr) return;
+    Input& input = scene_.input();
+    if (!input.typedText().empty()) field->Append(Printable(input.typedText()));
+    if (input.GetKeyDown(Key::Backspace)) field->Backspace();
+    input.ConsumeKeyDown(Key::Backspace);
+    input.ConsumeKeyDown(Key::Space);
+    if (input.GetKeyDown(Key::Enter) || input.GetKeyDown(Key::Escape)) {
+        input.ConsumeKeyDown(Key::Enter);
+        input.ConsumeKeyDown(Key::Escape);
+        SetFocus(nullptr);
+    }
+}
+
+void UiSystem::BeginTick() {
+    downs_.clear();
+    // A press ends without a click when its control is hidden or switched off under the pointer.
+    if (pressing_ && !Usable(pressTarget_.Get())) ReleasePress();
+    for (const PointerEvent& event : scene_.input().pointerEvents()) HandleEvent(event);
+    HandleKeyboard();
+    UpdateHover();
+}
+
+}  // namespace engine

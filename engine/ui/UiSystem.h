@@ -1,0 +1,88 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Widgets.h"
+
+namespace engine {
+
+// What lies under a canvas point: the control that takes the pointer there, if any, and whether an
+// interface element is there at all.
+struct UiHit {
+    GameObject* control = nullptr;  // the topmost interactable control under the point, or none
+    bool overUi = false;            // any interface element is under the point, usable or not
+};
+
+// The interface's pointer and keyboard handling, a SceneSystem: add it once with
+// scene.AddSystem<UiSystem>(). At the start of every tick (BeginTick, before any game code) it turns
+// the tick's pointer events into the widgets' behaviour:
+//
+//   Button      hovered while the mouse is over it; pressed from a pointer-down on it for as long as
+//               that pointer stays over it; clicked (Button::Click) when the pointer goes up on it.
+//   Slider      a pointer-down on it sets the value under the pointer and drags it until the pointer
+//               goes up.
+//   Toggle      flips on a click, like a button.
+//   InputField  a pointer-down on it gives it the focus, a pointer-down anywhere else takes it away
+//               (onEndEdit); while focused it takes the typed text, Backspace and Enter (which ends
+//               the edit), and those keys are taken out of the tick's input so that typing a space
+//               does not also work a keyboard shortcut. Escape ends the edit too.
+//
+// Hit rules: what is drawn last is on top. The pointer reaches the topmost control that is visible
+// and interactable; an Image that is a raycast target and belongs to no control (a panel) stops it;
+// a control that is switched off lets it through to what lies below. A control's children (an icon,
+// a caption) count as the control. Texts are not raycast targets. A subtree faded out entirely by a
+// CanvasGroup is not hit.
+//
+// The game reads `pointerDowns()` to react to taps on the world: each down of this tick with
+// whether it landed on an interface element.
+class UiSystem final : public SceneSystem {
+public:
+    explicit UiSystem(Scene& scene) : scene_(scene) {}
+
+    void BeginTick() override;
+
+    struct PointerDown {
+        Vec2 position{};   // canvas reference pixels
+        bool overUi = false;
+        uint8_t pointerId = 0;
+    };
+    // The pointer-downs of the current tick, in order (cleared at the start of the next tick).
+    const std::vector<PointerDown>& pointerDowns() const { return downs_; }
+    // Whether the most recent pointer-down (of this tick or an earlier one) hit an interface element.
+    bool lastDownHitUi() const { return lastDownHitUi_; }
+    Vec2 lastDownPosition() const { return lastDownPosition_; }
+
+    // The field that has the focus, or none.
+    InputField* focusedField() const { return focused_.Get(); }
+    // Moves the focus; none clears it. The field losing the focus gets onEndEdit.
+    void SetFocus(InputField* field);
+
+    // The hit test at a canvas point, under the rules above.
+    UiHit HitTest(Vec2 point) const;
+
+private:
+    void HandleEvent(const PointerEvent& event);
+    void UpdateHover();
+    void ReleasePress();
+    void DragSlider(Slider& slider, Vec2 point);
+    void HandleKeyboard();
+
+    Scene& scene_;
+    std::vector<PointerDown> downs_;
+    mutable std::vector<GameObject*> canvases_;  // scratch, reused every tick
+    bool lastDownHitUi_ = false;
+    Vec2 lastDownPosition_{};
+
+    // The pointer that is pressing, and what it pressed.
+    bool pressing_ = false;
+    uint8_t pressPointer_ = 0;
+    Ref<GameObject> pressTarget_;
+    Ref<Button> pressedButton_;
+    Ref<Slider> dragging_;
+    Ref<Button> hoveredButton_;
+    Ref<InputField> focused_;
+};
+
+}  // namespace engine
