@@ -20,7 +20,9 @@ struct SoundRecipe;
 // asked for and kept, so start-up stays quick and a sound that is never played costs nothing.
 // Samples are 44100 Hz interleaved stereo int16, ready for a mixer; a loop's last sample leads
 // straight into its first. The output backend asks for samples by the names the scene gives its
-// audio clips; the library knows nothing of what the sounds mean.
+// audio clips; the library knows nothing of what the sounds mean. It is used from one thread (the
+// main one); a long loop takes some 100-200 ms to render on first request, so a host that must not
+// stall a frame asks for it at a quiet moment.
 //
 // Recipe format (every field optional unless marked; unknown fields are errors, so typos show):
 //   "about": text for the reader; "loop": true for music; "peakDb": peak level (default -3);

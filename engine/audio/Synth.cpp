@@ -31,7 +31,7 @@ double Oscillator(Waveform waveform, double phase, double step, float duty) {
         case Waveform::Triangle: {
             // Starts at zero like the sine, so a note without attack does not begin with a step.
             double shifted = phase + 0.25;
-            shifted -= std::floor(shifted);
+            if (shifted >= 1.0) shifted -= 1.0;
             return 1.0 - 4.0 * std::abs(shifted - 0.5);
         }
         case Waveform::Saw:
@@ -39,7 +39,7 @@ double Oscillator(Waveform waveform, double phase, double step, float duty) {
         case Waveform::Square: {
             const double d = std::clamp(static_cast<double>(duty), 0.05, 0.95);
             double falling = phase + 1.0 - d;
-            falling -= std::floor(falling);
+            if (falling >= 1.0) falling -= 1.0;
             return (phase < d ? 1.0 : -1.0) + PolyBlep(phase, step) - PolyBlep(falling, step);
         }
         case Waveform::Noise:
@@ -48,26 +48,39 @@ double Oscillator(Waveform waveform, double phase, double step, float duty) {
     return 0.0;
 }
 
-float EnvelopeLevel(const Envelope& env, double t, double hold) {
-    auto heldLevel = [&env](double at) {
-        const double attack = std::max(0.0, static_cast<double>(env.attack));
-        const double decay = std::max(0.0, static_cast<double>(env.decay));
-        const double sustain = std::clamp(static_cast<double>(env.sustain), 0.0, 1.0);
-        if (at < attack) return at / attack;
-        const double intoDecay = at - attack;
-        if (intoDecay < decay) {
-            const double rest = 1.0 - intoDecay / decay;
-            return sustain + (1.0 - sustain) * rest * rest;
+// The envelope of one note with its settings checked once, so that the per-sample call is only a
+// few comparisons.
+class EnvelopeShape {
+  public:
+    EnvelopeShape(const Envelope& env, double hold)
+        : attack_(std::max(0.0, static_cast<double>(env.attack))),
+          decay_(std::max(0.0, static_cast<double>(env.decay))),
+          sustain_(std::clamp(static_cast<double>(env.sustain), 0.0, 1.0)),
+          release_(std::max(0.0, static_cast<double>(env.release))),
+          hold_(hold),
+          atRelease_(Held(hold)) {}
+
+    double Level(double t) const {
+        if (t < hold_) return Held(t);
+        const double intoRelease = t - hold_;
+        if (intoRelease >= release_) return 0.0;
+        const double rest = 1.0 - intoRelease / release_;
+        return atRelease_ * rest * rest;
+    }
+
+  private:
+    double Held(double t) const {
+        if (t < attack_) return t / attack_;
+        const double intoDecay = t - attack_;
+        if (intoDecay < decay_) {
+            const double rest = 1.0 - intoDecay / decay_;
+            return sustain_ + (1.0 - sustain_) * rest * rest;
         }
-        return sustain;
-    };
-    if (t < hold) return static_cast<float>(heldLevel(t));
-    const double release = std::max(0.0, static_cast<double>(env.release));
-    const double intoRelease = t - hold;
-    if (release <= 0.0 || intoRelease >= release) return 0.0f;
-    const double rest = 1.0 - intoRelease / release;
-    return static_cast<float>(heldLevel(hold) * rest * rest);
-}
+        return sustain_;
+    }
+
+    double attack_, decay_, sustain_, release_, hold_, atRelease_;
+};
 
 // Topology-preserving two-pole low-pass (a state-variable filter) whose cutoff may change every
 // few samples without blowing up, as a swept filter needs.
@@ -145,7 +158,12 @@ void Synth::Play(const ToneDef& tone, const NoteEvent& note) {
     const double total = NoteSeconds(tone, note);
     const size_t startFrame = static_cast<size_t>(std::llround(note.startSeconds * kSampleRate));
     if (wrap_ == Wrap::No && startFrame >= frames_) return;
-    const size_t length = std::min(static_cast<size_t>(std::ceil(total * kSampleRate)),
+    // A note without sustain is silent once its decay is over, however long it is held; stopping
+    // there saves most of the work for plucked and struck sounds.
+    const Envelope& env = tone.envelope;
+    const double struck = std::max(0.0f, env.attack) + std::max(0.0f, env.decay);
+    const double audible = env.sustain <= 0.0f && hold >= struck ? struck : total;
+    const size_t length = std::min(static_cast<size_t>(std::ceil(audible * kSampleRate)),
                                    static_cast<size_t>(kMaxSeconds * kSampleRate));
 
     const double gain = static_cast<double>(tone.volume) * note.velocity;
@@ -169,13 +187,17 @@ void Synth::Play(const ToneDef& tone, const NoteEvent& note) {
     noiseSeed_ = noiseSeed_ * 1664525u + 1013904223u;
     if (noise == 0) noise = 1;
 
+    const EnvelopeShape envelope(tone.envelope, hold);
+    const double baseStep = std::min(std::max(0.0, static_cast<double>(note.frequencyHz)) / kSampleRate, 0.5);
     double phase = 0.0, phase2 = 0.0;
     for (size_t i = 0; i < length; ++i) {
         const double t = static_cast<double>(i) / kSampleRate;
-        const double level = EnvelopeLevel(tone.envelope, t, hold);
-        const double glide = std::min(t / sweepTime, 1.0) * tone.sweepSemitones / 12.0;
-        const double hz = std::max(0.0, static_cast<double>(note.frequencyHz)) * std::exp2(glide);
-        const double step = std::min(hz / kSampleRate, 0.5);
+        const double level = envelope.Level(t);
+        double step = baseStep;
+        if (tone.sweepSemitones != 0.0f) {
+            step *= std::exp2(std::min(t / sweepTime, 1.0) * tone.sweepSemitones / 12.0);
+            step = std::min(step, 0.5);
+        }
 
         double value;
         if (tone.waveform == Waveform::Noise) {
@@ -186,11 +208,11 @@ void Synth::Play(const ToneDef& tone, const NoteEvent& note) {
                 const double step2 = std::min(step * detuneRatio, 0.5);
                 value = 0.5 * (value + Oscillator(tone.waveform, phase2, step2, tone.dutyCycle));
                 phase2 += step2;
-                phase2 -= std::floor(phase2);
+                if (phase2 >= 1.0) phase2 -= 1.0;
             }
         }
         phase += step;
-        phase -= std::floor(phase);
+        if (phase >= 1.0) phase -= 1.0;  // steps are at most half a period
 
         if (lowPassOn) {
             if (cutoffEnd != cutoffStart && i % 16 == 0) {
