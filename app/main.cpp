@@ -9,8 +9,7 @@
 #include "game/automation/Driver.h"
 #include "game/scene/GameSession.h"
 
-#if defined(STICKGUARD_HAVE_SDL) && __has_include("engine/render/FrameBuilder.h")
-#define STICKGUARD_WINDOW 1
+#ifdef STICKGUARD_HAVE_SDL
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/render/FrameBuilder.h"
 #endif
@@ -38,7 +37,7 @@ int RunHeadless(const stickguard::CommandLine& options) {
         failures = stickguard::RunScript(game, script, std::cout);
     }
     if (!options.screenshotFile.empty()) {
-#ifdef STICKGUARD_WINDOW
+#ifdef STICKGUARD_HAVE_SDL
         engine::DrawList frame;
         engine::BuildDrawList(game.scene(), frame);
         if (!engine::RenderScreenshot(frame, options.screenshotFile, game.contentDir())) {
@@ -55,7 +54,7 @@ int RunHeadless(const stickguard::CommandLine& options) {
 }
 
 int RunWindowed(const stickguard::CommandLine& options) {
-#ifdef STICKGUARD_WINDOW
+#ifdef STICKGUARD_HAVE_SDL
     stickguard::SessionOptions session{options.dataDir, options.contentDir, std::nullopt, options.seed,
                                        false};
     stickguard::GameSession game(session);

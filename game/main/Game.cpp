@@ -7,6 +7,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/ui/UiSystem.h"
 #include "game/main/CashFormat.h"
 #include "game/main/GameText.h"
 #include "game/state/PlayerStats.h"
@@ -249,7 +250,13 @@ void Game::HandleShortcuts() {
         if (object == nullptr || !object->activeInHierarchy()) return;
         if (auto* button = object->GetComponent<engine::Button>()) button->Click();
     };
-    if (input.GetKeyDown(engine::Key::Space)) click(shieldButton);
+    bool shieldWanted = input.GetKeyDown(engine::Key::Space);
+    if (const auto* ui = scene().GetSystem<engine::UiSystem>()) {
+        for (const auto& down : ui->pointerDowns()) {
+            if (!down.overUi && down.position.x > 0.0f) shieldWanted = true;
+        }
+    }
+    if (shieldWanted) click(shieldButton);
     if (input.GetKeyDown(engine::Key::Enter)) click(startButton);
 }
 

@@ -13,6 +13,7 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/ui/Widgets.h"
 #include "game/main/Effects.h"
 #include "game/main/Game.h"
@@ -374,6 +375,7 @@ Interface BuildInterface(Scene& scene) {
 void BuildMainScene(Scene& scene, const std::string& contentDir) {
     const SceneContent content = LoadContent(contentDir);
     if (scene.GetSystem<engine::PhysicsWorld>() == nullptr) scene.AddSystem<engine::PhysicsWorld>();
+    if (scene.GetSystem<engine::UiSystem>() == nullptr) scene.AddSystem<engine::UiSystem>();
 
     // The controller comes first and the record second: the record's start-up calls the controller.
     GameObject* gameObject = scene.CreateObject("game");

@@ -242,9 +242,9 @@ TEST_P(JumpTest, FastWeaponsJumpAsTheDrawsSay) {
 INSTANTIATE_TEST_SUITE_P(Draws, JumpTest,
                          ::testing::Values(JumpCase{{2}, 1}, JumpCase{{0, 3}, 2}, JumpCase{{4, 4}, 0},
                                            JumpCase{{3, 2}, 0}),
-                         [](const ::testing::TestParamInfo<JumpCase>& info) {
+                         [](const ::testing::TestParamInfo<JumpCase>& param) {
                              std::string name = "draws";
-                             for (double draw : info.param.draws) name += "_" + std::to_string(static_cast<int>(draw));
+                             for (double draw : param.param.draws) name += "_" + std::to_string(static_cast<int>(draw));
                              return name;
                          });
 
