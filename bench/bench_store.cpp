@@ -31,17 +31,21 @@ void* operator new(std::size_t size) {
     if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
 // A record of a player some way into the game: every array filled, large amounts of money.
 stickguard::PlayerStatsInstance SampleRecord() {
     stickguard::PlayerStatsInstance r;
-    for (auto* values : {&r.throwItemUnlock, &r.stikcmanUnlock, &r.shieldUnlock, &r.charHelmetUnlock,
-                         &r.charWeaponUnlock, &r.otherUpgradesUnlock, &r.trainingDone, &r.chosedClass,
-                         &r.actualItemLevel}) {
+    for (auto* values :
+         {&r.throwItemUnlock, &r.stikcmanUnlock, &r.shieldUnlock, &r.charHelmetUnlock, &r.charWeaponUnlock,
+          &r.otherUpgradesUnlock, &r.trainingDone, &r.chosedClass, &r.actualItemLevel}) {
         for (size_t i = 0; i < values->size(); ++i) (*values)[i] = static_cast<int32_t>(i * 3 + 1);
     }
     r.playerCash = 123456789012.345;
@@ -62,7 +66,7 @@ stickguard::PlayerStatsInstance SampleRecord() {
 
 // A store file in a fresh directory, installed as the current store for one benchmark.
 class BenchStore {
-public:
+  public:
     BenchStore() {
         const char* base = std::getenv("STICKGUARD_BENCH_DIR");
         std::string pattern = (base ? std::filesystem::path(base) : std::filesystem::temp_directory_path()) /
@@ -78,7 +82,7 @@ public:
         std::filesystem::remove_all(dir);
     }
 
-private:
+  private:
     std::filesystem::path dir;
     std::unique_ptr<platform::SqlitePrefStore> store;
     platform::PrefStore* previous = nullptr;
@@ -119,8 +123,8 @@ void BM_FormatCashNumber(benchmark::State& state, double number, bool nonCash) {
         length = text.size();
         benchmark::DoNotOptimize(text.data());
     }
-    state.counters["allocs_per_call"] =
-        benchmark::Counter(static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations()));
+    state.counters["allocs_per_call"] = benchmark::Counter(static_cast<double>(allocations.load() - before) /
+                                                           static_cast<double>(state.iterations()));
     state.counters["length"] = static_cast<double>(length);
 }
 BENCHMARK_CAPTURE(BM_FormatCashNumber, small_money, 12.5, false);

@@ -34,14 +34,16 @@ void WriteNumberText(platform::PrefStore& store, std::string_view key, double va
 // is padded so that no index runs past its end.
 void PadArray(std::vector<int32_t>& values, size_t size, std::string_view key) {
     if (values.size() >= size) return;
-    engine::LogWarning("Stored array \"" + std::string(key) + "\" has " + std::to_string(values.size()) + " of " +
-                       std::to_string(size) + " entries; padded with 0");
+    engine::LogWarning("Stored array \"" + std::string(key) + "\" has " + std::to_string(values.size()) +
+                       " of " + std::to_string(size) + " entries; padded with 0");
     values.resize(size, 0);
 }
 
 }  // namespace
 
-void LoadPlayerStats(PlayerStatsInstance& record) { LoadPlayerStats(record, platform::Culture::Current()); }
+void LoadPlayerStats(PlayerStatsInstance& record) {
+    LoadPlayerStats(record, platform::Culture::Current());
+}
 
 void LoadPlayerStats(PlayerStatsInstance& target, const platform::Culture& culture) {
     platform::PrefStore& store = platform::Prefs::Current();
@@ -69,7 +71,8 @@ void LoadPlayerStats(PlayerStatsInstance& target, const platform::Culture& cultu
         r.shieldUnlock = StoredValues::GetStoredIntArray("shieldUnlock", 0, RecordSizes::shields);
         r.charWeaponUnlock = StoredValues::GetStoredIntArray("charWeaponUnlock", 0, RecordSizes::charWeapons);
         r.charHelmetUnlock = StoredValues::GetStoredIntArray("charHelmetUnlock", 0, RecordSizes::helmets);
-        r.otherUpgradesUnlock = StoredValues::GetStoredIntArray("otherUpgradesUnlock", 0, RecordSizes::otherUpgrades);
+        r.otherUpgradesUnlock =
+            StoredValues::GetStoredIntArray("otherUpgradesUnlock", 0, RecordSizes::otherUpgrades);
         r.trainingDone = StoredValues::GetStoredIntArray("trainingDone", 0, RecordSizes::trainings);
         r.chosedClass = StoredValues::GetStoredIntArray("chosedClass", 0, RecordSizes::classes);
         r.playerCash = ReadNumberText(store, "actualCash", "0", culture);
@@ -173,7 +176,8 @@ bool SavePlayerStats(const PlayerStatsInstance& r, int32_t nowSeconds, const pla
         save.Commit();
         return true;
     } catch (const platform::PrefStoreError& error) {
-        engine::LogError(std::string("The game could not be saved, the previous save is kept: ") + error.what());
+        engine::LogError(std::string("The game could not be saved, the previous save is kept: ") +
+                         error.what());
         return false;
     }
 }

@@ -49,8 +49,8 @@ int64_t StoredValues::GetStoredLong(std::string_view key, int64_t defaultValue) 
     const auto defaultBits = static_cast<uint64_t>(defaultValue);
     const auto low = static_cast<uint32_t>(
         store.GetInt(WithSuffix(key, "_lowBits"), static_cast<int32_t>(static_cast<uint32_t>(defaultBits))));
-    const auto high = static_cast<uint32_t>(
-        store.GetInt(WithSuffix(key, "_highBits"), static_cast<int32_t>(static_cast<uint32_t>(defaultBits >> 32))));
+    const auto high = static_cast<uint32_t>(store.GetInt(
+        WithSuffix(key, "_highBits"), static_cast<int32_t>(static_cast<uint32_t>(defaultBits >> 32))));
     return static_cast<int64_t>((uint64_t{high} << 32) | uint64_t{low});
 }
 
@@ -70,7 +70,8 @@ bool StoredValues::SetStoredIntArray(std::string_view key, std::span<const int32
     }
 }
 
-std::vector<int32_t> StoredValues::GetStoredIntArray(std::string_view key, int32_t defaultValue, size_t defaultSize) {
+std::vector<int32_t> StoredValues::GetStoredIntArray(std::string_view key, int32_t defaultValue,
+                                                     size_t defaultSize) {
     platform::PrefStore& store = platform::Prefs::Current();
     if (!store.HasKey(key)) return std::vector<int32_t>(defaultSize, defaultValue);
 

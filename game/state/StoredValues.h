@@ -18,7 +18,7 @@ namespace stickguard {
 //   element as four little-endian bytes.
 // Stateless: every call goes straight to the current store (platform::Prefs).
 class StoredValues {
-public:
+  public:
     // True when the store took the write, false when it refused it.
     static bool SetStoredBool(std::string_view key, bool value);
     static bool GetStoredBool(std::string_view key, bool defaultValue);
@@ -34,7 +34,8 @@ public:
     // A missing key gives `defaultSize` copies of `defaultValue`. A stored entry gives its own elements,
     // whatever their count; one that is damaged (not Base64, a length that does not fit, a type byte that
     // is not Int32) logs one error line and gives an empty array.
-    static std::vector<int32_t> GetStoredIntArray(std::string_view key, int32_t defaultValue, size_t defaultSize);
+    static std::vector<int32_t> GetStoredIntArray(std::string_view key, int32_t defaultValue,
+                                                  size_t defaultSize);
 };
 
 }  // namespace stickguard

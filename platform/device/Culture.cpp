@@ -18,9 +18,9 @@ constexpr std::string_view unicodeMinus = "\xE2\x88\x92";  // U+2212 MINUS SIGN
 
 // Languages whose numbers use a decimal comma (the common CLDR data); every other language uses a point.
 constexpr std::string_view commaLanguages[] = {
-    "af", "az", "be", "bg", "bs", "ca", "cs", "da", "de", "el", "es", "et", "eu", "fi", "fo", "fr", "gl",
-    "hr", "hu", "hy", "id", "is", "it", "ka", "kk", "ky", "lt", "lv", "mk", "mn", "nb", "nl", "nn", "no",
-    "pl", "pt", "ro", "ru", "sk", "sl", "sq", "sr", "sv", "tr", "uk", "uz", "vi"};
+    "af", "az", "be", "bg", "bs", "ca", "cs", "da", "de", "el", "es", "et", "eu", "fi", "fo", "fr",
+    "gl", "hr", "hu", "hy", "id", "is", "it", "ka", "kk", "ky", "lt", "lv", "mk", "mn", "nb", "nl",
+    "nn", "no", "pl", "pt", "ro", "ru", "sk", "sl", "sq", "sr", "sv", "tr", "uk", "uz", "vi"};
 
 // Regions that write a point although their language usually writes a comma, and the reverse.
 struct RegionRule {
@@ -41,16 +41,23 @@ bool Contains(const std::string_view (&list)[N], std::string_view code) {
     return false;
 }
 
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+char Lower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+char Upper(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+bool IsLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
 
 // The region part of "ll_RR.codeset@modifier" in upper case, or empty.
 std::string Region(std::string_view localeName) {
     const size_t start = localeName.find_first_of("_-");
     if (start == std::string_view::npos) return {};
     std::string region;
-    for (size_t i = start + 1; i < localeName.size() && IsLetter(localeName[i]); ++i) region += Upper(localeName[i]);
+    for (size_t i = start + 1; i < localeName.size() && IsLetter(localeName[i]); ++i)
+        region += Upper(localeName[i]);
     return region;
 }
 
@@ -88,7 +95,9 @@ std::string LanguageOfLocale(std::string_view localeName) {
     return code;
 }
 
-std::string DeviceLanguage() { return LanguageOfLocale(FirstSet({"LC_ALL", "LC_MESSAGES", "LANG"})); }
+std::string DeviceLanguage() {
+    return LanguageOfLocale(FirstSet({"LC_ALL", "LC_MESSAGES", "LANG"}));
+}
 
 Culture Culture::FromLocaleName(std::string_view localeName) {
     Culture culture;
@@ -108,11 +117,17 @@ Culture Culture::FromLocaleName(std::string_view localeName) {
     return culture;
 }
 
-Culture Culture::FromEnvironment() { return FromLocaleName(FirstSet({"LC_ALL", "LC_NUMERIC", "LANG"})); }
+Culture Culture::FromEnvironment() {
+    return FromLocaleName(FirstSet({"LC_ALL", "LC_NUMERIC", "LANG"}));
+}
 
-const Culture& Culture::Current() { return CurrentCulture(); }
+const Culture& Culture::Current() {
+    return CurrentCulture();
+}
 
-void Culture::SetCurrent(const Culture& culture) { CurrentCulture() = culture; }
+void Culture::SetCurrent(const Culture& culture) {
+    CurrentCulture() = culture;
+}
 
 std::string Culture::FormatGeneral(double value) const {
     std::array<char, generalTextCapacity> buffer;
@@ -136,7 +151,8 @@ size_t Culture::FormatGeneral(double value, std::span<char> out) const {
     if (e > -5 && e < 15) {
         // Fixed notation.
         if (e >= 0) {
-            for (int i = 0; i <= e; ++i) out[at++] = i < number.count ? number.digits[static_cast<size_t>(i)] : '0';
+            for (int i = 0; i <= e; ++i)
+                out[at++] = i < number.count ? number.digits[static_cast<size_t>(i)] : '0';
             if (number.count > e + 1) {
                 out[at++] = decimalSeparator;
                 for (int i = e + 1; i < number.count; ++i) out[at++] = number.digits[static_cast<size_t>(i)];

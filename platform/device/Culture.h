@@ -15,10 +15,10 @@ namespace platform {
 //
 // FormatGeneral writes a double the way the game's stored number texts and labels expect: at most 15
 // significant digits, fixed notation for decimal exponents from -4 to 14 (0.0001) and otherwise "1E+20",
-// "1E-05" or "1.5E-07" (at least two exponent digits), no digit grouping. ParseNumber reads such a text back and
-// accepts either decimal separator, so a text written under another culture still reads.
+// "1E-05" or "1.5E-07" (at least two exponent digits), no digit grouping. ParseNumber reads such a text back
+// and accepts either decimal separator, so a text written under another culture still reads.
 class Culture {
-public:
+  public:
     // Enough for every text FormatGeneral writes ("-1.23456789012346E-308" and the like).
     static constexpr size_t generalTextCapacity = 32;
 
@@ -49,7 +49,7 @@ public:
     // "-Infinity". Returns nothing for anything else, including numbers beyond the range of a double.
     std::optional<double> ParseNumber(std::string_view text) const;
 
-private:
+  private:
     char decimalSeparator = '.';
     std::string_view minusSign = "-";
     char language[4] = {};

@@ -15,7 +15,8 @@ std::optional<size_t> IndexOf(std::string_view code) {
         if (code.size() != known.size()) continue;
         bool same = true;
         for (size_t c = 0; c < code.size(); ++c) {
-            const char lower = (code[c] >= 'A' && code[c] <= 'Z') ? static_cast<char>(code[c] - 'A' + 'a') : code[c];
+            const char lower =
+                (code[c] >= 'A' && code[c] <= 'Z') ? static_cast<char>(code[c] - 'A' + 'a') : code[c];
             same = same && lower == known[c];
         }
         if (same) return i;

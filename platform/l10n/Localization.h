@@ -18,7 +18,7 @@ namespace platform {
 // without a text in the current language shows the English text, a key without any text shows the key
 // itself; each such gap is logged once.
 class Localization {
-public:
+  public:
     static constexpr std::array<std::string_view, 3> knownLanguages = {"en", "de", "pl"};
     static constexpr std::string_view fallbackLanguage = "en";
 
@@ -47,7 +47,7 @@ public:
     // re-read only then.
     uint64_t Revision() const { return revision; }
 
-private:
+  private:
     using Table = std::map<std::string, std::string, std::less<>>;
 
     std::array<Table, knownLanguages.size()> tables;

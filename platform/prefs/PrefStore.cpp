@@ -6,9 +6,12 @@ namespace platform {
 
 std::string_view PrefKindName(PrefKind kind) {
     switch (kind) {
-        case PrefKind::Int: return "int";
-        case PrefKind::Float: return "float";
-        case PrefKind::String: return "string";
+        case PrefKind::Int:
+            return "int";
+        case PrefKind::Float:
+            return "float";
+        case PrefKind::String:
+            return "string";
     }
     return "int";
 }
@@ -27,13 +30,16 @@ void PrefStore::LeaveTransaction(bool commit) {
     const bool failed = std::exchange(transactionFailed, false);
     if (failed) {
         RollbackOutermost();
-        if (commit) throw PrefStoreError("a write in the transaction was refused; the transaction was rolled back");
+        if (commit)
+            throw PrefStoreError("a write in the transaction was refused; the transaction was rolled back");
         return;
     }
     CommitOutermost();
 }
 
-PrefTransaction::PrefTransaction(PrefStore& target) : store(target) { store.EnterTransaction(); }
+PrefTransaction::PrefTransaction(PrefStore& target) : store(target) {
+    store.EnterTransaction();
+}
 
 PrefTransaction::~PrefTransaction() {
     if (!finished) store.LeaveTransaction(false);
@@ -52,9 +58,13 @@ PrefStore*& CurrentStore() {
 }
 }  // namespace
 
-PrefStore* Prefs::Install(PrefStore* store) { return std::exchange(CurrentStore(), store); }
+PrefStore* Prefs::Install(PrefStore* store) {
+    return std::exchange(CurrentStore(), store);
+}
 
-bool Prefs::HasCurrent() { return CurrentStore() != nullptr; }
+bool Prefs::HasCurrent() {
+    return CurrentStore() != nullptr;
+}
 
 PrefStore& Prefs::Current() {
     if (!CurrentStore()) throw std::logic_error("no preference store installed (platform::Prefs::Install)");

@@ -15,7 +15,7 @@ namespace platform {
 // store cannot take throw PrefStoreError. SqlitePrefStore is the real store; Prefs holds the one the game
 // is using, because the game's stored-value helpers and its save and load go straight to the store.
 class PrefStoreError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -33,7 +33,7 @@ struct PrefEntry {
 };
 
 class PrefStore {
-public:
+  public:
     virtual ~PrefStore() = default;
 
     virtual bool HasKey(std::string_view key) const = 0;
@@ -50,7 +50,7 @@ public:
     // Every stored key with its kind and value, sorted by key (byte order).
     virtual std::vector<PrefEntry> Entries() const = 0;
 
-protected:
+  protected:
     PrefStore() = default;
 
     // Called by PrefTransaction for the outermost scope only.
@@ -64,7 +64,7 @@ protected:
     // and later writes in it are refused at once so that nothing of a half save can land.
     void MarkTransactionFailed() { transactionFailed = transactionDepth > 0; }
 
-private:
+  private:
     friend class PrefTransaction;
     void EnterTransaction();
     void LeaveTransaction(bool commit);
@@ -79,7 +79,7 @@ private:
 // the commit itself failed. A scope that ends without Commit() (an exception passing through) rolls the
 // whole outermost transaction back.
 class PrefTransaction {
-public:
+  public:
     explicit PrefTransaction(PrefStore& store);
     ~PrefTransaction();
     PrefTransaction(const PrefTransaction&) = delete;
@@ -87,7 +87,7 @@ public:
 
     void Commit();
 
-private:
+  private:
     PrefStore& store;
     bool finished = false;
 };
@@ -95,7 +95,7 @@ private:
 // The process-wide current store, like a static preferences facade. The application installs its store at
 // start-up (tests install their own); the store stays owned by whoever installed it.
 class Prefs {
-public:
+  public:
     // Installs a store (or none) and returns the one installed before.
     static PrefStore* Install(PrefStore* store);
     static bool HasCurrent();

@@ -35,7 +35,7 @@ using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 
 // Resets a statement when one use of it ends, so that it keeps no read snapshot open and no bound text.
 class StatementUse {
-public:
+  public:
     explicit StatementUse(const Statement& statement) : stmt(statement.get()) {}
     ~StatementUse() {
         sqlite3_reset(stmt);
@@ -58,8 +58,9 @@ public:
 // A failure while opening; `unreadable` tells whether the file's content is at fault (not a database,
 // damaged, or a database of some other program), which is when moving it aside helps.
 class OpenFailure : public PrefStoreError {
-public:
-    OpenFailure(const std::string& what, bool isUnreadable) : PrefStoreError(what), unreadable(isUnreadable) {}
+  public:
+    OpenFailure(const std::string& what, bool isUnreadable)
+        : PrefStoreError(what), unreadable(isUnreadable) {}
     bool unreadable;
 };
 
@@ -116,7 +117,8 @@ Statement Prepare(sqlite3* db, const char* sql) {
     const int rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
     Statement statement(raw);
     // A prepare that fails on an existing file means its tables are not ours (or are damaged).
-    if (rc != SQLITE_OK) throw OpenFailure(ErrorText(db, rc), IsContentFault(rc) || (rc & 0xff) == SQLITE_ERROR);
+    if (rc != SQLITE_OK)
+        throw OpenFailure(ErrorText(db, rc), IsContentFault(rc) || (rc & 0xff) == SQLITE_ERROR);
     return statement;
 }
 
@@ -136,7 +138,7 @@ std::string QueryText(sqlite3* db, const char* sql) {
 std::optional<std::string> HeaderFault(const std::filesystem::path& file) {
     std::error_code error;
     const auto size = std::filesystem::file_size(file, error);
-    if (error || size == 0) return std::nullopt;  // missing or empty: SQLite starts a new database
+    if (error || size == 0) return std::nullopt;        // missing or empty: SQLite starts a new database
     static constexpr char magic[] = "SQLite format 3";  // and its terminating zero
     char header[sizeof magic] = {};
     std::ifstream in(file, std::ios::binary);
@@ -252,18 +254,20 @@ std::filesystem::path MoveAside(const std::filesystem::path& file) {
         if (attempt > 1) suffix += "-" + std::to_string(attempt);
         target = WithSuffix(file, suffix);
         bool taken = std::filesystem::exists(target);
-        for (std::string_view companion : companions) taken = taken || std::filesystem::exists(WithSuffix(target, companion));
+        for (std::string_view companion : companions)
+            taken = taken || std::filesystem::exists(WithSuffix(target, companion));
         if (!taken) break;
     }
     std::error_code error;
     std::filesystem::rename(file, target, error);
     if (error) {
-        throw PrefStoreError("cannot move the unreadable preference store " + file.string() + " aside: " +
-                             error.message());
+        throw PrefStoreError("cannot move the unreadable preference store " + file.string() +
+                             " aside: " + error.message());
     }
     for (std::string_view companion : companions) {
         const auto from = WithSuffix(file, companion);
-        if (std::filesystem::exists(from)) std::filesystem::rename(from, WithSuffix(target, companion), error);
+        if (std::filesystem::exists(from))
+            std::filesystem::rename(from, WithSuffix(target, companion), error);
     }
     return target;
 }
@@ -297,7 +301,8 @@ std::unique_ptr<SqlitePrefStore> SqlitePrefStore::Open(const std::filesystem::pa
     try {
         return std::unique_ptr<SqlitePrefStore>(new SqlitePrefStore(Connect(file, false)));
     } catch (const OpenFailure& failure) {
-        throw PrefStoreError("cannot create a fresh preference store " + file.string() + ": " + failure.what());
+        throw PrefStoreError("cannot create a fresh preference store " + file.string() + ": " +
+                             failure.what());
     }
 }
 
@@ -313,7 +318,9 @@ std::unique_ptr<SqlitePrefStore> SqlitePrefStore::OpenInMemory() {
     }
 }
 
-const std::filesystem::path& SqlitePrefStore::File() const { return impl->file; }
+const std::filesystem::path& SqlitePrefStore::File() const {
+    return impl->file;
+}
 
 bool SqlitePrefStore::HasKey(std::string_view key) const {
     StatementUse use(impl->hasKey);
@@ -373,7 +380,8 @@ template <typename Bind>
 void Write(SqlitePrefStore::Impl& impl, std::string_view key, int kind, Bind bindValue, bool failedBefore,
            auto markFailed) {
     if (failedBefore) {
-        throw PrefStoreError("cannot write " + Quoted(key) + ": an earlier write in this transaction was refused");
+        throw PrefStoreError("cannot write " + Quoted(key) +
+                             ": an earlier write in this transaction was refused");
     }
     StatementUse use(impl.set);
     use.BindText(1, key);
@@ -414,7 +422,8 @@ void SqlitePrefStore::SetString(std::string_view key, std::string_view value) {
 
 void SqlitePrefStore::DeleteKey(std::string_view key) {
     if (InTransaction() && TransactionFailed()) {
-        throw PrefStoreError("cannot delete " + Quoted(key) + ": an earlier write in this transaction was refused");
+        throw PrefStoreError("cannot delete " + Quoted(key) +
+                             ": an earlier write in this transaction was refused");
     }
     StatementUse use(impl->remove);
     use.BindText(1, key);
@@ -445,7 +454,8 @@ std::vector<PrefEntry> SqlitePrefStore::Entries() const {
                 break;
             default: {
                 const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(use.stmt, 2));
-                entry.value = std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(use.stmt, 2)));
+                entry.value =
+                    std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(use.stmt, 2)));
                 break;
             }
         }

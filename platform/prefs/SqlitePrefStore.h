@@ -18,7 +18,7 @@ namespace platform {
 // with one log line; nothing is deleted. Any other failure to open (no permission, a directory in the way,
 // the file locked by another program) throws PrefStoreError and leaves the file alone.
 class SqlitePrefStore final : public PrefStore {
-public:
+  public:
     static constexpr std::string_view fileName = "prefs.sqlite";
 
     // Opens or creates the store file, creating its directory if needed.
@@ -48,12 +48,12 @@ public:
     // The connection and its statements; defined inside the module only.
     struct Impl;
 
-protected:
+  protected:
     void BeginOutermost() override;
     void CommitOutermost() override;
     void RollbackOutermost() noexcept override;
 
-private:
+  private:
     explicit SqlitePrefStore(std::unique_ptr<Impl> impl);
 
     std::unique_ptr<Impl> impl;

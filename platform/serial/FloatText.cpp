@@ -23,9 +23,17 @@ std::optional<T> Parse(std::string_view text) {
 
 }  // namespace
 
-std::string ShortestText(float value) { return Shortest(value); }
-std::string ShortestText(double value) { return Shortest(value); }
-std::optional<float> ParseFloatText(std::string_view text) { return Parse<float>(text); }
-std::optional<double> ParseDoubleText(std::string_view text) { return Parse<double>(text); }
+std::string ShortestText(float value) {
+    return Shortest(value);
+}
+std::string ShortestText(double value) {
+    return Shortest(value);
+}
+std::optional<float> ParseFloatText(std::string_view text) {
+    return Parse<float>(text);
+}
+std::optional<double> ParseDoubleText(std::string_view text) {
+    return Parse<double>(text);
+}
 
 }  // namespace platform

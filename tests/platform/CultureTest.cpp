@@ -20,7 +20,7 @@ using platform::Culture;
 
 // Sets environment variables for one test and puts the old values back.
 class EnvironmentGuard {
-public:
+  public:
     void Set(const char* name, const char* value) {
         if (saved.find(name) == saved.end()) {
             const char* old = std::getenv(name);
@@ -42,7 +42,7 @@ public:
         }
     }
 
-private:
+  private:
     std::map<std::string, std::optional<std::string>> saved;
 };
 
@@ -76,7 +76,7 @@ TEST(Culture, GeneralTextHasAtMostFifteenDigitsAndTheExponentFormOfTheGame) {
         {0.00001, "1E-05"},
         {1.5e-7, "1.5E-07"},
         {-1.5e-7, "-1.5E-07"},
-        {100000000000000.5, "100000000000001"},  // an exact half goes away from zero
+        {100000000000000.5, "100000000000001"},          // an exact half goes away from zero
         {1.286475277370595e29, "1.28647527737059E+29"},  // prints ...950 at 17 digits, is below the half
         {6.582381130219355e30, "6.58238113021936E+30"},  // prints ...950 at 17 digits, is above the half
         {std::numeric_limits<double>::max(), "1.79769313486232E+308"},
@@ -95,8 +95,12 @@ TEST(Culture, GeneralTextHasAtMostFifteenDigitsAndTheExponentFormOfTheGame) {
     EXPECT_EQ(german.FormatGeneral(1e20), "1E+20");
     EXPECT_EQ(german.FormatGeneral(1234567890123456.0), "1,23456789012346E+15");
     const Culture swedish = Culture::FromLocaleName("sv_SE.UTF-8");
-    EXPECT_EQ(swedish.FormatGeneral(-2.5), "\xE2\x88\x92" "2,5");
-    EXPECT_EQ(swedish.FormatGeneral(1.5e-7), "1,5E\xE2\x88\x92" "07");
+    EXPECT_EQ(swedish.FormatGeneral(-2.5),
+              "\xE2\x88\x92"
+              "2,5");
+    EXPECT_EQ(swedish.FormatGeneral(1.5e-7),
+              "1,5E\xE2\x88\x92"
+              "07");
 }
 
 TEST(Culture, SeparatorsAndLanguageComeFromTheLocaleName) {
@@ -106,11 +110,21 @@ TEST(Culture, SeparatorsAndLanguageComeFromTheLocaleName) {
         const char* language;
     };
     const Case cases[] = {
-        {"de_DE.UTF-8", ',', "de"}, {"pl_PL", ',', "pl"},        {"pl_PL.UTF-8@euro", ',', "pl"},
-        {"en_US.UTF-8", '.', "en"}, {"en_GB", '.', "en"},        {"fr_FR@euro", ',', "fr"},
-        {"pt_BR.UTF-8", ',', "pt"}, {"ja_JP.UTF-8", '.', "ja"},  {"de_CH.UTF-8", '.', "de"},
-        {"es_MX", '.', "es"},       {"es_ES", ',', "es"},        {"ru", ',', "ru"},
-        {"C", '.', ""},             {"POSIX", '.', ""},          {"C.UTF-8", '.', ""},
+        {"de_DE.UTF-8", ',', "de"},
+        {"pl_PL", ',', "pl"},
+        {"pl_PL.UTF-8@euro", ',', "pl"},
+        {"en_US.UTF-8", '.', "en"},
+        {"en_GB", '.', "en"},
+        {"fr_FR@euro", ',', "fr"},
+        {"pt_BR.UTF-8", ',', "pt"},
+        {"ja_JP.UTF-8", '.', "ja"},
+        {"de_CH.UTF-8", '.', "de"},
+        {"es_MX", '.', "es"},
+        {"es_ES", ',', "es"},
+        {"ru", ',', "ru"},
+        {"C", '.', ""},
+        {"POSIX", '.', ""},
+        {"C.UTF-8", '.', ""},
         {"", '.', ""},
     };
     for (const Case& c : cases) {
@@ -152,10 +166,20 @@ TEST(Culture, ParsingAcceptsEitherSeparatorAndRejectsJunk) {
         double value;
     };
     const Case good[] = {
-        {"0", 0.0},          {"1.5", 1.5},          {"1,5", 1.5},
-        {"-2,5", -2.5},      {"+3", 3.0},           {" 42 ", 42.0},
-        {"1E+20", 1e20},     {"1e20", 1e20},        {"1,5E-07", 1.5e-7},
-        {".5", 0.5},         {"5.", 5.0},           {"\xE2\x88\x92" "2,5", -2.5},
+        {"0", 0.0},
+        {"1.5", 1.5},
+        {"1,5", 1.5},
+        {"-2,5", -2.5},
+        {"+3", 3.0},
+        {" 42 ", 42.0},
+        {"1E+20", 1e20},
+        {"1e20", 1e20},
+        {"1,5E-07", 1.5e-7},
+        {".5", 0.5},
+        {"5.", 5.0},
+        {"\xE2\x88\x92"
+         "2,5",
+         -2.5},
         {"1.23456789012346E+15", 1.23456789012346e15},
         {"123456789012345", 123456789012345.0},
         {"1E-400", 0.0},
@@ -173,18 +197,19 @@ TEST(Culture, ParsingAcceptsEitherSeparatorAndRejectsJunk) {
     EXPECT_EQ(*english.ParseNumber("Infinity"), std::numeric_limits<double>::infinity());
     EXPECT_EQ(*english.ParseNumber("-Infinity"), -std::numeric_limits<double>::infinity());
 
-    const char* junk[] = {"",    " ",     "abc", "1.2.3", "1,2,3", "1,000.5", "1e",   "1e+",
-                          "--1", "1.5x",  "0x10", "inf",  "nan(1)", "1 2",    "1E400", "-",
-                          ".",   "e5",    "1e5.5"};
+    const char* junk[] = {"",     " ",   "abc",    "1.2.3", "1,2,3", "1,000.5", "1e", "1e+", "--1",  "1.5x",
+                          "0x10", "inf", "nan(1)", "1 2",   "1E400", "-",       ".",  "e5",  "1e5.5"};
     for (const char* text : junk) EXPECT_FALSE(english.ParseNumber(text).has_value()) << text;
 }
 
 TEST(Culture, NumbersOfFifteenDigitsComeBackExactlyUnderEveryCulture) {
     std::mt19937_64 random(7);
-    const Culture cultures[] = {Culture(), Culture::FromLocaleName("de_DE"), Culture::FromLocaleName("sv_SE")};
+    const Culture cultures[] = {Culture(), Culture::FromLocaleName("de_DE"),
+                                Culture::FromLocaleName("sv_SE")};
     for (int i = 0; i < 20000; ++i) {
         // A number with at most 15 significant digits at some decimal exponent.
-        const auto mantissa = static_cast<int64_t>(random() % 1000000000000000ull) * ((random() & 1) ? 1 : -1);
+        const auto mantissa =
+            static_cast<int64_t>(random() % 1000000000000000ull) * ((random() & 1) ? 1 : -1);
         const int exponent = static_cast<int>(random() % 60) - 30;
         char text[64];
         std::snprintf(text, sizeof text, "%lde%d", static_cast<long>(mantissa), exponent);
@@ -253,7 +278,8 @@ TEST(DataDir, FollowsTheXdgRules) {
     EXPECT_EQ(platform::PlayerDataDirFrom(nullptr, "/home/ann"),
               std::filesystem::path("/home/ann/.local/share/stickguard"));
     // An empty or relative XDG_DATA_HOME is ignored.
-    EXPECT_EQ(platform::PlayerDataDirFrom("", "/home/ann"), std::filesystem::path("/home/ann/.local/share/stickguard"));
+    EXPECT_EQ(platform::PlayerDataDirFrom("", "/home/ann"),
+              std::filesystem::path("/home/ann/.local/share/stickguard"));
     EXPECT_EQ(platform::PlayerDataDirFrom("data", "/home/ann"),
               std::filesystem::path("/home/ann/.local/share/stickguard"));
     EXPECT_FALSE(platform::PlayerDataDirFrom(nullptr, nullptr).has_value());

@@ -14,7 +14,7 @@ using testsupport::TempDir;
 
 // Tables written for one test.
 class LocalizationTest : public ::testing::Test {
-protected:
+  protected:
     void Write(const std::string& code, const std::string& json) {
         testsupport::WriteFile(dir.path / (code + ".json"), json);
     }
@@ -113,10 +113,12 @@ TEST_F(LocalizationTest, BadTablesAreLoggedAndEnglishIsRequired) {
 // The game's own tables: every language has every key, no text is empty, and the keys the game's rules
 // look up are all there.
 TEST(LocalizationTables, EveryLanguageHasEveryKey) {
-    const std::filesystem::path locales = std::filesystem::path(STICKGUARD_SOURCE_DIR) / "content" / "locales";
+    const std::filesystem::path locales =
+        std::filesystem::path(STICKGUARD_SOURCE_DIR) / "content" / "locales";
     std::map<std::string, std::set<std::string>> keys;
     for (std::string_view code : Localization::knownLanguages) {
-        const auto json = nlohmann::json::parse(testsupport::ReadFile(locales / (std::string(code) + ".json")));
+        const auto json =
+            nlohmann::json::parse(testsupport::ReadFile(locales / (std::string(code) + ".json")));
         ASSERT_TRUE(json.is_object()) << code;
         for (const auto& [key, value] : json.items()) {
             ASSERT_TRUE(value.is_string()) << code << " " << key;
@@ -127,14 +129,39 @@ TEST(LocalizationTables, EveryLanguageHasEveryKey) {
     EXPECT_EQ(keys["de"], keys["en"]);
     EXPECT_EQ(keys["pl"], keys["en"]);
 
-    std::vector<std::string> required = {
-        "gamesaved", "gameloaded", "open", "actual", "upgrade", "upgradecost", "idlegain", "clickgain",
-        "defense", "blockchance", "lowerenemycrictchance", "attack", "crictchance", "level", "train",
-        "trainingtime", "win", "lose", "draw", "winlastbattle", "idlegaininfo", "idleprize", "adreward0",
-        "adreward1", "rategame", "start", "shield", "levelUp", "dailyPrize"};
+    std::vector<std::string> required = {"gamesaved",
+                                         "gameloaded",
+                                         "open",
+                                         "actual",
+                                         "upgrade",
+                                         "upgradecost",
+                                         "idlegain",
+                                         "clickgain",
+                                         "defense",
+                                         "blockchance",
+                                         "lowerenemycrictchance",
+                                         "attack",
+                                         "crictchance",
+                                         "level",
+                                         "train",
+                                         "trainingtime",
+                                         "win",
+                                         "lose",
+                                         "draw",
+                                         "winlastbattle",
+                                         "idlegaininfo",
+                                         "idleprize",
+                                         "adreward0",
+                                         "adreward1",
+                                         "rategame",
+                                         "start",
+                                         "shield",
+                                         "levelUp",
+                                         "dailyPrize"};
     for (int i = 0; i < 15; ++i) required.push_back("otherupgrade" + std::to_string(i));
     for (int i = 0; i < 17; ++i) required.push_back(std::to_string(i) + "enemystart");
-    for (const char* name : {"specialiation", "mage", "warrior", "paladin", "mageinfo", "warriorinfo", "paladininfo"}) {
+    for (const char* name :
+         {"specialiation", "mage", "warrior", "paladin", "mageinfo", "warriorinfo", "paladininfo"}) {
         for (int n = 1; n <= 2; ++n) required.push_back(name + std::to_string(n));
     }
     for (const std::string& key : required) EXPECT_TRUE(keys["en"].count(key)) << key;

@@ -21,12 +21,14 @@ using testsupport::TempDir;
 
 // A second, plain SQLite connection to the store file, the way another program would see it.
 class RawConnection {
-public:
+  public:
     explicit RawConnection(const std::filesystem::path& file) {
         EXPECT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
     }
     ~RawConnection() { sqlite3_close(db); }
-    void Exec(const char* sql) { ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql; }
+    void Exec(const char* sql) {
+        ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    }
     std::string Text(const char* sql) {
         sqlite3_stmt* statement = nullptr;
         EXPECT_EQ(sqlite3_prepare_v2(db, sql, -1, &statement, nullptr), SQLITE_OK);
@@ -41,7 +43,7 @@ public:
 };
 
 class PrefStoreTest : public ::testing::Test {
-protected:
+  protected:
     std::filesystem::path File() const { return dir.path / "prefs.sqlite"; }
     TempDir dir;
 };
@@ -217,7 +219,8 @@ TEST_F(PrefStoreTest, AnUnreadableFileIsMovedAsideAndAFreshStoreStarts) {
         std::function<void(const std::filesystem::path&)> spoil;
     };
     const std::vector<Case> cases = {
-        {"not a database", [](const auto& file) { testsupport::WriteFile(file, "these are my notes, not a database\n"); }},
+        {"not a database",
+         [](const auto& file) { testsupport::WriteFile(file, "these are my notes, not a database\n"); }},
         {"damaged header",
          [](const auto& file) {
              { SqlitePrefStore::Open(file)->SetInt("a", 1); }
@@ -230,7 +233,8 @@ TEST_F(PrefStoreTest, AnUnreadableFileIsMovedAsideAndAFreshStoreStarts) {
              {
                  auto store = SqlitePrefStore::Open(file);
                  PrefTransaction fill(*store);
-                 for (int i = 0; i < 2000; ++i) store->SetString("key" + std::to_string(i), std::string(40, 'v'));
+                 for (int i = 0; i < 2000; ++i)
+                     store->SetString("key" + std::to_string(i), std::string(40, 'v'));
                  fill.Commit();
              }
              std::string bytes = testsupport::ReadFile(file);
@@ -263,7 +267,8 @@ TEST_F(PrefStoreTest, AnUnreadableFileIsMovedAsideAndAFreshStoreStarts) {
         EXPECT_TRUE(testsupport::ReadFile(broken[0]) == before) << "the broken file is kept as it was";
         ASSERT_EQ(log.lines.size(), 1u);
         EXPECT_EQ(log.lines[0].level, engine::LogLevel::Error);
-        EXPECT_NE(log.lines[0].text.find(broken[0].filename().string()), std::string::npos) << log.lines[0].text;
+        EXPECT_NE(log.lines[0].text.find(broken[0].filename().string()), std::string::npos)
+            << log.lines[0].text;
     }
 }
 

@@ -12,7 +12,9 @@
 
 namespace {
 
-std::vector<uint8_t> Bytes(std::string_view text) { return std::vector<uint8_t>(text.begin(), text.end()); }
+std::vector<uint8_t> Bytes(std::string_view text) {
+    return std::vector<uint8_t>(text.begin(), text.end());
+}
 
 TEST(Base64, EncodesTheRfcTestVectors) {
     // RFC 4648 section 10.
@@ -47,13 +49,26 @@ TEST(Base64, RoundTripsEveryLengthAndByte) {
 
 TEST(Base64, StrictDecodingRejectsWhatTheEncoderNeverWrites) {
     const char* invalid[] = {
-        "A",         "AB",        "ABC",        // length not a multiple of four
-        "AQ=",       "AQ",        "Zg=",        // missing padding
-        "Zg==Zg==",  "=AAA",      "A===",       // padding inside or too much
-        "====",      "Zm 9v",     "Zm9v\n",     // spaces and line breaks
-        "Zm9v\r\nZg==", "Zm-9",   "Zm_9",       // the URL-safe alphabet is another alphabet
-        "Zh==",      "Zm9=",      "AR==",       // padding bits that are not zero
-        "Zm9\x80",   "Zm9\0",
+        "A",
+        "AB",
+        "ABC",  // length not a multiple of four
+        "AQ=",
+        "AQ",
+        "Zg=",  // missing padding
+        "Zg==Zg==",
+        "=AAA",
+        "A===",  // padding inside or too much
+        "====",
+        "Zm 9v",
+        "Zm9v\n",  // spaces and line breaks
+        "Zm9v\r\nZg==",
+        "Zm-9",
+        "Zm_9",  // the URL-safe alphabet is another alphabet
+        "Zh==",
+        "Zm9=",
+        "AR==",  // padding bits that are not zero
+        "Zm9\x80",
+        "Zm9\0",
     };
     for (const char* text : invalid) EXPECT_FALSE(platform::Base64Decode(text).has_value()) << text;
     EXPECT_FALSE(platform::Base64Decode(std::string_view("Zm9\0", 4)).has_value());

@@ -16,7 +16,7 @@ namespace testsupport {
 
 // A fresh directory under the system's temporary directory, removed with everything in it at the end.
 class TempDir {
-public:
+  public:
     TempDir() {
         std::string pattern = (std::filesystem::temp_directory_path() / "stickguard-test-XXXXXX").string();
         if (!mkdtemp(pattern.data())) std::abort();
@@ -34,7 +34,7 @@ public:
 
 // Collects the log lines written while it lives.
 class LogCapture {
-public:
+  public:
     struct Line {
         engine::LogLevel level;
         std::string text;
@@ -57,7 +57,7 @@ public:
 
     std::vector<Line> lines;
 
-private:
+  private:
     engine::LogSink previous;
 };
 

@@ -92,7 +92,9 @@ TEST(FormatCashNumber, SeparatorAndMinusSignAreTheCulture) {
     const Culture polish = Culture::FromLocaleName("pl_PL.UTF-8");
     EXPECT_EQ(FormatCashNumber(0, false, polish), "$0,00");
     const Culture swedish = Culture::FromLocaleName("sv_SE.UTF-8");
-    EXPECT_EQ(FormatCashNumber(-5, false, swedish), "$\xE2\x88\x92" "5,00");
+    EXPECT_EQ(FormatCashNumber(-5, false, swedish),
+              "$\xE2\x88\x92"
+              "5,00");
 }
 
 }  // namespace

@@ -55,7 +55,8 @@ TEST(SaveUnderKill, AKilledSaveLeavesTheLastCompleteSaveReadable) {
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child failed on its own: " << status;
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+            << "the child failed on its own: " << status;
         for (int32_t g; read(pipeFds[0], &g, sizeof g) == sizeof g;) lastReported = g;
         close(pipeFds[0]);
 

@@ -80,17 +80,57 @@ const std::vector<std::pair<std::string, PrefKind>>& SavedKeys() {
 }
 
 // The 51 keys in load order.
-const std::vector<std::string> loadOrder = {
-    "sfxVolume", "musicVolume", "menuFade", "lowerSettings", "particlesEnabled", "language", "idleGainBoost",
-    "lastTime", "checkTime", "actualItemLevel", "actualthrowitem", "actualStickmen", "actualShield",
-    "actualSpecializationChose", "actualCharWeapon", "actualHelmet", "itemunlock", "stikcmanUnlock",
-    "shieldUnlock", "charWeaponUnlock", "charHelmetUnlock", "otherUpgradesUnlock", "trainingDone",
-    "chosedClass", "actualCash", "weaponclickgain", "weaponidlegain", "stickmanGivedClickGain",
-    "stickmanGivedIdleGain", "shieldGivedDefense", "shieldGivedBlock", "charWeaponGivedAttack",
-    "charWeaponGivedCrict", "helmetLowerEnemyCrit", "helmetGivedDefense", "clickGainBoost",
-    "actualExperience", "playerLevel", "dailyRewardDay", "skillPoints", "basicAttack", "basicDefense",
-    "basicCritic", "basicBlock", "actualEnemy", "trainingInProgress", "leftTrainingTime",
-    "trainingIndexInProgress", "showedInformations", "rateGame", "showedStartTip"};
+const std::vector<std::string> loadOrder = {"sfxVolume",
+                                            "musicVolume",
+                                            "menuFade",
+                                            "lowerSettings",
+                                            "particlesEnabled",
+                                            "language",
+                                            "idleGainBoost",
+                                            "lastTime",
+                                            "checkTime",
+                                            "actualItemLevel",
+                                            "actualthrowitem",
+                                            "actualStickmen",
+                                            "actualShield",
+                                            "actualSpecializationChose",
+                                            "actualCharWeapon",
+                                            "actualHelmet",
+                                            "itemunlock",
+                                            "stikcmanUnlock",
+                                            "shieldUnlock",
+                                            "charWeaponUnlock",
+                                            "charHelmetUnlock",
+                                            "otherUpgradesUnlock",
+                                            "trainingDone",
+                                            "chosedClass",
+                                            "actualCash",
+                                            "weaponclickgain",
+                                            "weaponidlegain",
+                                            "stickmanGivedClickGain",
+                                            "stickmanGivedIdleGain",
+                                            "shieldGivedDefense",
+                                            "shieldGivedBlock",
+                                            "charWeaponGivedAttack",
+                                            "charWeaponGivedCrict",
+                                            "helmetLowerEnemyCrit",
+                                            "helmetGivedDefense",
+                                            "clickGainBoost",
+                                            "actualExperience",
+                                            "playerLevel",
+                                            "dailyRewardDay",
+                                            "skillPoints",
+                                            "basicAttack",
+                                            "basicDefense",
+                                            "basicCritic",
+                                            "basicBlock",
+                                            "actualEnemy",
+                                            "trainingInProgress",
+                                            "leftTrainingTime",
+                                            "trainingIndexInProgress",
+                                            "showedInformations",
+                                            "rateGame",
+                                            "showedStartTip"};
 
 // The keys in the order first touched, with the two halves of a 64-bit entry counted as its key.
 std::vector<std::string> FirstTouched(const std::vector<std::string>& calls) {
@@ -105,7 +145,7 @@ std::vector<std::string> FirstTouched(const std::vector<std::string>& calls) {
 }
 
 class SaveLoadTest : public ::testing::Test {
-protected:
+  protected:
     const Culture english = Culture::FromLocaleName("en_US.UTF-8");
     const Culture german = Culture::FromLocaleName("de_DE.UTF-8");
     testsupport::TempDir dir;
@@ -243,7 +283,7 @@ TEST_F(SaveLoadTest, NumberTextsKeepFifteenDigitsInTheCultureOfTheDevice) {
     auto store = platform::SqlitePrefStore::OpenInMemory();
     InstalledStore installed(*store);
     PlayerStatsInstance r = testsupport::RecordOfGeneration(1);
-    r.playerCash = 12345678901234567.0;     // 17 digits
+    r.playerCash = 12345678901234567.0;          // 17 digits
     r.weaponGivedClickGain = 123456789012345.0;  // 15 digits: exact
     r.basicAttack = 1e20;
     r.basicDefense = 1234.5;
@@ -315,7 +355,8 @@ TEST_F(SaveLoadTest, ShortArraysArePaddedToTheSizesTheGameIndexes) {
         InstalledStore same(*store);
         stickguard::StoredValues::SetStoredIntArray("itemunlock", std::vector<int32_t>{5, 6});
         stickguard::StoredValues::SetStoredIntArray("trainingDone", {});
-        stickguard::StoredValues::SetStoredIntArray("stikcmanUnlock", std::vector<int32_t>(9, 4));  // longer: kept
+        stickguard::StoredValues::SetStoredIntArray("stikcmanUnlock",
+                                                    std::vector<int32_t>(9, 4));  // longer: kept
     }
     store->SetString("shieldUnlock", "");  // damaged: reads as empty, then padded
 
@@ -343,7 +384,8 @@ TEST_F(SaveLoadTest, ARefusedWriteKeepsThePreviousSaveWhole) {
     const PlayerStatsInstance first = testsupport::RecordOfGeneration(1);
     ASSERT_TRUE(SavePlayerStats(first, 111, english));
 
-    for (const char* refused : {"menuFade", "itemunlock", "actualCash", "leftTrainingTime_highBits", "showedStartTip"}) {
+    for (const char* refused :
+         {"menuFade", "itemunlock", "actualCash", "leftTrainingTime_highBits", "showedStartTip"}) {
         SCOPED_TRACE(refused);
         store.refusedWrites = {refused};
         LogCapture log;

@@ -14,13 +14,13 @@ namespace testsupport {
 // A preference store in memory that records every call by key and refuses the keys it is told to, the
 // way a full disk or a locked file would: the write throws PrefStoreError.
 class ScriptedStore final : public platform::PrefStore {
-public:
+  public:
     ScriptedStore() : inner(platform::SqlitePrefStore::OpenInMemory()) {}
 
     std::set<std::string> refusedWrites;
     std::set<std::string> refusedReads;
     mutable std::vector<std::string> reads;  // keys in the order they were read (HasKey included)
-    std::vector<std::string> writes;  // keys in the order they were written
+    std::vector<std::string> writes;         // keys in the order they were written
 
     platform::PrefStore& Inner() { return *inner; }
 
@@ -58,7 +58,7 @@ public:
     }
     std::vector<platform::PrefEntry> Entries() const override { return inner->Entries(); }
 
-protected:
+  protected:
     void BeginOutermost() override { transaction = std::make_unique<platform::PrefTransaction>(*inner); }
     void CommitOutermost() override {
         auto scope = std::move(transaction);
@@ -66,13 +66,14 @@ protected:
     }
     void RollbackOutermost() noexcept override { transaction.reset(); }
 
-private:
+  private:
     void Read(std::string_view key) const {
         reads.emplace_back(key);
         if (refusedReads.count(std::string(key))) throw platform::PrefStoreError("read refused by test");
     }
     void Write(std::string_view key) {
-        if (InTransaction() && TransactionFailed()) throw platform::PrefStoreError("transaction already failed");
+        if (InTransaction() && TransactionFailed())
+            throw platform::PrefStoreError("transaction already failed");
         writes.emplace_back(key);
         if (refusedWrites.count(std::string(key))) {
             MarkTransactionFailed();
@@ -86,13 +87,13 @@ private:
 
 // Installs a store as the current one for the length of a scope.
 class InstalledStore {
-public:
+  public:
     explicit InstalledStore(platform::PrefStore& store) : previous(platform::Prefs::Install(&store)) {}
     ~InstalledStore() { platform::Prefs::Install(previous); }
     InstalledStore(const InstalledStore&) = delete;
     InstalledStore& operator=(const InstalledStore&) = delete;
 
-private:
+  private:
     platform::PrefStore* previous;
 };
 

@@ -14,7 +14,7 @@ using testsupport::InstalledStore;
 using testsupport::LogCapture;
 
 class StoredValuesTest : public ::testing::Test {
-protected:
+  protected:
     std::unique_ptr<platform::SqlitePrefStore> store = platform::SqlitePrefStore::OpenInMemory();
     InstalledStore installed{*store};
 };
@@ -58,13 +58,13 @@ TEST_F(StoredValuesTest, DamagedArraysLogOneLineAndReadAsEmpty) {
         const char* line;
     };
     const Case cases[] = {
-        {"", "Corrupt preference file for chosedClass"},           // length 0
-        {"AQEA", "Corrupt preference file for chosedClass"},       // 3 bytes: 1 + 2
-        {"AQEAAAAC", "Corrupt preference file for chosedClass"},   // 6 bytes: 1 + 5
+        {"", "Corrupt preference file for chosedClass"},             // length 0
+        {"AQEA", "Corrupt preference file for chosedClass"},         // 3 bytes: 1 + 2
+        {"AQEAAAAC", "Corrupt preference file for chosedClass"},     // 6 bytes: 1 + 5
         {"not base64!", "Corrupt preference file for chosedClass"},  // not Base64 at all
-        {"AQEAAAA", "Corrupt preference file for chosedClass"},    // Base64 missing its padding
-        {"AgEAAAA=", "chosedClass is not a Int32 array"},          // type byte 2
-        {"AA==", "chosedClass is not a Int32 array"},              // type byte 0, no elements
+        {"AQEAAAA", "Corrupt preference file for chosedClass"},      // Base64 missing its padding
+        {"AgEAAAA=", "chosedClass is not a Int32 array"},            // type byte 2
+        {"AA==", "chosedClass is not a Int32 array"},                // type byte 0, no elements
     };
     for (const Case& c : cases) {
         store->SetString("chosedClass", c.stored);
