@@ -55,13 +55,18 @@ void Measure(benchmark::State& state, stickguard::GameSession& session) {
     // Warm up: caches, label texts and vector capacities settle.
     session.Tick(120);
     uint64_t ticks = 0;
+    uint64_t allocatingTicks = 0;
     const uint64_t before = allocations.load();
     for (auto _ : state) {
+        const uint64_t start = allocations.load();
         session.Tick();
+        if (allocations.load() != start) ++allocatingTicks;
         ++ticks;
     }
     const uint64_t after = allocations.load();
     state.counters["allocs_per_tick"] = static_cast<double>(after - before) / static_cast<double>(ticks);
+    // Only ticks that create an object (a wind puff every 1.2 s) allocate; the rest allocate nothing.
+    state.counters["allocating_ticks_pct"] = 100.0 * static_cast<double>(allocatingTicks) / static_cast<double>(ticks);
 }
 
 void BM_TickIdleMenu(benchmark::State& state) {
