@@ -12,13 +12,11 @@
 #include "engine/backend/sdl/SdlPainter.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/render/Viewport.h"
 #include "engine/ui/UiSystem.h"
 
 namespace engine {
 namespace {
-
-constexpr float kCanvasWidth = 1920.0f;
-constexpr float kCanvasHeight = 1080.0f;
 
 // Set from the signal handler, read by QuitRequested: the only thing a handler may safely do.
 volatile std::sig_atomic_t gTerminationSignal = 0;
@@ -79,20 +77,15 @@ struct SdlBackend::Impl {
         }
     }
 
-    // Window points to canvas reference pixels, through the letterboxed 16:9 viewport.
+    // Window points to canvas reference pixels, through the letterboxed 16:9 viewport (the output
+    // may have more pixels than the window has points on a high-density display).
     Vec2 ToCanvas(float windowX, float windowY) const {
         int windowWidth = 1, windowHeight = 1, outputWidth = 1, outputHeight = 1;
         SDL_GetWindowSize(window, &windowWidth, &windowHeight);
         SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight);
         const float px = windowX * static_cast<float>(outputWidth) / static_cast<float>(std::max(1, windowWidth));
         const float py = windowY * static_cast<float>(outputHeight) / static_cast<float>(std::max(1, windowHeight));
-        const float scale = std::min(static_cast<float>(outputWidth) / kCanvasWidth, static_cast<float>(outputHeight) / kCanvasHeight);
-        const float viewWidth = std::round(kCanvasWidth * scale);
-        const float viewHeight = std::round(kCanvasHeight * scale);
-        const float viewX = std::floor((static_cast<float>(outputWidth) - viewWidth) * 0.5f);
-        const float viewY = std::floor((static_cast<float>(outputHeight) - viewHeight) * 0.5f);
-        const float canvasScale = viewWidth / kCanvasWidth;
-        return {(px - viewX - viewWidth * 0.5f) / canvasScale, -(py - viewY - viewHeight * 0.5f) / canvasScale};
+        return Letterbox::Fit(outputWidth, outputHeight).ToCanvas({px, py});
     }
 
     Vec2 FingerToCanvas(float x, float y) const {
@@ -360,6 +353,43 @@ void SdlBackend::SetFullscreen(bool fullscreen) { impl_->SetFullscreenFlag(fulls
 bool SdlBackend::fullscreen() const { return impl_->IsFullscreen(); }
 uint64_t SdlBackend::presentedFrames() const { return impl_->presented; }
 uint64_t SdlBackend::skippedFrames() const { return impl_->skipped; }
+
+SdlBackend::CacheStats SdlBackend::cacheStats() const {
+    CacheStats stats;
+    stats.spriteTextures = impl_->painter->spriteTextures();
+    stats.textTextures = impl_->painter->textTextures();
+    stats.bytes = impl_->painter->cachedBytes();
+    stats.rasterisations = impl_->painter->rasterisations();
+    return stats;
+}
+
+void SdlBackend::OutputSize(int& width, int& height) const { SDL_GetRendererOutputSize(impl_->renderer, &width, &height); }
+
+std::optional<Picture> LoadPicture(const std::string& path) {
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (loaded == nullptr) {
+        LogError("cannot read the picture " + path + ": " + IMG_GetError());
+        return std::nullopt;
+    }
+    SDL_Surface* surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    if (surface == nullptr) {
+        sdl::LogSdlError("converting a picture");
+        return std::nullopt;
+    }
+    Picture picture;
+    picture.width = surface->w;
+    picture.height = surface->h;
+    picture.argb.resize(static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h));
+    SDL_LockSurface(surface);
+    for (int y = 0; y < surface->h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch);
+        std::copy(row, row + surface->w, picture.argb.begin() + static_cast<ptrdiff_t>(y) * surface->w);
+    }
+    SDL_UnlockSurface(surface);
+    SDL_FreeSurface(surface);
+    return picture;
+}
 
 bool RenderScreenshot(const DrawList& frame, const std::string& path, const std::string& contentDir,
                       const ScreenshotOptions& options) {

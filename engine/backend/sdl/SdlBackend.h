@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/backend/Backend.h"
 
@@ -56,6 +58,16 @@ public:
     // Frames drawn and frames skipped because nothing had changed (for tests and diagnostics).
     uint64_t presentedFrames() const;
     uint64_t skippedFrames() const;
+    // What the texture caches hold.
+    struct CacheStats {
+        size_t spriteTextures = 0;
+        size_t textTextures = 0;
+        size_t bytes = 0;
+        uint64_t rasterisations = 0;  // SVG rasterisations since the window opened
+    };
+    CacheStats cacheStats() const;
+    // The size of the drawing area in pixels.
+    void OutputSize(int& width, int& height) const;
 
 private:
     struct Impl;
@@ -95,5 +107,15 @@ struct ScreenshotOptions {
 };
 bool RenderScreenshot(const DrawList& frame, const std::string& path, const std::string& contentDir,
                       const ScreenshotOptions& options = {});
+
+// A picture read back from a file (PNG or another format SDL_image reads), as 0xAARRGGBB pixels
+// row by row from the top: what tests and tools compare screenshots with.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> argb;
+    uint32_t At(int x, int y) const { return argb[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)]; }
+};
+std::optional<Picture> LoadPicture(const std::string& path);
 
 }  // namespace engine

@@ -11,12 +11,10 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/render/Viewport.h"
 
 namespace engine::sdl {
 namespace {
-
-constexpr float kCanvasWidth = 1920.0f;
-constexpr float kCanvasHeight = 1080.0f;
 
 // Sprites are rasterised at scales on a ladder of steps 2^(1/16) (4.4 %) apart: a picture that is
 // scaled by an animation then costs a few rasterisations instead of one per frame, and it is never
@@ -293,13 +291,13 @@ Painter::Viewport Painter::ComputeViewport() const {
     int outputWidth = 0;
     int outputHeight = 0;
     SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
+    const Letterbox box = Letterbox::Fit(outputWidth, outputHeight);
     Viewport view;
-    const float scale = std::min(static_cast<float>(outputWidth) / kCanvasWidth, static_cast<float>(outputHeight) / kCanvasHeight);
-    view.w = std::round(kCanvasWidth * scale);
-    view.h = std::round(kCanvasHeight * scale);
-    view.x = std::floor((static_cast<float>(outputWidth) - view.w) * 0.5f);
-    view.y = std::floor((static_cast<float>(outputHeight) - view.h) * 0.5f);
-    view.canvasScale = view.w / kCanvasWidth;
+    view.x = box.x;
+    view.y = box.y;
+    view.w = box.width;
+    view.h = box.height;
+    view.canvasScale = box.canvasScale;
     return view;
 }
 

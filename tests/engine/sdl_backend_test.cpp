@@ -1,0 +1,295 @@
+// The SDL backend without a display: screenshots through a software renderer, the window on SDL's
+// offscreen driver (CTest sets SDL_VIDEODRIVER=offscreen and SDL_AUDIODRIVER=dummy), and the run loop.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/audio/Audio.h"
+#include "engine/backend/sdl/SdlBackend.h"
+#include "engine/core/Scene.h"
+#include "engine/render/FrameBuilder.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Viewport.h"
+#include "engine/ui/Widgets.h"
+#include "platform/TestSupport.h"
+
+namespace engine {
+namespace {
+
+uint32_t Argb(const char* hex) {
+    const Color c = Color::Hex(hex);
+    auto channel = [](float v) { return static_cast<uint32_t>(v * 255.0f + 0.5f); };
+    return 0xFF000000u | (channel(c.r) << 16) | (channel(c.g) << 8) | channel(c.b);
+}
+
+bool Near(uint32_t a, uint32_t b, int tolerance = 6) {
+    for (int shift = 0; shift < 32; shift += 8) {
+        const int ca = static_cast<int>((a >> shift) & 0xFF);
+        const int cb = static_cast<int>((b >> shift) & 0xFF);
+        if (std::abs(ca - cb) > tolerance) return false;
+    }
+    return true;
+}
+
+// A tiny scene: a red disc in the world, a blue panel and a dark label on the canvas.
+class TinyScene : public ::testing::Test {
+protected:
+    TinyScene() {
+        std::filesystem::create_directories(content.path / "sprites");
+        testsupport::WriteFile(content.path / "sprites" / "dot.svg",
+                               "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"64\" height=\"64\" viewBox=\"0 0 64 64\">"
+                               "<circle cx=\"32\" cy=\"32\" r=\"32\" fill=\"#e5484d\"/></svg>");
+        GameObject* dot = scene.CreateObject("dot");
+        dot->AddComponent<SpriteRenderer>("dot", Vec2{2.0f, 2.0f}, 0);
+        dot->transform.position = {3.0f, 1.0f, 0.0f};
+
+        GameObject* canvas = scene.CreateObject("canvas");
+        canvas->AddComponent<Canvas>();
+        GameObject* panel = scene.CreateObject("panel", canvas);
+        panel->transform.position = {-600.0f, 300.0f, 0.0f};
+        panel->AddComponent<RectSize>(300.0f, 200.0f);
+        Image* image = panel->AddComponent<Image>();
+        image->color = Color::Hex("#2f80ed");
+        image->cornerRadius = 16.0f;
+        image->shadow = true;
+        GameObject* label = scene.CreateObject("label", canvas);
+        label->transform.position = {400.0f, -300.0f, 0.0f};
+        label->AddComponent<RectSize>(600.0f, 120.0f);
+        text = label->AddComponent<Text>();
+        text->fontSize = 80.0f;
+        text->bold = true;
+        text->color = Color::Hex("#1d1d1f");
+        text->SetText("Stickguard <color=yellow>$1.00</color>");
+    }
+
+    std::string Shot(const std::string& name, ScreenshotOptions options = {}) {
+        BuildDrawList(scene, frame);
+        const std::string path = (out.path / name).string();
+        EXPECT_TRUE(RenderScreenshot(frame, path, content.path.string(), options));
+        return path;
+    }
+
+    // Counts pixels within a canvas box whose colour is far from `background`.
+    static int Differing(const Picture& picture, Vec2 center, Vec2 size, uint32_t background) {
+        const Letterbox box = Letterbox::Fit(picture.width, picture.height);
+        const Vec2 topLeft = box.ToOutput({center.x - size.x * 0.5f, center.y + size.y * 0.5f});
+        const Vec2 bottomRight = box.ToOutput({center.x + size.x * 0.5f, center.y - size.y * 0.5f});
+        int count = 0;
+        for (int y = static_cast<int>(topLeft.y); y < static_cast<int>(bottomRight.y); ++y) {
+            for (int x = static_cast<int>(topLeft.x); x < static_cast<int>(bottomRight.x); ++x) {
+                if (!Near(picture.At(x, y), background, 40)) ++count;
+            }
+        }
+        return count;
+    }
+
+    testsupport::TempDir content;
+    testsupport::TempDir out;
+    Scene scene;
+    DrawList frame;
+    Text* text = nullptr;
+};
+
+TEST_F(TinyScene, AScreenshotShowsTheWorldThePanelAndTheText) {
+    const std::string path = Shot("tiny.png");
+    const auto picture = LoadPicture(path);
+    ASSERT_TRUE(picture.has_value());
+    ASSERT_EQ(picture->width, 1920);
+    ASSERT_EQ(picture->height, 1080);
+    EXPECT_FALSE(std::filesystem::exists(path + ".part"));
+
+    const uint32_t sky = Argb("#8ec5ff");
+    EXPECT_TRUE(Near(picture->At(5, 1075), sky)) << "the clear colour where nothing is drawn";
+    // World (3, 1) with 108 pixels a unit: 960 + 324, 540 - 108.
+    EXPECT_TRUE(Near(picture->At(1284, 432), Argb("#e5484d"))) << std::hex << picture->At(1284, 432);
+    EXPECT_TRUE(Near(picture->At(1284 + 100, 432), Argb("#e5484d"))) << "still inside the disc";
+    EXPECT_TRUE(Near(picture->At(1284 + 115, 432), sky)) << "the disc is one unit (108 pixels) in radius";
+    // The panel's centre, and its shadow just under its bottom edge.
+    EXPECT_TRUE(Near(picture->At(360, 240), Argb("#2f80ed"))) << std::hex << picture->At(360, 240);
+    const uint32_t underPanel = picture->At(360, 345);
+    EXPECT_FALSE(Near(underPanel, sky, 2)) << "a soft shadow under the panel";
+    EXPECT_TRUE(Near(underPanel, sky, 60)) << "but only a soft one";
+    // Rounded corners: the very corner pixel of the panel box is not panel blue.
+    EXPECT_FALSE(Near(picture->At(211, 141), Argb("#2f80ed"), 30));
+    // The label draws glyphs in ink and in yellow.
+    EXPECT_GT(Differing(*picture, {400.0f, -300.0f}, {600.0f, 120.0f}, sky), 2000);
+    int yellow = 0;
+    for (int y = 780; y < 900; ++y) {
+        for (int x = 1060; x < 1660; ++x) yellow += Near(picture->At(x, y), Argb("#f5b700"), 20) ? 1 : 0;
+    }
+    EXPECT_GT(yellow, 200) << "the coloured run keeps its colour";
+}
+
+TEST_F(TinyScene, OtherSizesAreLetterboxedAndTextWrapsInItsBox) {
+    text->SetText("a long label that cannot fit on one line of its box");
+    const auto picture = LoadPicture(Shot("square.png", {800, 800}));
+    ASSERT_TRUE(picture.has_value());
+    EXPECT_EQ(picture->At(400, 10), 0xFF000000u) << "a black bar above the canvas";
+    EXPECT_EQ(picture->At(400, 790), 0xFF000000u) << "and one below";
+    EXPECT_TRUE(Near(picture->At(400, 400), Argb("#8ec5ff")));
+    // Wrapped, the text reaches above and below its one-line box.
+    const uint32_t sky = Argb("#8ec5ff");
+    EXPECT_GT(Differing(*picture, {400.0f, -300.0f + 100.0f}, {600.0f, 60.0f}, sky) +
+                  Differing(*picture, {400.0f, -300.0f - 100.0f}, {600.0f, 60.0f}, sky),
+              50);
+}
+
+TEST_F(TinyScene, AMissingOrBadlyNamedSpriteIsLoggedOnceAndTheRestIsDrawn) {
+    GameObject* ghost = scene.CreateObject("ghost");
+    ghost->AddComponent<SpriteRenderer>("no_such_picture", Vec2{1.0f, 1.0f}, 0);
+    GameObject* escape = scene.CreateObject("escape");
+    escape->AddComponent<SpriteRenderer>("../../etc/passwd", Vec2{1.0f, 1.0f}, 0);
+    testsupport::LogCapture log;
+    const auto picture = LoadPicture(Shot("missing.png"));
+    ASSERT_TRUE(picture.has_value());
+    EXPECT_EQ(log.Count("no_such_picture"), 1u);
+    EXPECT_EQ(log.Count("not a valid sprite name"), 1u);
+    EXPECT_TRUE(Near(picture->At(1284, 432), Argb("#e5484d")));
+}
+
+TEST_F(TinyScene, AScreenshotThatCannotBeWrittenFailsAndLeavesNothingBehind) {
+    BuildDrawList(scene, frame);
+    testsupport::LogCapture log;
+    const std::string path = (out.path / "no_such_dir" / "shot.png").string();
+    EXPECT_FALSE(RenderScreenshot(frame, path, content.path.string()));
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_FALSE(std::filesystem::exists(path + ".part"));
+    EXPECT_GE(log.Count("screenshot"), 1u);
+}
+
+TEST_F(TinyScene, TheWindowSkipsUnchangedFramesAndKeepsItsTexturesCached) {
+    SdlBackendOptions options;
+    options.windowWidth = 640;
+    options.windowHeight = 360;
+    options.contentDir = content.path.string();
+    options.audio = false;
+    std::string error;
+    auto backend = SdlBackend::Create(options, error);
+    ASSERT_NE(backend, nullptr) << error;
+    int width = 0, height = 0;
+    backend->OutputSize(width, height);
+    EXPECT_EQ(width, 640);
+
+    BuildDrawList(scene, frame);
+    backend->Present(frame);
+    backend->Present(frame);
+    BuildDrawList(scene, frame);
+    backend->Present(frame);
+    EXPECT_EQ(backend->presentedFrames(), 1u);
+    EXPECT_EQ(backend->skippedFrames(), 2u);
+    const auto cached = backend->cacheStats();
+    EXPECT_EQ(cached.rasterisations, 1u);
+    EXPECT_EQ(cached.textTextures, 1u);
+
+    // A move changes the frame but not the textures.
+    scene.Find("dot")->transform.position.x = -2.0f;
+    BuildDrawList(scene, frame);
+    backend->Present(frame);
+    EXPECT_EQ(backend->presentedFrames(), 2u);
+    EXPECT_EQ(backend->cacheStats().rasterisations, 1u);
+    EXPECT_EQ(backend->cacheStats().textTextures, 1u);
+    // New text: one more rendering; the same text again: none.
+    text->SetText("changed");
+    BuildDrawList(scene, frame);
+    backend->Present(frame);
+    BuildDrawList(scene, frame);
+    backend->Present(frame);
+    EXPECT_EQ(backend->presentedFrames(), 3u);
+    EXPECT_EQ(backend->cacheStats().textTextures, 2u);
+
+    const std::string path = (out.path / "window.png").string();
+    ASSERT_TRUE(backend->SaveScreenshot(path));
+    const auto picture = LoadPicture(path);
+    ASSERT_TRUE(picture.has_value());
+    EXPECT_EQ(picture->width, 640);
+    // World (-2, 1) at 36 pixels a unit in a 640x360 window.
+    EXPECT_TRUE(Near(picture->At(320 - 72, 180 - 36), Argb("#e5484d"))) << std::hex << picture->At(248, 144);
+    EXPECT_FALSE(backend->QuitRequested());
+    EXPECT_FALSE(backend->Suspended());
+}
+
+TEST(SdlAudio, TheMixerIsTheAudioOutputWhileTheBackendLives) {
+    SdlBackendOptions options;
+    options.windowWidth = 320;
+    options.windowHeight = 180;
+    options.contentDir = STICKGUARD_SOURCE_DIR "/content";
+    std::string error;
+    {
+        auto backend = SdlBackend::Create(options, error);
+        ASSERT_NE(backend, nullptr) << error;
+        EXPECT_EQ(dynamic_cast<SilentAudioOutput*>(&CurrentAudioOutput()), nullptr);
+        // Unknown clips are skipped quietly after one line; known ones play.
+        PlayClipAtPoint({"click"}, {}, 1.0f);
+        PlayClipAtPoint({"no_such_clip"}, {}, 1.0f);
+        CurrentAudioOutput().SetMusic({"music_main"}, 0.5f);
+        CurrentAudioOutput().SetMusic({}, 0.0f);
+    }
+    EXPECT_NE(dynamic_cast<SilentAudioOutput*>(&CurrentAudioOutput()), nullptr)
+        << "nothing plays into a closed mixer";
+}
+
+// A backend whose machine is scripted: counts what the loop does with it.
+class ScriptedBackend final : public Backend {
+public:
+    void PumpEvents(Scene&) override { ++pumps; }
+    void Present(const DrawList&) override { ++presents; }
+    bool QuitRequested() const override { return quitAfterPumps != 0 && pumps >= quitAfterPumps; }
+    bool Suspended() const override { return suspendedWaits > 0; }
+    void WaitForEvents(double) override {
+        --suspendedWaits;
+        ++waits;
+    }
+    int pumps = 0;
+    int presents = 0;
+    int waits = 0;
+    int suspendedWaits = 0;
+    int quitAfterPumps = 0;
+};
+
+struct Counter final : Component {
+    int updates = 0;
+    int quitAt = 0;
+    bool quitSent = false;
+    void Update() override {
+        if (++updates == quitAt) scene().RequestQuit();
+    }
+    void OnApplicationQuit() override { quitSent = true; }
+};
+
+TEST(RunLoop, TicksAtSixtyHertzUntilAskedToStopAndLeavesTheQuitNotificationToTheCaller) {
+    Scene scene;
+    GameObject* object = scene.CreateObject("counter");
+    Counter* counter = object->AddComponent<Counter>();
+    counter->quitAt = 12;
+    scene.Awaken(object);
+    ScriptedBackend backend;
+    const RunLoopStats stats = RunLoop(scene, backend);
+    EXPECT_EQ(stats.ticks, 12u);
+    EXPECT_EQ(counter->updates, 12);
+    EXPECT_FALSE(counter->quitSent) << "the caller sends the quit notification";
+    EXPECT_GE(backend.presents, 1);
+    EXPECT_LE(backend.presents, 12);
+    EXPECT_GE(stats.firstPresentSeconds, 0.0);
+
+    ScriptedBackend closing;
+    closing.quitAfterPumps = 3;
+    Scene other;
+    EXPECT_EQ(RunLoop(other, closing).ticks, 2u) << "a close seen by the third pump ends the loop before its tick";
+}
+
+TEST(RunLoop, RunsNoTicksWhileTheBackendIsSuspended) {
+    Scene scene;
+    ScriptedBackend backend;
+    backend.suspendedWaits = 3;
+    RunLoopOptions options;
+    options.maxTicks = 5;
+    const RunLoopStats stats = RunLoop(scene, backend, options);
+    EXPECT_EQ(backend.waits, 3);
+    EXPECT_EQ(stats.ticks, 5u);
+    EXPECT_EQ(scene.time().frameCount, 5u);
+}
+
+}  // namespace
+}  // namespace engine
