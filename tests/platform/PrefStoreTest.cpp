@@ -3,7 +3,6 @@
 
 #include <cmath>
 #include <limits>
-#include <regex>
 
 #include "platform/TestSupport.h"
 #include "platform/prefs/PrefStore.h"
@@ -203,12 +202,33 @@ TEST_F(PrefStoreTest, OpenCreatesTheDataDirectory) {
     EXPECT_EQ(store->File(), nested / "prefs.sqlite");
 }
 
+// Whether `name` is "prefs.sqlite.broken-YYYYMMDD-HHMMSS", optionally followed by "-N".
+bool IsBrokenName(std::string_view name) {
+    constexpr std::string_view prefix = "prefs.sqlite.broken-";
+    if (!name.starts_with(prefix)) return false;
+    name.remove_prefix(prefix.size());
+    auto digits = [&](size_t count) {
+        if (name.size() < count) return false;
+        for (size_t i = 0; i < count; ++i) {
+            if (name[i] < '0' || name[i] > '9') return false;
+        }
+        name.remove_prefix(count);
+        return true;
+    };
+    if (!digits(8) || !name.starts_with('-')) return false;
+    name.remove_prefix(1);
+    if (!digits(6)) return false;
+    if (name.empty()) return true;
+    if (!name.starts_with('-')) return false;
+    name.remove_prefix(1);
+    return !name.empty() && name.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
 // The dated names a broken store file was moved to.
 std::vector<std::filesystem::path> BrokenFiles(const std::filesystem::path& dir) {
     std::vector<std::filesystem::path> found;
-    const std::regex name(R"(prefs\.sqlite\.broken-\d{8}-\d{6}(-\d+)?)");
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-        if (std::regex_match(entry.path().filename().string(), name)) found.push_back(entry.path());
+        if (IsBrokenName(entry.path().filename().string())) found.push_back(entry.path());
     }
     return found;
 }
