@@ -7,11 +7,14 @@
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/core/Scene.h"
 #include "engine/render/FrameBuilder.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
 
 RunLoopStats RunLoop(Scene& scene, Backend& backend, const RunLoopOptions& options) {
     RunLoopStats stats;
+    // Pointer events mean nothing without the interface's handling of them.
+    if (scene.GetSystem<UiSystem>() == nullptr) scene.AddSystem<UiSystem>();
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     const double tickCounts = frequency * Time::tickSeconds;
     const int catchUp = std::max(1, options.maxCatchUpTicks);

@@ -63,6 +63,9 @@ struct SdlBackend::Impl {
     bool signalsInstalled = false;
 
     ~Impl() {
+        if (presented + skipped > 0) {
+            LogInfo("frames: " + std::to_string(presented) + " drawn, " + std::to_string(skipped) + " unchanged and skipped");
+        }
         if (audio) {
             InstallAudioOutput(nullptr);
             audio.reset();
@@ -300,6 +303,15 @@ void SdlBackend::Present(const DrawList& frame) {
     }
     s.painter->Draw(frame);
     SDL_RenderPresent(s.renderer);
+    if (!s.presentedOnce) {
+        // One line at start-up saying what draws the game, which is what a bug report needs.
+        SDL_RendererInfo info{};
+        SDL_GetRendererInfo(s.renderer, &info);
+        int width = 0, height = 0;
+        SDL_GetRendererOutputSize(s.renderer, &width, &height);
+        LogInfo(std::string("first frame presented: ") + std::to_string(width) + "x" + std::to_string(height) + ", " +
+                SDL_GetCurrentVideoDriver() + " video, " + (info.name != nullptr ? info.name : "unknown") + " renderer");
+    }
     s.lastDigest = digest;
     s.dirty = false;
     s.presentedOnce = true;

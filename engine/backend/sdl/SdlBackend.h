@@ -82,6 +82,7 @@ private:
 // it catches up at most `maxCatchUpTicks` ticks and then drops the rest of the backlog, so the game
 // never races to make up lost time. While the backend is suspended no ticks run.
 //
+// A scene without a UiSystem gets one, since the backend's pointer events mean nothing without it.
 // It returns when backend.QuitRequested() or scene.quitRequested() becomes true. It does not send
 // the quit notification: the caller does that (GameSession::Quit, which also saves), exactly once.
 struct RunLoopOptions {
