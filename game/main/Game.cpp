@@ -169,13 +169,12 @@ void Game::CheckCheat() {
         platform::PrefStore& store = platform::Prefs::Current();
         try {
             store.SetInt("checkTime", static_cast<int32_t>(now));
+            record.savedCheatTime = store.GetInt("checkTime", 0);
         } catch (const platform::PrefStoreError& error) {
-            // A store that refuses the write must not end the game; the check still advances.
+            // A store that refuses must not end the game; the check still advances for this run.
             engine::LogError(std::string("checkTime could not be stored: ") + error.what());
             record.savedCheatTime = now;
-            return;
         }
-        record.savedCheatTime = store.GetInt("checkTime", 0);
     } else if (now < record.savedCheatTime) {
         record.playerAbuse = 1;
     }

@@ -1,6 +1,7 @@
 #include "game/state/PlayerStats.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "game/main/Game.h"
 #include "game/main/GameText.h"
@@ -61,10 +62,20 @@ void PlayerStats::GeneratePerSecond() {
 }
 
 void PlayerStats::LoadPlayerStats() {
-    stickguard::LoadPlayerStats(*Instance);
+    try {
+        stickguard::LoadPlayerStats(*Instance);
+        loadFailed_ = false;
+    } catch (const platform::PrefStoreError& error) {
+        // The store is there but cannot be read: play on with what the record holds, and write
+        // nothing over the stored progress this run.
+        engine::LogError(std::string("the saved game cannot be read, progress of this run will not be saved: ") +
+                         error.what());
+        loadFailed_ = true;
+    }
 }
 
 void PlayerStats::SavePlayerStats() {
+    if (loadFailed_) return;
     const int32_t now = Game::Instance != nullptr ? Game::Instance->GetActualTime() : 0;
     stickguard::SavePlayerStats(*Instance, now);
 }
@@ -72,7 +83,12 @@ void PlayerStats::SavePlayerStats() {
 void PlayerStats::ChangeLanguage() {
     platform::Localization& localization = CurrentLocalization();
     const std::optional<std::string> device = localization.DeviceLanguageIfSupported();
-    const bool stored = platform::Prefs::Current().HasKey("language");
+    bool stored = false;
+    try {
+        stored = platform::Prefs::Current().HasKey("language");
+    } catch (const platform::PrefStoreError& error) {
+        engine::LogError(std::string("the stored language cannot be read: ") + error.what());
+    }
     if (device && !stored) {
         localization.SetLanguage(*device);
     } else if (stored) {

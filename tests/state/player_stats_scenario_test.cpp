@@ -5,6 +5,8 @@
 #include <cstdlib>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "game/scene/MainScene.h"
 #include "game/main/GameText.h"
 #include "game/state/RecordJson.h"
 #include "platform/prefs/PrefStore.h"
@@ -106,6 +108,57 @@ TEST_F(PlayerStatsScenario, AStoredLanguageWinsOverTheDeviceAndIsKeptAsLoaded) {
     session->store().SetString("language", "xx-not-a-language/../../etc");
     Restart();
     EXPECT_EQ(CurrentLocalization().CurrentLanguage(), "en");
+}
+
+}  // namespace
+}  // namespace stickguard::testing
+
+namespace stickguard::testing {
+namespace {
+
+// A store whose reads fail, as a damaged disk does; it counts the writes that reach it.
+class UnreadableStore final : public platform::PrefStore {
+public:
+    int writes = 0;
+    bool HasKey(std::string_view) const override { throw platform::PrefStoreError("disk I/O error"); }
+    int32_t GetInt(std::string_view, int32_t) const override { throw platform::PrefStoreError("disk I/O error"); }
+    float GetFloat(std::string_view, float) const override { throw platform::PrefStoreError("disk I/O error"); }
+    std::string GetString(std::string_view, std::string_view) const override {
+        throw platform::PrefStoreError("disk I/O error");
+    }
+    void SetInt(std::string_view, int32_t) override { ++writes; }
+    void SetFloat(std::string_view, float) override { ++writes; }
+    void SetString(std::string_view, std::string_view) override { ++writes; }
+    void DeleteKey(std::string_view) override { ++writes; }
+    std::vector<platform::PrefEntry> Entries() const override { return {}; }
+
+protected:
+    void BeginOutermost() override {}
+    void CommitOutermost() override {}
+    void RollbackOutermost() noexcept override {}
+};
+
+TEST(PlayerStatsUnreadableStore, PlaysOnWithoutWritingOverTheStoredProgress) {
+    UnreadableStore store;
+    platform::PrefStore* previous = platform::Prefs::Install(&store);
+    {
+        engine::Scene scene;
+        engine::ManualClock clock(1.8e9);
+        scene.SetClock(&clock);
+        ASSERT_TRUE(CurrentLocalization().Load(DefaultContentDir() + "/locales"));
+        BuildMainScene(scene, DefaultContentDir());
+        engine::LogSink previousSink = engine::SetLogSink([](engine::LogLevel, std::string_view) {});
+        for (size_t i = 0; i < scene.roots().size(); ++i) scene.Awaken(scene.roots()[i].get());
+        scene.Tick();
+        const int writesAtStart = store.writes;
+        PlayerStats::Instance2->SavePlayerStats();
+        scene.SendApplicationPause(true);
+        scene.SendApplicationQuit();
+        EXPECT_EQ(store.writes, writesAtStart);
+        EXPECT_DOUBLE_EQ(PlayerStats::Instance->clickGain, 0.0);  // the record as created, nothing loaded
+        engine::SetLogSink(previousSink);
+    }
+    platform::Prefs::Install(previous);
 }
 
 }  // namespace
