@@ -1,0 +1,116 @@
+#pragma once
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+// Runs the built stickguard executable as a player's machine would: its own process, an argument
+// vector (no shell), standard output and error captured to files, and a deadline after which it is
+// killed, so that a hung game fails the test instead of hanging it.
+namespace e2e {
+
+struct TempDir {
+    std::filesystem::path path;
+    TempDir() {
+        std::random_device device;
+        path = std::filesystem::temp_directory_path() /
+               ("stickguard-e2e-" + std::to_string(device()) + std::to_string(device()));
+        std::filesystem::create_directories(path);
+    }
+    ~TempDir() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+};
+
+inline std::string ReadFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+struct Run {
+    int exitCode = -1;     // -1 when it did not exit by itself
+    int signal = 0;        // the signal that ended it, if any
+    bool timedOut = false;
+    std::string out;
+    std::string err;
+};
+
+class Process {
+public:
+    Process(const std::vector<std::string>& arguments, const std::filesystem::path& logDir,
+            const std::vector<std::string>& environment = {}) {
+        outPath_ = logDir / "stdout.txt";
+        errPath_ = logDir / "stderr.txt";
+        pid_ = fork();
+        if (pid_ == 0) {
+            const int out = open(outPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const int err = open(errPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(out, 1);
+            dup2(err, 2);
+            for (const std::string& variable : environment) putenv(const_cast<char*>(variable.c_str()));
+            std::vector<char*> argv;
+            for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+            argv.push_back(nullptr);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+    }
+    ~Process() {
+        if (pid_ > 0 && !reaped_) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    Process(const Process&) = delete;
+    Process& operator=(const Process&) = delete;
+
+    void Signal(int signal) const {
+        if (pid_ > 0 && !reaped_) kill(pid_, signal);
+    }
+    std::string Err() const { return ReadFile(errPath_); }
+
+    // Waits until the process ends or the deadline passes (then kills it).
+    Run Wait(std::chrono::milliseconds deadline) {
+        Run run;
+        const auto until = std::chrono::steady_clock::now() + deadline;
+        int status = 0;
+        while (true) {
+            const pid_t done = waitpid(pid_, &status, WNOHANG);
+            if (done == pid_) break;
+            if (std::chrono::steady_clock::now() > until) {
+                run.timedOut = true;
+                kill(pid_, SIGKILL);
+                waitpid(pid_, &status, 0);
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        reaped_ = true;
+        if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
+        if (WIFSIGNALED(status)) run.signal = WTERMSIG(status);
+        run.out = ReadFile(outPath_);
+        run.err = ReadFile(errPath_);
+        return run;
+    }
+
+private:
+    pid_t pid_ = -1;
+    bool reaped_ = false;
+    std::filesystem::path outPath_;
+    std::filesystem::path errPath_;
+};
+
+}  // namespace e2e
