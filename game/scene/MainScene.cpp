@@ -457,6 +457,14 @@ void BuildMainScene(Scene& scene, const std::string& contentDir) {
     game->dailyReward = ui.dailyReward;
     game->gainMultiplerText = ui.gainMultiplerText;
     game->levelText = ui.levelText;
+    // Menu controls answer with a light click; the shield answers with its own raise and block.
+    auto click = [] {
+        if (PlayerStats::Instance != nullptr) {
+            engine::PlayClipAtPoint({"click"}, {}, PlayerStats::Instance->sfxVolume);
+        }
+    };
+    ui.startButton->GetComponent<engine::Button>()->AddListener(click);
+    ui.dailyReward->GetComponent<engine::Button>()->AddListener(click);
     ui.startButton->GetComponent<engine::Button>()->AddListener([game] { game->StartGame(); });
     ui.shieldButton->GetComponent<engine::Button>()->AddListener([game] { game->SpawnShield(); });
 }

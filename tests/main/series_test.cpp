@@ -1,7 +1,10 @@
 // Throw series on the real main scene: start, landing, shield, blocks, jumps, the multiplier and the end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
+
+#include "engine/audio/Audio.h"
 
 #include "engine/physics/Physics.h"
 #include "engine/render/SpriteRenderer.h"
@@ -321,6 +324,30 @@ TEST_F(SeriesTest, KeyboardShortcutsGoThroughTheControls) {
     scene().input().PressKey(engine::Key::Space);
     session->Tick();
     EXPECT_TRUE(game().defenseShield);
+}
+
+}  // namespace
+}  // namespace stickguard::testing
+
+namespace stickguard::testing {
+namespace {
+
+TEST_F(SeriesTest, LandingBlockAndLevelAreHeardAtTheEffectsVolume) {
+    auto* output = dynamic_cast<engine::SilentAudioOutput*>(&engine::CurrentAudioOutput());
+    ASSERT_NE(output, nullptr);
+    record().sfxVolume = 0.4f;
+    record().actualExperience = 9;  // the first block reaches level 1
+    output->played.clear();
+    StartSeries();
+    ASSERT_TRUE(BlockNextWeapon());
+    std::vector<std::string> clips;
+    for (const auto& played : output->played) {
+        clips.push_back(played.clip);
+        EXPECT_FLOAT_EQ(played.volume, 0.4f) << played.clip;
+    }
+    for (const char* expected : {"click", "groundLand", "levelRaise", "shieldHit"}) {
+        EXPECT_NE(std::find(clips.begin(), clips.end(), expected), clips.end()) << expected;
+    }
 }
 
 }  // namespace
