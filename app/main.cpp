@@ -2,6 +2,7 @@
 // automation. Everything else lives in the libraries.
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,15 +17,23 @@
 
 namespace {
 
-int RunHeadless(const stickguard::CommandLine& options) {
+// Starts the game from the options; none (after a message) when it cannot start.
+std::unique_ptr<stickguard::GameSession> StartSession(const stickguard::CommandLine& options) {
     stickguard::SessionOptions session{options.dataDir, options.contentDir, options.clockUtc, options.seed,
                                        false};
-    stickguard::GameSession game(session);
+    auto game = std::make_unique<stickguard::GameSession>(session);
     std::string error;
-    if (!game.Start(error)) {
+    if (!game->Start(error)) {
         std::cerr << "stickguard: " << error << '\n';
-        return 2;
+        return nullptr;
     }
+    return game;
+}
+
+int RunHeadless(const stickguard::CommandLine& options) {
+    auto started = StartSession(options);
+    if (!started) return 2;
+    stickguard::GameSession& game = *started;
     int failures = 0;
     if (options.scriptFile.empty()) {
         failures = stickguard::RunScript(game, std::cin, std::cout);
@@ -55,14 +64,10 @@ int RunHeadless(const stickguard::CommandLine& options) {
 
 int RunWindowed(const stickguard::CommandLine& options) {
 #ifdef STICKGUARD_HAVE_SDL
-    stickguard::SessionOptions session{options.dataDir, options.contentDir, std::nullopt, options.seed,
-                                       false};
-    stickguard::GameSession game(session);
+    auto started = StartSession(options);
+    if (!started) return 2;
+    stickguard::GameSession& game = *started;
     std::string error;
-    if (!game.Start(error)) {
-        std::cerr << "stickguard: " << error << '\n';
-        return 2;
-    }
     engine::SdlBackendOptions windowOptions;
     windowOptions.fullscreen = options.fullscreen;
     windowOptions.contentDir = game.contentDir();
