@@ -45,7 +45,42 @@ private:
     uint64_t state_ = 0xcbf29ce484222325ULL;
 };
 
+void HashItem(Hasher& hash, const DrawItem& item) {
+    hash.Value(static_cast<uint8_t>(item.kind));
+    hash.Value(static_cast<uint8_t>(item.space));
+    hash.Float(item.center.x);
+    hash.Float(item.center.y);
+    hash.Float(item.size.x);
+    hash.Float(item.size.y);
+    hash.Float(item.rotation);
+    hash.Value(static_cast<uint8_t>(item.flipX | (item.shadow << 1) | (item.preserveAspect << 2)));
+    hash.Color4(item.color);
+    hash.Float(item.opacity);
+    hash.Float(item.cornerRadius);
+    switch (item.kind) {
+        case DrawKind::Sprite:
+            if (item.sprite != nullptr) {
+                hash.Value(item.sprite->size());
+                hash.Bytes(item.sprite->data(), item.sprite->size());
+            }
+            break;
+        case DrawKind::Text:
+            hash.Value(item.textRevision);
+            hash.Value(static_cast<uint8_t>(item.align));
+            hash.Float(item.fontScale);
+            break;
+        case DrawKind::Rect:
+            break;
+    }
+}
+
 }  // namespace
+
+uint64_t DrawItem::Digest() const {
+    Hasher hash;
+    HashItem(hash, *this);
+    return hash.Finish();
+}
 
 uint64_t DrawList::Digest() const {
     Hasher hash;
@@ -54,34 +89,7 @@ uint64_t DrawList::Digest() const {
     hash.Float(cameraPosition.y);
     hash.Float(cameraOrthographicSize);
     hash.Value(items.size());
-    for (const DrawItem& item : items) {
-        hash.Value(static_cast<uint8_t>(item.kind));
-        hash.Value(static_cast<uint8_t>(item.space));
-        hash.Float(item.center.x);
-        hash.Float(item.center.y);
-        hash.Float(item.size.x);
-        hash.Float(item.size.y);
-        hash.Float(item.rotation);
-        hash.Value(static_cast<uint8_t>(item.flipX | (item.shadow << 1) | (item.preserveAspect << 2)));
-        hash.Color4(item.color);
-        hash.Float(item.opacity);
-        hash.Float(item.cornerRadius);
-        switch (item.kind) {
-            case DrawKind::Sprite:
-                if (item.sprite != nullptr) {
-                    hash.Value(item.sprite->size());
-                    hash.Bytes(item.sprite->data(), item.sprite->size());
-                }
-                break;
-            case DrawKind::Text:
-                hash.Value(item.textRevision);
-                hash.Value(static_cast<uint8_t>(item.align));
-                hash.Float(item.fontScale);
-                break;
-            case DrawKind::Rect:
-                break;
-        }
-    }
+    for (const DrawItem& item : items) HashItem(hash, item);
     return hash.Finish();
 }
 

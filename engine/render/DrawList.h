@@ -41,6 +41,10 @@ struct DrawItem {
     int32_t sortingOrder = 0;
     uint32_t sequence = 0;
     const GameObject* object = nullptr;
+
+    // A digest of this item's look alone (what DrawList::Digest combines), so a backend can tell
+    // which items of a frame are new and redraw only where they are.
+    uint64_t Digest() const;
 };
 
 struct DrawList {

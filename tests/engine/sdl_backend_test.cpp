@@ -210,6 +210,70 @@ TEST_F(TinyScene, TheWindowSkipsUnchangedFramesAndKeepsItsTexturesCached) {
     EXPECT_FALSE(backend->Suspended());
 }
 
+TEST_F(TinyScene, ARedrawOfOnlyTheChangedPartsGivesThePictureAFullRedrawGives) {
+    SdlBackendOptions options;
+    options.windowWidth = 640;
+    options.windowHeight = 360;
+    options.contentDir = content.path.string();
+    options.audio = false;
+    std::string error;
+    auto backend = SdlBackend::Create(options, error);
+    ASSERT_NE(backend, nullptr) << error;
+    auto present = [&] {
+        BuildDrawList(scene, frame);
+        backend->Present(frame);
+    };
+    auto capture = [&](const std::string& name) {
+        const std::string path = (out.path / name).string();
+        EXPECT_TRUE(backend->SaveScreenshot(path));
+        return LoadPicture(path).value_or(Picture{});
+    };
+    auto expectSame = [&](const Picture& a, const Picture& b) {
+        ASSERT_EQ(a.argb.size(), b.argb.size());
+        size_t differing = 0;
+        for (size_t i = 0; i < a.argb.size(); ++i) differing += Near(a.argb[i], b.argb[i], 2) ? 0 : 1;
+        EXPECT_EQ(differing, 0u);
+    };
+    present();
+    EXPECT_EQ(backend->partialFrames(), 0u) << "the first frame is drawn in full";
+
+    // The disc moves a little: only around it is drawn again.
+    scene.Find("dot")->transform.position.x = 2.5f;
+    present();
+    EXPECT_EQ(backend->partialFrames(), 1u);
+    EXPECT_LT(backend->lastRedrawShare(), 0.2);
+    const Picture partly = capture("partly.png");
+    backend->Invalidate();
+    present();
+    EXPECT_EQ(backend->partialFrames(), 1u);
+    EXPECT_DOUBLE_EQ(backend->lastRedrawShare(), 1.0);
+    expectSame(partly, capture("fully.png"));
+
+    // A label that changes, over the panel's shadow and the sky.
+    text->SetText("$2.00");
+    present();
+    EXPECT_EQ(backend->partialFrames(), 2u);
+    const Picture label = capture("label.png");
+    backend->Invalidate();
+    present();
+    expectSame(label, capture("label-full.png"));
+
+    // Two discs swap which is on top: no item changed its look, but what covers what did, so the
+    // whole frame is drawn again.
+    GameObject* other = scene.CreateObject("other");
+    other->AddComponent<SpriteRenderer>("dot", Vec2{2.0f, 2.0f}, 1)->color = Color::Hex("#2f80ed");
+    other->transform.position = {3.5f, 1.0f, 0.0f};
+    present();
+    const uint64_t partialBefore = backend->partialFrames();
+    scene.Find("dot")->GetComponent<SpriteRenderer>()->sortingOrder = 2;
+    present();
+    EXPECT_EQ(backend->partialFrames(), partialBefore);
+    EXPECT_DOUBLE_EQ(backend->lastRedrawShare(), 1.0);
+    const Picture swapped = capture("swapped.png");
+    // World (3, 1), where the discs overlap: the red one is on top now.
+    EXPECT_TRUE(Near(swapped.At(320 + 108, 180 - 36), Argb("#e5484d"))) << std::hex << swapped.At(428, 144);
+}
+
 TEST(SdlAudio, TheMixerIsTheAudioOutputWhileTheBackendLives) {
     SdlBackendOptions options;
     options.windowWidth = 320;

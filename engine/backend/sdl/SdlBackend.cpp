@@ -6,7 +6,9 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <algorithm>
 #include <map>
+#include <vector>
 
 #include "engine/backend/sdl/SdlAudio.h"
 #include "engine/backend/sdl/SdlPainter.h"
@@ -55,7 +57,28 @@ struct SdlBackend::Impl {
     uint64_t lastDigest = 0;
     uint64_t presented = 0;
     uint64_t skipped = 0;
+    uint64_t partial = 0;
+    double lastRedrawShare = 0.0;
     DrawList lastFrame;
+
+    // The picture on screen is kept in a texture, so that a frame where little changed redraws only
+    // the rectangles where its items differ from the last frame's and then copies the texture out.
+    struct ItemRecord {
+        uint64_t digest = 0;
+        SDL_Rect bounds{};
+        uint32_t index = 0;
+    };
+    SDL_Texture* target = nullptr;
+    int targetWidth = 0;
+    int targetHeight = 0;
+    bool targetsUnsupported = false;
+    std::vector<ItemRecord> previousItems;
+    std::vector<ItemRecord> currentItems;
+    std::vector<ItemRecord> sortedPrevious;
+    std::vector<ItemRecord> sortedCurrent;
+    std::vector<int64_t> matchedPrevious;  // per current item: the index of its match in the last frame, or -1
+    std::vector<uint8_t> previousMatched;
+    std::vector<SDL_Rect> damage;
     std::map<SDL_FingerID, uint8_t> fingers;
 
     struct sigaction previousTerm {};
@@ -64,13 +87,15 @@ struct SdlBackend::Impl {
 
     ~Impl() {
         if (presented + skipped > 0) {
-            LogInfo("frames: " + std::to_string(presented) + " drawn, " + std::to_string(skipped) + " unchanged and skipped");
+            LogInfo("frames: " + std::to_string(presented) + " drawn (" + std::to_string(partial) + " in part), " +
+                    std::to_string(skipped) + " unchanged and skipped");
         }
         if (audio) {
             InstallAudioOutput(nullptr);
             audio.reset();
         }
         painter.reset();
+        if (target != nullptr) SDL_DestroyTexture(target);
         if (renderer != nullptr) SDL_DestroyRenderer(renderer);
         if (window != nullptr) SDL_DestroyWindow(window);
         if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -146,6 +171,106 @@ struct SdlBackend::Impl {
         if (key.repeat != 0 && mapped != engine::Key::Backspace) return;
         input.PressKey(mapped);
         if (mapped == engine::Key::F11) SetFullscreenFlag(!IsFullscreen());
+    }
+
+    // Makes sure the screen texture matches the output; false when the renderer has no render
+    // targets, and then every frame is drawn in full straight to the window.
+    bool EnsureTarget(bool& fresh) {
+        fresh = false;
+        if (targetsUnsupported) return false;
+        int width = 0, height = 0;
+        SDL_GetRendererOutputSize(renderer, &width, &height);
+        if (target != nullptr && width == targetWidth && height == targetHeight) return true;
+        if (target != nullptr) SDL_DestroyTexture(target);
+        target = SDL_RenderTargetSupported(renderer)
+                     ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height)
+                     : nullptr;
+        if (target == nullptr) {
+            targetsUnsupported = true;
+            return false;
+        }
+        SDL_SetTextureBlendMode(target, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(target, SDL_ScaleModeNearest);
+        targetWidth = width;
+        targetHeight = height;
+        fresh = true;
+        return true;
+    }
+
+    void AddDamage(SDL_Rect rect) {
+        if (rect.w <= 0 || rect.h <= 0) return;
+        // Rectangles that touch or nearly touch become one, so a moving item is one region.
+        constexpr int kNear = 16;
+        bool merged = true;
+        while (merged) {
+            merged = false;
+            for (size_t i = 0; i < damage.size(); ++i) {
+                const SDL_Rect grown{damage[i].x - kNear, damage[i].y - kNear, damage[i].w + 2 * kNear, damage[i].h + 2 * kNear};
+                if (SDL_HasIntersection(&grown, &rect)) {
+                    SDL_UnionRect(&rect, &damage[i], &rect);
+                    damage[i] = damage.back();
+                    damage.pop_back();
+                    merged = true;
+                    break;
+                }
+            }
+        }
+        damage.push_back(rect);
+    }
+
+    // Compares this frame's items with the last frame's. Fills `damage` with where they differ and
+    // returns true, or returns false when the whole frame had better be drawn again (items changed
+    // their order, or most of the picture changed).
+    bool ComputeDamage(const SDL_Rect& viewport) {
+        damage.clear();
+        auto byDigest = [](const ItemRecord& a, const ItemRecord& b) {
+            return a.digest != b.digest ? a.digest < b.digest : a.index < b.index;
+        };
+        sortedPrevious.assign(previousItems.begin(), previousItems.end());
+        sortedCurrent.assign(currentItems.begin(), currentItems.end());
+        std::sort(sortedPrevious.begin(), sortedPrevious.end(), byDigest);
+        std::sort(sortedCurrent.begin(), sortedCurrent.end(), byDigest);
+        matchedPrevious.assign(currentItems.size(), -1);
+        previousMatched.assign(previousItems.size(), 0);
+        size_t i = 0, j = 0;
+        while (i < sortedPrevious.size() && j < sortedCurrent.size()) {
+            if (sortedPrevious[i].digest < sortedCurrent[j].digest) {
+                ++i;
+            } else if (sortedCurrent[j].digest < sortedPrevious[i].digest) {
+                ++j;
+            } else {
+                matchedPrevious[sortedCurrent[j].index] = sortedPrevious[i].index;
+                previousMatched[sortedPrevious[i].index] = 1;
+                ++i;
+                ++j;
+            }
+        }
+        // Items that stayed must keep their order, or what covers what has changed.
+        int64_t last = -1;
+        for (int64_t match : matchedPrevious) {
+            if (match < 0) continue;
+            if (match < last) return false;
+            last = match;
+        }
+        for (size_t k = 0; k < previousItems.size(); ++k) {
+            if (!previousMatched[k]) AddDamage(previousItems[k].bounds);
+        }
+        for (size_t k = 0; k < currentItems.size(); ++k) {
+            if (matchedPrevious[k] < 0) AddDamage(currentItems[k].bounds);
+        }
+        if (damage.size() > 12) {
+            SDL_Rect all = damage.front();
+            for (const SDL_Rect& rect : damage) SDL_UnionRect(&all, &rect, &all);
+            damage.assign(1, all);
+        }
+        double area = 0.0;
+        for (SDL_Rect& rect : damage) {
+            SDL_Rect clipped;
+            if (SDL_IntersectRect(&rect, &viewport, &clipped)) area += static_cast<double>(clipped.w) * clipped.h;
+        }
+        const double viewportArea = static_cast<double>(viewport.w) * viewport.h;
+        lastRedrawShare = viewportArea > 0.0 ? std::min(1.0, area / viewportArea) : 1.0;
+        return lastRedrawShare < 0.6;
     }
 
     bool IsFullscreen() const { return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
@@ -248,12 +373,22 @@ void SdlBackend::PumpEvents(Scene& scene) {
                     case SDL_WINDOWEVENT_LEAVE: input.SetPointerInside(false); break;
                     default: break;
                 }
-                s.dirty = true;
+                switch (event.window.event) {
+                    case SDL_WINDOWEVENT_EXPOSED:
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    case SDL_WINDOWEVENT_RESIZED:
+                    case SDL_WINDOWEVENT_SHOWN:
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_MAXIMIZED: s.dirty = true; break;
+                    default: break;
+                }
                 break;
             case SDL_RENDER_TARGETS_RESET:
             case SDL_RENDER_DEVICE_RESET:
-                // The renderer lost its textures: start the caches over.
+                // The renderer lost its textures: start the caches and the screen texture over.
                 s.painter = std::make_unique<sdl::Painter>(s.renderer, s.options.contentDir + "/sprites");
+                if (s.target != nullptr) SDL_DestroyTexture(s.target);
+                s.target = nullptr;
                 s.dirty = true;
                 break;
             case SDL_KEYDOWN: s.Key(scene, event.key, true); break;
@@ -301,7 +436,31 @@ void SdlBackend::Present(const DrawList& frame) {
         ++s.skipped;
         return;
     }
-    s.painter->Draw(frame);
+    sdl::Painter& painter = *s.painter;
+    painter.Prepare(frame);
+    s.currentItems.clear();
+    for (size_t i = 0; i < frame.items.size(); ++i) {
+        s.currentItems.push_back({frame.items[i].Digest(), painter.Bounds(frame.items[i]), static_cast<uint32_t>(i)});
+    }
+    bool freshTarget = false;
+    const bool useTarget = s.EnsureTarget(freshTarget);
+    // A moved camera or a new clear colour changes every pixel of the world.
+    const bool sameView = s.presentedOnce && frame.cameraPosition == s.lastFrame.cameraPosition &&
+                          frame.cameraOrthographicSize == s.lastFrame.cameraOrthographicSize &&
+                          frame.clearColor == s.lastFrame.clearColor;
+    const bool partial = useTarget && !freshTarget && !s.dirty && sameView && s.ComputeDamage(painter.ViewportRect());
+    if (useTarget) SDL_SetRenderTarget(s.renderer, s.target);
+    if (partial) {
+        painter.DrawRegions(frame, s.damage.data(), static_cast<int>(s.damage.size()));
+        ++s.partial;
+    } else {
+        painter.Draw(frame);
+        s.lastRedrawShare = 1.0;
+    }
+    if (useTarget) {
+        SDL_SetRenderTarget(s.renderer, nullptr);
+        SDL_RenderCopy(s.renderer, s.target, nullptr, nullptr);
+    }
     SDL_RenderPresent(s.renderer);
     if (!s.presentedOnce) {
         // One line at start-up saying what draws the game, which is what a bug report needs.
@@ -316,6 +475,7 @@ void SdlBackend::Present(const DrawList& frame) {
     s.dirty = false;
     s.presentedOnce = true;
     ++s.presented;
+    std::swap(s.previousItems, s.currentItems);
     s.lastFrame.clearColor = frame.clearColor;
     s.lastFrame.cameraPosition = frame.cameraPosition;
     s.lastFrame.cameraOrthographicSize = frame.cameraOrthographicSize;
@@ -328,9 +488,14 @@ bool SdlBackend::SaveScreenshot(const std::string& path) {
         LogError("screenshot: no frame has been presented yet");
         return false;
     }
-    // Draw the frame again into the back buffer and read it; the next Present draws afresh.
-    s.painter->Draw(s.lastFrame);
-    s.dirty = true;
+    // The screen texture holds exactly what was presented; without one, draw the frame again into
+    // the back buffer and read that (the next Present then draws afresh).
+    if (s.target != nullptr) {
+        SDL_SetRenderTarget(s.renderer, s.target);
+    } else {
+        s.painter->Draw(s.lastFrame);
+        s.dirty = true;
+    }
     int width = 0, height = 0;
     SDL_GetRendererOutputSize(s.renderer, &width, &height);
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -340,6 +505,7 @@ bool SdlBackend::SaveScreenshot(const std::string& path) {
     }
     bool ok = SDL_RenderReadPixels(s.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels, surface->pitch) == 0;
     if (!ok) sdl::LogSdlError("reading the window's pixels");
+    if (s.target != nullptr) SDL_SetRenderTarget(s.renderer, nullptr);
     const std::string temporary = path + ".part";
     ok = ok && IMG_SavePNG(surface, temporary.c_str()) == 0;
     SDL_FreeSurface(surface);
@@ -365,6 +531,9 @@ void SdlBackend::SetFullscreen(bool fullscreen) { impl_->SetFullscreenFlag(fulls
 bool SdlBackend::fullscreen() const { return impl_->IsFullscreen(); }
 uint64_t SdlBackend::presentedFrames() const { return impl_->presented; }
 uint64_t SdlBackend::skippedFrames() const { return impl_->skipped; }
+uint64_t SdlBackend::partialFrames() const { return impl_->partial; }
+double SdlBackend::lastRedrawShare() const { return impl_->lastRedrawShare; }
+void SdlBackend::Invalidate() { impl_->dirty = true; }
 
 SdlBackend::CacheStats SdlBackend::cacheStats() const {
     CacheStats stats;

@@ -19,7 +19,9 @@ namespace engine {
 // rather than one per frame) and cached by name and size; texts go through SDL_ttf with DejaVu Sans
 // and DejaVu Sans Bold, each label cached until its revision changes; rounded panels are drawn from
 // cached coverage textures with a soft drop shadow. A frame whose digest equals the last presented
-// one is not drawn again, unless the window was resized or uncovered.
+// one is not drawn again, unless the window was resized or uncovered; a frame where only some items
+// changed (a wind puff drifting, a label counting) redraws only the rectangles around them into a
+// screen texture, which is then copied to the window.
 //
 // Input: mouse and touch become pointer events in canvas pixels; Space, Enter, Escape (and the
 // phone's back key), F11 and Backspace become keys; typed text goes to Input::typedText. F11
@@ -58,6 +60,12 @@ public:
     // Frames drawn and frames skipped because nothing had changed (for tests and diagnostics).
     uint64_t presentedFrames() const;
     uint64_t skippedFrames() const;
+    // Frames of which only the changed rectangles were drawn again, and the share of the canvas
+    // that the last drawn frame redrew (1 for a full redraw).
+    uint64_t partialFrames() const;
+    double lastRedrawShare() const;
+    // Draws the next frame in full, whatever changed.
+    void Invalidate();
     // What the texture caches hold.
     struct CacheStats {
         size_t spriteTextures = 0;

@@ -301,40 +301,120 @@ Painter::Viewport Painter::ComputeViewport() const {
     return view;
 }
 
-SDL_FRect Painter::CanvasRect(const Viewport& view, Vec2 center, Vec2 size) const {
-    const float cx = view.x + view.w * 0.5f + center.x * view.canvasScale;
-    const float cy = view.y + view.h * 0.5f - center.y * view.canvasScale;
-    const float w = size.x * view.canvasScale;
-    const float h = size.y * view.canvasScale;
+SDL_FRect Painter::CanvasRect(Vec2 center, Vec2 size) const {
+    const float cx = view_.x + view_.w * 0.5f + center.x * view_.canvasScale;
+    const float cy = view_.y + view_.h * 0.5f - center.y * view_.canvasScale;
+    const float w = size.x * view_.canvasScale;
+    const float h = size.y * view_.canvasScale;
     return {cx - w * 0.5f, cy - h * 0.5f, w, h};
+}
+
+SDL_FRect Painter::WorldRect(Vec2 center, Vec2 size) const {
+    const float cx = view_.x + view_.w * 0.5f + (center.x - view_.camera.x) * view_.pixelsPerUnit;
+    const float cy = view_.y + view_.h * 0.5f - (center.y - view_.camera.y) * view_.pixelsPerUnit;
+    const float w = size.x * view_.pixelsPerUnit;
+    const float h = size.y * view_.pixelsPerUnit;
+    return {cx - w * 0.5f, cy - h * 0.5f, w, h};
+}
+
+void Painter::Prepare(const DrawList& frame) {
+    view_ = ComputeViewport();
+    view_.pixelsPerUnit = view_.h / (2.0f * std::max(0.001f, frame.cameraOrthographicSize));
+    view_.camera = {frame.cameraPosition.x, frame.cameraPosition.y};
+}
+
+SDL_Rect Painter::ViewportRect() const {
+    return {static_cast<int>(view_.x), static_cast<int>(view_.y), static_cast<int>(view_.w), static_cast<int>(view_.h)};
+}
+
+void Painter::DrawItems(const DrawList& frame, const SDL_Rect* region) {
+    for (const DrawItem& item : frame.items) {
+        if (item.opacity <= 0.0f) continue;
+        if (region != nullptr) {
+            const SDL_Rect bounds = Bounds(item);
+            if (!SDL_HasIntersection(&bounds, region)) continue;
+        }
+        switch (item.kind) {
+            case DrawKind::Sprite: DrawSprite(item); break;
+            case DrawKind::Rect: DrawRect(item); break;
+            case DrawKind::Text: DrawText(item); break;
+        }
+    }
 }
 
 void Painter::Draw(const DrawList& frame) {
     ++frame_;
-    Viewport view = ComputeViewport();
-    view.pixelsPerUnit = view.h / (2.0f * std::max(0.001f, frame.cameraOrthographicSize));
-    view.camera = {frame.cameraPosition.x, frame.cameraPosition.y};
-
+    Prepare(frame);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    const SDL_Rect clip{static_cast<int>(view.x), static_cast<int>(view.y), static_cast<int>(view.w), static_cast<int>(view.h)};
+    const SDL_Rect clip = ViewportRect();
     SDL_SetRenderDrawColor(renderer_, Channel(frame.clearColor.r), Channel(frame.clearColor.g), Channel(frame.clearColor.b), 255);
     SDL_RenderFillRect(renderer_, &clip);
     // Nothing spills over the letterbox bars.
     SDL_RenderSetClipRect(renderer_, &clip);
+    DrawItems(frame, nullptr);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    Trim();
+}
 
-    for (const DrawItem& item : frame.items) {
-        if (item.opacity <= 0.0f) continue;
-        switch (item.kind) {
-            case DrawKind::Sprite: DrawSprite(view, item); break;
-            case DrawKind::Rect: DrawRect(view, item); break;
-            case DrawKind::Text: DrawText(view, item); break;
-        }
+void Painter::DrawRegions(const DrawList& frame, const SDL_Rect* rects, int count) {
+    ++frame_;
+    Prepare(frame);
+    const SDL_Rect viewport = ViewportRect();
+    for (int i = 0; i < count; ++i) {
+        SDL_Rect region;
+        if (!SDL_IntersectRect(&rects[i], &viewport, &region)) continue;
+        SDL_RenderSetClipRect(renderer_, &region);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, Channel(frame.clearColor.r), Channel(frame.clearColor.g), Channel(frame.clearColor.b), 255);
+        SDL_RenderFillRect(renderer_, &region);
+        DrawItems(frame, &region);
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
     Trim();
+}
+
+SDL_Rect Painter::Bounds(const DrawItem& item) {
+    SDL_FRect box{0, 0, 0, 0};
+    bool drawn = false;
+    switch (item.kind) {
+        case DrawKind::Sprite: {
+            SpriteSource* source = nullptr;
+            drawn = PlaceSprite(item, source, box);
+            if (drawn && item.rotation != 0.0f) {
+                // The box turned about its centre fits in this one.
+                const float radians = item.rotation * 3.14159265f / 180.0f;
+                const float c = std::abs(std::cos(radians));
+                const float s = std::abs(std::sin(radians));
+                const float w = box.w * c + box.h * s;
+                const float h = box.w * s + box.h * c;
+                box = {box.x + box.w * 0.5f - w * 0.5f, box.y + box.h * 0.5f - h * 0.5f, w, h};
+            }
+            break;
+        }
+        case DrawKind::Rect: {
+            RectPlacement place;
+            drawn = PlaceRect(item, place);
+            box = place.box;
+            if (drawn && item.shadow) SDL_UnionFRect(&box, &place.shadowAt, &box);
+            break;
+        }
+        case DrawKind::Text: {
+            TextPlacement place;
+            drawn = PlaceText(item, place);
+            box = place.at;
+            if (drawn && place.entry->shadow.texture != nullptr) SDL_UnionFRect(&box, &place.shadowAt, &box);
+            break;
+        }
+    }
+    if (!drawn || item.opacity <= 0.0f) return {0, 0, 0, 0};
+    const int x0 = static_cast<int>(std::floor(box.x)) - 2;
+    const int y0 = static_cast<int>(std::floor(box.y)) - 2;
+    const int x1 = static_cast<int>(std::ceil(box.x + box.w)) + 2;
+    const int y1 = static_cast<int>(std::ceil(box.y + box.h)) + 2;
+    return {x0, y0, x1 - x0, y1 - y0};
 }
 
 size_t Painter::spriteTextures() const {
@@ -412,29 +492,26 @@ SDL_Texture* Painter::SpriteTexture(const std::string& name, SpriteSource& sourc
     return entry.texture;
 }
 
-void Painter::DrawSprite(const Viewport& view, const DrawItem& item) {
-    if (item.sprite == nullptr) return;
-    SpriteSource& source = Source(*item.sprite);
-    if (!source.ok) return;
-    SDL_FRect box;
-    if (item.space == DrawSpace::World) {
-        const float cx = view.x + view.w * 0.5f + (item.center.x - view.camera.x) * view.pixelsPerUnit;
-        const float cy = view.y + view.h * 0.5f - (item.center.y - view.camera.y) * view.pixelsPerUnit;
-        const float w = item.size.x * view.pixelsPerUnit;
-        const float h = item.size.y * view.pixelsPerUnit;
-        box = {cx - w * 0.5f, cy - h * 0.5f, w, h};
-    } else {
-        box = CanvasRect(view, item.center, item.size);
-    }
+bool Painter::PlaceSprite(const DrawItem& item, SpriteSource*& source, SDL_FRect& box) {
+    if (item.sprite == nullptr) return false;
+    source = &Source(*item.sprite);
+    if (!source->ok) return false;
+    box = item.space == DrawSpace::World ? WorldRect(item.center, item.size) : CanvasRect(item.center, item.size);
     if (item.preserveAspect) {
         // Fit the picture into the box without stretching it, centred.
-        const float fit = std::min(box.w / source.width, box.h / source.height);
-        const float w = source.width * fit;
-        const float h = source.height * fit;
+        const float fit = std::min(box.w / source->width, box.h / source->height);
+        const float w = source->width * fit;
+        const float h = source->height * fit;
         box = {box.x + (box.w - w) * 0.5f, box.y + (box.h - h) * 0.5f, w, h};
     }
-    if (box.w < 0.5f || box.h < 0.5f) return;
-    SDL_Texture* texture = SpriteTexture(*item.sprite, source, box.w, box.h);
+    return box.w >= 0.5f && box.h >= 0.5f;
+}
+
+void Painter::DrawSprite(const DrawItem& item) {
+    SpriteSource* source = nullptr;
+    SDL_FRect box;
+    if (!PlaceSprite(item, source, box)) return;
+    SDL_Texture* texture = SpriteTexture(*item.sprite, *source, box.w, box.h);
     if (texture == nullptr) return;
     SDL_SetTextureColorMod(texture, Channel(item.color.r), Channel(item.color.g), Channel(item.color.b));
     SDL_SetTextureAlphaMod(texture, Channel(item.color.a * item.opacity));
@@ -512,42 +589,44 @@ SDL_Texture* Painter::ShadowTexture(int width, int height, int radius, int sigma
     return entry.texture;
 }
 
-void Painter::DrawRect(const Viewport& view, const DrawItem& item) {
-    const SDL_FRect box = item.space == DrawSpace::Canvas
-                              ? CanvasRect(view, item.center, item.size)
-                              : SDL_FRect{view.x + view.w * 0.5f + (item.center.x - view.camera.x - item.size.x * 0.5f) * view.pixelsPerUnit,
-                                          view.y + view.h * 0.5f - (item.center.y - view.camera.y + item.size.y * 0.5f) * view.pixelsPerUnit,
-                                          item.size.x * view.pixelsPerUnit, item.size.y * view.pixelsPerUnit};
-    if (box.w < 0.5f || box.h < 0.5f) return;
-    const float pixelScale = item.space == DrawSpace::Canvas ? view.canvasScale : view.pixelsPerUnit;
-    const int width = std::max(1, static_cast<int>(std::lround(box.w)));
-    const int height = std::max(1, static_cast<int>(std::lround(box.h)));
-    const int radius = static_cast<int>(std::lround(item.cornerRadius * pixelScale));
-    const float alpha = item.color.a * item.opacity;
+bool Painter::PlaceRect(const DrawItem& item, RectPlacement& place) const {
+    place.box = item.space == DrawSpace::Canvas ? CanvasRect(item.center, item.size) : WorldRect(item.center, item.size);
+    if (place.box.w < 0.5f || place.box.h < 0.5f) return false;
+    const float pixelScale = item.space == DrawSpace::Canvas ? view_.canvasScale : view_.pixelsPerUnit;
+    place.width = std::max(1, static_cast<int>(std::lround(place.box.w)));
+    place.height = std::max(1, static_cast<int>(std::lround(place.box.h)));
+    place.radius = static_cast<int>(std::lround(item.cornerRadius * pixelScale));
+    place.sigma = std::max(1, static_cast<int>(std::lround(kShadowBlur * 0.5f * view_.canvasScale)));
+    place.margin = 3 * place.sigma;
+    place.shadowAt = {place.box.x - static_cast<float>(place.margin),
+                      place.box.y - static_cast<float>(place.margin) + kShadowOffset * view_.canvasScale,
+                      static_cast<float>(place.width + 2 * place.margin), static_cast<float>(place.height + 2 * place.margin)};
+    return true;
+}
 
+void Painter::DrawRect(const DrawItem& item) {
+    RectPlacement place;
+    if (!PlaceRect(item, place)) return;
+    const float alpha = item.color.a * item.opacity;
     if (item.shadow) {
-        const int sigma = std::max(1, static_cast<int>(std::lround(kShadowBlur * 0.5f * view.canvasScale)));
         int margin = 0;
-        if (SDL_Texture* shadow = ShadowTexture(width, height, radius, sigma, margin)) {
+        if (SDL_Texture* shadow = ShadowTexture(place.width, place.height, place.radius, place.sigma, margin)) {
             SDL_SetTextureColorMod(shadow, 0, 0, 0);
             SDL_SetTextureAlphaMod(shadow, Channel(kShadowAlpha * alpha));
-            const SDL_FRect at{box.x - static_cast<float>(margin),
-                               box.y - static_cast<float>(margin) + kShadowOffset * view.canvasScale,
-                               static_cast<float>(width + 2 * margin), static_cast<float>(height + 2 * margin)};
-            SDL_RenderCopyF(renderer_, shadow, nullptr, &at);
+            SDL_RenderCopyF(renderer_, shadow, nullptr, &place.shadowAt);
         }
     }
-    if (radius <= 0) {
+    if (place.radius <= 0) {
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(renderer_, Channel(item.color.r), Channel(item.color.g), Channel(item.color.b), Channel(alpha));
-        SDL_RenderFillRectF(renderer_, &box);
+        SDL_RenderFillRectF(renderer_, &place.box);
         return;
     }
-    SDL_Texture* panel = PanelTexture(width, height, radius);
+    SDL_Texture* panel = PanelTexture(place.width, place.height, place.radius);
     if (panel == nullptr) return;
     SDL_SetTextureColorMod(panel, Channel(item.color.r), Channel(item.color.g), Channel(item.color.b));
     SDL_SetTextureAlphaMod(panel, Channel(alpha));
-    const SDL_FRect at{box.x, box.y, static_cast<float>(width), static_cast<float>(height)};
+    const SDL_FRect at{place.box.x, place.box.y, static_cast<float>(place.width), static_cast<float>(place.height)};
     SDL_RenderCopyF(renderer_, panel, nullptr, &at);
 }
 
@@ -671,35 +750,40 @@ const Painter::TextEntry* Painter::TextTexture(const DrawItem& item, const TextK
     return &entry;
 }
 
-void Painter::DrawText(const Viewport& view, const DrawItem& item) {
-    if (item.runs == nullptr || item.runs->empty()) return;
-    const float pixelScale = item.fontScale * view.canvasScale;
-    const SDL_FRect box = CanvasRect(view, item.center, item.size);
+bool Painter::PlaceText(const DrawItem& item, TextPlacement& place) {
+    if (item.runs == nullptr || item.runs->empty()) return false;
+    place.pixelScale = item.fontScale * view_.canvasScale;
+    const SDL_FRect box = CanvasRect(item.center, item.size);
     TextKey key;
     key.revision = item.textRevision;
-    key.scaleMilli = static_cast<int32_t>(std::lround(pixelScale * 1000.0f));
+    key.scaleMilli = static_cast<int32_t>(std::lround(place.pixelScale * 1000.0f));
     key.wrapWidth = static_cast<int32_t>(std::floor(box.w));
     key.align = static_cast<uint8_t>(item.align);
     key.shadow = item.shadow;
-    const TextEntry* entry = TextTexture(item, key, pixelScale);
-    if (entry == nullptr || entry->glyphs.texture == nullptr) return;
-
-    const float w = static_cast<float>(entry->glyphs.width);
-    const float h = static_cast<float>(entry->glyphs.height);
-    const float pad = static_cast<float>(entry->pad);
+    place.entry = TextTexture(item, key, place.pixelScale);
+    if (place.entry == nullptr || place.entry->glyphs.texture == nullptr) return false;
+    const float w = static_cast<float>(place.entry->glyphs.width);
+    const float h = static_cast<float>(place.entry->glyphs.height);
+    const float pad = static_cast<float>(place.entry->pad);
     float left = box.x + (box.w - (w - 2.0f * pad)) * 0.5f - pad;
     if (item.align == TextAlign::Left) left = box.x - pad;
     if (item.align == TextAlign::Right) left = box.x + box.w - w + pad;
     // Whole pixels keep the glyphs as sharp as they were rendered.
-    const SDL_FRect at{std::round(left), std::round(box.y + (box.h - h) * 0.5f), w, h};
+    place.at = {std::round(left), std::round(box.y + (box.h - h) * 0.5f), w, h};
+    place.shadowAt = {place.at.x, place.at.y + std::round(kTextShadowOffset * place.pixelScale), w, h};
+    return true;
+}
+
+void Painter::DrawText(const DrawItem& item) {
+    TextPlacement place;
+    if (!PlaceText(item, place)) return;
     const float alpha = item.opacity;
-    if (entry->shadow.texture != nullptr) {
-        SDL_SetTextureAlphaMod(entry->shadow.texture, Channel(kTextShadowAlpha * alpha));
-        const SDL_FRect shadowAt{at.x, at.y + std::round(kTextShadowOffset * pixelScale), w, h};
-        SDL_RenderCopyF(renderer_, entry->shadow.texture, nullptr, &shadowAt);
+    if (place.entry->shadow.texture != nullptr) {
+        SDL_SetTextureAlphaMod(place.entry->shadow.texture, Channel(kTextShadowAlpha * alpha));
+        SDL_RenderCopyF(renderer_, place.entry->shadow.texture, nullptr, &place.shadowAt);
     }
-    SDL_SetTextureAlphaMod(entry->glyphs.texture, Channel(alpha));
-    SDL_RenderCopyF(renderer_, entry->glyphs.texture, nullptr, &at);
+    SDL_SetTextureAlphaMod(place.entry->glyphs.texture, Channel(alpha));
+    SDL_RenderCopyF(renderer_, place.entry->glyphs.texture, nullptr, &place.at);
 }
 
 void Painter::Trim() {

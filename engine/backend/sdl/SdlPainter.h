@@ -49,6 +49,19 @@ public:
     // caller presents (or reads back) the result.
     void Draw(const DrawList& frame);
 
+    // Redraws only within the given rectangles (output pixels) of a picture that already shows an
+    // earlier frame: each rectangle is filled with the clear colour and every item that reaches
+    // into it is drawn again, in order, clipped to it. The outcome is the picture Draw would give.
+    void DrawRegions(const DrawList& frame, const SDL_Rect* rects, int count);
+
+    // Works out where the frame goes in the output; Bounds needs it first.
+    void Prepare(const DrawList& frame);
+    // The output pixels an item can touch, its shadow included, a little generously (filtering
+    // spreads a picture by a pixel); an empty rectangle when it draws nothing.
+    SDL_Rect Bounds(const DrawItem& item);
+    // The letterboxed canvas in output pixels.
+    SDL_Rect ViewportRect() const;
+
     // What the caches hold, for tests and diagnostics.
     size_t spriteTextures() const;
     size_t textTextures() const { return texts_.size(); }
@@ -92,11 +105,29 @@ private:
         int pad = 0;  // transparent margin around the lines, for the shadow's blur
     };
 
+    struct TextPlacement {
+        const TextEntry* entry = nullptr;
+        SDL_FRect at{};
+        SDL_FRect shadowAt{};
+        float pixelScale = 1.0f;
+    };
+    struct RectPlacement {
+        SDL_FRect box{};
+        int width = 0, height = 0, radius = 0;
+        int sigma = 0, margin = 0;  // of the shadow
+        SDL_FRect shadowAt{};
+    };
+
     Viewport ComputeViewport() const;
-    SDL_FRect CanvasRect(const Viewport& view, Vec2 center, Vec2 size) const;
-    void DrawSprite(const Viewport& view, const DrawItem& item);
-    void DrawRect(const Viewport& view, const DrawItem& item);
-    void DrawText(const Viewport& view, const DrawItem& item);
+    SDL_FRect CanvasRect(Vec2 center, Vec2 size) const;
+    SDL_FRect WorldRect(Vec2 center, Vec2 size) const;
+    bool PlaceSprite(const DrawItem& item, SpriteSource*& source, SDL_FRect& box);
+    bool PlaceRect(const DrawItem& item, RectPlacement& place) const;
+    bool PlaceText(const DrawItem& item, TextPlacement& place);
+    void DrawItems(const DrawList& frame, const SDL_Rect* region);
+    void DrawSprite(const DrawItem& item);
+    void DrawRect(const DrawItem& item);
+    void DrawText(const DrawItem& item);
 
     SpriteSource& Source(const std::string& name);
     SDL_Texture* SpriteTexture(const std::string& name, SpriteSource& source, float pixelWidth, float pixelHeight);
@@ -107,6 +138,7 @@ private:
     void Trim();
 
     SDL_Renderer* renderer_;
+    Viewport view_;
     std::string spritesDir_;
     FontLibrary fonts_;
     std::unordered_map<std::string, SpriteSource> sources_;
