@@ -24,7 +24,9 @@ namespace {
 double ProcessCpuSeconds() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; };
+    auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
+    };
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
@@ -74,8 +76,12 @@ void IdleMenu(benchmark::State& state, bool wind) {
     session.Quit();
 }
 
-void BM_IdleMenu(benchmark::State& state) { IdleMenu(state, true); }
-void BM_IdleMenuWithoutWind(benchmark::State& state) { IdleMenu(state, false); }
+void BM_IdleMenu(benchmark::State& state) {
+    IdleMenu(state, true);
+}
+void BM_IdleMenuWithoutWind(benchmark::State& state) {
+    IdleMenu(state, false);
+}
 BENCHMARK(BM_IdleMenu)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IdleMenuWithoutWind)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 

@@ -12,7 +12,7 @@ class Scene;
 // (keys, pointer, pause/resume when minimised and restored, quit on close) and turns each frame's draw
 // list into pixels; the audio output it installs turns sound requests into samples.
 class Backend {
-public:
+  public:
     virtual ~Backend() = default;
 
     // Reads the machine's events for this tick into the scene's input and application notifications.
@@ -20,7 +20,10 @@ public:
     // Shows the frame (a backend may skip a frame whose digest did not change).
     virtual void Present(const DrawList& frame) = 0;
     // Writes the last presented frame to a PNG file; false (with a log line) when it cannot.
-    virtual bool SaveScreenshot(const std::string& path) { (void)path; return false; }
+    virtual bool SaveScreenshot(const std::string& path) {
+        (void)path;
+        return false;
+    }
     // True once the player closed the window or the process was asked to end.
     virtual bool QuitRequested() const { return false; }
     // True while the game is in the background (its window minimised). The host runs no ticks then,
@@ -33,9 +36,12 @@ public:
 
 // No window and no sound: keeps the last frame for assertions. Every test and tool uses it.
 class HeadlessBackend final : public Backend {
-public:
+  public:
     void PumpEvents(Scene&) override {}
-    void Present(const DrawList& frame) override { lastFrame = frame; ++presented; }
+    void Present(const DrawList& frame) override {
+        lastFrame = frame;
+        ++presented;
+    }
     DrawList lastFrame;
     uint64_t presented = 0;
 };

@@ -8,7 +8,7 @@ namespace {
 // FNV-1a over the bytes of each field, then a final avalanche so that close frames give digests far
 // apart. Fields are hashed one by one, never as whole structs, so padding bytes cannot leak in.
 class Hasher {
-public:
+  public:
     void Bytes(const void* data, size_t size) {
         const auto* bytes = static_cast<const unsigned char*>(data);
         for (size_t i = 0; i < size; ++i) {
@@ -41,7 +41,7 @@ public:
         return x;
     }
 
-private:
+  private:
     uint64_t state_ = 0xcbf29ce484222325ULL;
 };
 

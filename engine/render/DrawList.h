@@ -22,19 +22,19 @@ struct DrawItem {
     DrawKind kind = DrawKind::Sprite;
     DrawSpace space = DrawSpace::World;
     Vec2 center{};
-    Vec2 size{};           // full width and height (a text's box)
+    Vec2 size{};            // full width and height (a text's box)
     float rotation = 0.0f;  // degrees, counter-clockwise
     bool flipX = false;
     Color color{};         // tint of a sprite, fill of a rect, base colour of a text
     float opacity = 1.0f;  // from CanvasGroups and disabled looks
     float cornerRadius = 0.0f;
-    bool shadow = false;   // Rect: the panel's soft drop shadow; Text: a soft shadow under the glyphs
-    bool preserveAspect = false;                     // Sprite: fit the picture into the box unstretched
-    const std::string* sprite = nullptr;             // Sprite
-    const std::vector<TextRun>* runs = nullptr;      // Text
-    uint64_t textRevision = 0;                       // Text: changes when the runs change
-    TextAlign align = TextAlign::Center;             // Text
-    float fontScale = 1.0f;                          // Text: run sizes are multiplied by this
+    bool shadow = false;          // Rect: the panel's soft drop shadow; Text: a soft shadow under the glyphs
+    bool preserveAspect = false;  // Sprite: fit the picture into the box unstretched
+    const std::string* sprite = nullptr;         // Sprite
+    const std::vector<TextRun>* runs = nullptr;  // Text
+    uint64_t textRevision = 0;                   // Text: changes when the runs change
+    TextAlign align = TextAlign::Center;         // Text
+    float fontScale = 1.0f;                      // Text: run sizes are multiplied by this
 
     // Bookkeeping of the frame builder, not part of the look: the world sprites' sorting order and
     // their place in hierarchy order, and the object that drew the item (for tests and diagnostics).

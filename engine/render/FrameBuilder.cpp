@@ -35,7 +35,7 @@ struct WorldFrame {
 };
 
 class Builder {
-public:
+  public:
     Builder(Scene& scene, DrawList& list) : scene_(scene), list_(list) {
         const Camera& camera = scene.camera();
         viewCenter_ = {camera.position.x, camera.position.y};
@@ -48,7 +48,8 @@ public:
         // Sorting order, then hierarchy order: the sequence makes the order total, so the in-place
         // (allocation-free) sort gives the same result as a stable one.
         std::sort(list_.items.begin(), list_.items.end(), [](const DrawItem& a, const DrawItem& b) {
-            return a.sortingOrder != b.sortingOrder ? a.sortingOrder < b.sortingOrder : a.sequence < b.sequence;
+            return a.sortingOrder != b.sortingOrder ? a.sortingOrder < b.sortingOrder
+                                                    : a.sequence < b.sequence;
         });
     }
 
@@ -62,7 +63,7 @@ public:
         }
     }
 
-private:
+  private:
     void WorldNode(GameObject& object, const WorldFrame& parent) {
         if (!object.activeSelf() || object.IsDestroyed()) return;
         WorldFrame frame;
@@ -200,12 +201,14 @@ private:
         const float trackWidth = std::max(0.0f, box.x - knob);
         const float trackHeight = std::max(6.0f * scale, box.y * 0.22f);
         const float span = slider.maxValue - slider.minValue;
-        const float fraction = span != 0.0f ? std::clamp((slider.value() - slider.minValue) / span, 0.0f, 1.0f) : 0.0f;
+        const float fraction =
+            span != 0.0f ? std::clamp((slider.value() - slider.minValue) / span, 0.0f, 1.0f) : 0.0f;
         const float left = node.center.x - trackWidth * 0.5f;
         Panel(node, node.center, {trackWidth, trackHeight}, kSliderTrack, trackHeight * 0.5f, false);
         const float filled = trackWidth * fraction;
         if (filled > 0.5f) {
-            Panel(node, {left + filled * 0.5f, node.center.y}, {filled, trackHeight}, kAccent, trackHeight * 0.5f, false);
+            Panel(node, {left + filled * 0.5f, node.center.y}, {filled, trackHeight}, kAccent,
+                  trackHeight * 0.5f, false);
         }
         Panel(node, {left + filled, node.center.y}, {knob, knob}, kKnob, knob * 0.5f, true);
     }
@@ -220,7 +223,8 @@ private:
         Panel(node, center, {width, height}, toggle.isOn() ? kAccent : kToggleOff, height * 0.5f, false);
         const float knob = height * 0.8f;
         const float travel = (width - height) * 0.5f;
-        Panel(node, {center.x + (toggle.isOn() ? travel : -travel), center.y}, {knob, knob}, kKnob, knob * 0.5f, true);
+        Panel(node, {center.x + (toggle.isOn() ? travel : -travel), center.y}, {knob, knob}, kKnob,
+              knob * 0.5f, true);
     }
 
     void FieldShapes(const CanvasNode& node, const InputField& field, float scale) {

@@ -23,7 +23,7 @@ void BuildDrawList(Scene& scene, DrawList& list);
 
 // The looks of a button under the pointer, exposed so tests and other renderers agree on them.
 inline constexpr float kPressedScale = 0.95f;
-inline constexpr float kHoverLighten = 0.12f;  // mixed towards white
+inline constexpr float kHoverLighten = 0.12f;   // mixed towards white
 inline constexpr float kPressedDarken = 0.14f;  // mixed towards black
 
 }  // namespace engine

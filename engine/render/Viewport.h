@@ -14,7 +14,7 @@ struct Letterbox {
     static constexpr float kCanvasWidth = 1920.0f;
     static constexpr float kCanvasHeight = 1080.0f;
 
-    float x = 0.0f;       // output pixels of the canvas's top left corner
+    float x = 0.0f;  // output pixels of the canvas's top left corner
     float y = 0.0f;
     float width = kCanvasWidth;
     float height = kCanvasHeight;

@@ -50,15 +50,24 @@ inline ObjectWidgets ClassifyWidgets(const GameObject& object) {
     for (const auto& component : object.components()) {
         Component* c = component.get();
         const std::type_info& type = typeid(*c);
-        if (type == typeid(RectSize)) found.rect = static_cast<RectSize*>(c);
-        else if (type == typeid(Image)) found.image = static_cast<Image*>(c);
-        else if (type == typeid(Text)) found.text = static_cast<Text*>(c);
-        else if (type == typeid(Button)) found.button = static_cast<Button*>(c);
-        else if (type == typeid(CanvasGroup)) found.group = static_cast<CanvasGroup*>(c);
-        else if (type == typeid(Slider)) found.slider = static_cast<Slider*>(c);
-        else if (type == typeid(Toggle)) found.toggle = static_cast<Toggle*>(c);
-        else if (type == typeid(InputField)) found.inputField = static_cast<InputField*>(c);
-        else if (type == typeid(Canvas)) found.canvas = static_cast<Canvas*>(c);
+        if (type == typeid(RectSize))
+            found.rect = static_cast<RectSize*>(c);
+        else if (type == typeid(Image))
+            found.image = static_cast<Image*>(c);
+        else if (type == typeid(Text))
+            found.text = static_cast<Text*>(c);
+        else if (type == typeid(Button))
+            found.button = static_cast<Button*>(c);
+        else if (type == typeid(CanvasGroup))
+            found.group = static_cast<CanvasGroup*>(c);
+        else if (type == typeid(Slider))
+            found.slider = static_cast<Slider*>(c);
+        else if (type == typeid(Toggle))
+            found.toggle = static_cast<Toggle*>(c);
+        else if (type == typeid(InputField))
+            found.inputField = static_cast<InputField*>(c);
+        else if (type == typeid(Canvas))
+            found.canvas = static_cast<Canvas*>(c);
     }
     return found;
 }
@@ -72,8 +81,8 @@ inline constexpr float kDisabledOpacity = 0.4f;
 struct CanvasNode {
     GameObject* object = nullptr;
     ObjectWidgets widgets;
-    Vec2 center{};        // canvas reference pixels
-    Vec2 size{};          // RectSize times the accumulated scale; zero without a RectSize
+    Vec2 center{};  // canvas reference pixels
+    Vec2 size{};    // RectSize times the accumulated scale; zero without a RectSize
     Vec2 scale{1.0f, 1.0f};
     float opacity = 1.0f;
     GameObject* control = nullptr;  // the nearest object at or above this one with a control
@@ -93,7 +102,8 @@ void WalkCanvasNode(GameObject& object, Vec2 parentCenter, Vec2 parentScale, flo
                    parentCenter.y + object.transform.position.y * parentScale.y};
     node.scale = {parentScale.x * object.transform.scale.x, parentScale.y * object.transform.scale.y};
     if (node.widgets.rect != nullptr) {
-        node.size = {node.widgets.rect->width * std::abs(node.scale.x), node.widgets.rect->height * std::abs(node.scale.y)};
+        node.size = {node.widgets.rect->width * std::abs(node.scale.x),
+                     node.widgets.rect->height * std::abs(node.scale.y)};
     }
     node.opacity = parentOpacity;
     if (node.widgets.group != nullptr) node.opacity *= std::clamp(node.widgets.group->alpha, 0.0f, 1.0f);

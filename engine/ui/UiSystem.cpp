@@ -127,12 +127,13 @@ void UiSystem::HandleEvent(const PointerEvent& event) {
         case PointerPhase::Up: {
             if (!pressing_ || event.pointerId != pressPointer_) return;
             GameObject* target = pressTarget_.Get();
-            const bool onTarget = target != nullptr && dragging_.Get() == nullptr &&
-                                  HitTest(event.position).control == target;
+            const bool onTarget =
+                target != nullptr && dragging_.Get() == nullptr && HitTest(event.position).control == target;
             ReleasePress();
             if (!onTarget) return;
             if (auto* button = target->GetComponent<Button>()) button->Click();
-            if (auto* toggle = target->GetComponent<Toggle>(); toggle != nullptr && Usable(target)) toggle->Flip();
+            if (auto* toggle = target->GetComponent<Toggle>(); toggle != nullptr && Usable(target))
+                toggle->Flip();
             return;
         }
     }

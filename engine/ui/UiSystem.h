@@ -38,13 +38,13 @@ struct UiHit {
 // The game reads `pointerDowns()` to react to taps on the world: each down of this tick with
 // whether it landed on an interface element.
 class UiSystem final : public SceneSystem {
-public:
+  public:
     explicit UiSystem(Scene& scene) : scene_(scene) {}
 
     void BeginTick() override;
 
     struct PointerDown {
-        Vec2 position{};   // canvas reference pixels
+        Vec2 position{};  // canvas reference pixels
         bool overUi = false;
         uint8_t pointerId = 0;
     };
@@ -62,7 +62,7 @@ public:
     // The hit test at a canvas point, under the rules above.
     UiHit HitTest(Vec2 point) const;
 
-private:
+  private:
     void HandleEvent(const PointerEvent& event);
     void UpdateHover();
     void ReleasePress();

@@ -14,9 +14,9 @@ bool ParseColorName(std::string_view name, Color& out) {
         const char* hex;
     };
     static constexpr Named kNamed[] = {
-        {"red", "#e5484d"},    {"yellow", "#f5b700"}, {"white", "#ffffff"}, {"black", "#1d1d1f"},
-        {"green", "#30a46c"},  {"blue", "#2f80ed"},   {"orange", "#f76b15"}, {"grey", "#6b6b73"},
-        {"gray", "#6b6b73"},   {"lightblue", "#8ec5ff"},
+        {"red", "#e5484d"},   {"yellow", "#f5b700"},    {"white", "#ffffff"},  {"black", "#1d1d1f"},
+        {"green", "#30a46c"}, {"blue", "#2f80ed"},      {"orange", "#f76b15"}, {"grey", "#6b6b73"},
+        {"gray", "#6b6b73"},  {"lightblue", "#8ec5ff"},
     };
     if (!name.empty() && name.front() == '#') {
         std::string copy(name);
@@ -37,7 +37,8 @@ bool ParseColorName(std::string_view name, Color& out) {
 namespace {
 
 std::string_view Unquote(std::string_view value) {
-    if (value.size() >= 2 && (value.front() == '\'' || value.front() == '"') && value.back() == value.front()) {
+    if (value.size() >= 2 && (value.front() == '\'' || value.front() == '"') &&
+        value.back() == value.front()) {
         return value.substr(1, value.size() - 2);
     }
     return value;
@@ -207,7 +208,8 @@ void InputField::Backspace(Notify notify) {
 
 const InputField::RunCache& InputField::Cached(bool withCaret) const {
     RunCache& cache = withCaret ? caret_ : plain_;
-    if (cache.revision == 0 || cache.source != text || cache.size != fontSize || !(cache.color == textColor)) {
+    if (cache.revision == 0 || cache.source != text || cache.size != fontSize ||
+        !(cache.color == textColor)) {
         cache.source = text;
         cache.size = fontSize;
         cache.color = textColor;
@@ -228,8 +230,12 @@ const InputField::RunCache& InputField::Cached(bool withCaret) const {
     return cache;
 }
 
-const std::vector<TextRun>& InputField::Runs(bool withCaret) const { return Cached(withCaret).runs; }
-uint64_t InputField::Revision(bool withCaret) const { return Cached(withCaret).revision; }
+const std::vector<TextRun>& InputField::Runs(bool withCaret) const {
+    return Cached(withCaret).runs;
+}
+uint64_t InputField::Revision(bool withCaret) const {
+    return Cached(withCaret).revision;
+}
 
 void CanvasGroup::CrossFadeAlpha(float target, float seconds) {
     from_ = alpha;

@@ -15,13 +15,13 @@ namespace engine {
 
 // Marks the root of the interface tree. `sortingOrder` orders several canvases (higher on top).
 class Canvas final : public Component {
-public:
+  public:
     int sortingOrder = 0;
 };
 
 // The box of an interface object, centred on its position.
 class RectSize final : public Component {
-public:
+  public:
     RectSize() = default;
     RectSize(float w, float h) : width(w), height(h) {}
     float width = 100.0f;
@@ -42,7 +42,7 @@ struct TextRun {
 // <size=N>, <size='N'>, <b> and their closing tags; the runs are parsed again only when the text
 // changes, so a label whose text stays the same costs nothing per frame.
 class Text final : public Component {
-public:
+  public:
     std::string text;
     float fontSize = 32.0f;
     Color color = Color::Hex("#2b2b2e");
@@ -63,7 +63,7 @@ public:
         return revision_;
     }
 
-private:
+  private:
     mutable std::vector<TextRun> runs_;
     mutable std::string parsedText_;
     mutable float parsedSize_ = -1.0f;
@@ -79,7 +79,7 @@ bool ParseColorName(std::string_view name, Color& out);
 
 // A picture from content/sprites by name, or a flat rounded panel when `sprite` is empty.
 class Image final : public Component {
-public:
+  public:
     std::string sprite;
     Color color{1.0f, 1.0f, 1.0f, 1.0f};
     float cornerRadius = 0.0f;
@@ -90,7 +90,7 @@ public:
 
 // A clickable control. Clicks reach the topmost visible, interactable button under the pointer.
 class Button final : public Component {
-public:
+  public:
     bool interactable = true;
     std::vector<std::function<void()>> onClick;
 
@@ -107,7 +107,7 @@ enum class Notify { No, Yes };
 
 // A horizontal slider between minValue and maxValue.
 class Slider final : public Component {
-public:
+  public:
     float minValue = 0.0f;
     float maxValue = 1.0f;
     bool interactable = true;
@@ -116,13 +116,13 @@ public:
     float value() const { return value_; }
     void SetValue(float v, Notify notify = Notify::Yes);
 
-private:
+  private:
     float value_ = 0.0f;
 };
 
 // An on/off switch.
 class Toggle final : public Component {
-public:
+  public:
     bool interactable = true;
     std::function<void(bool)> onValueChanged;
 
@@ -130,14 +130,14 @@ public:
     void SetIsOn(bool on, Notify notify = Notify::Yes);
     void Flip() { SetIsOn(!isOn_); }
 
-private:
+  private:
     bool isOn_ = false;
 };
 
 // A one-line text entry. A pointer-down on it gives it the focus (UiSystem); while focused it takes
 // the typed text, Backspace removes the last character and Enter ends the edit.
 class InputField final : public Component {
-public:
+  public:
     std::string text;
     size_t characterLimit = 0;  // in characters (UTF-8 code points); 0: no limit
     bool interactable = true;
@@ -158,7 +158,7 @@ public:
     const std::vector<TextRun>& Runs(bool withCaret) const;
     uint64_t Revision(bool withCaret) const;
 
-private:
+  private:
     struct RunCache {
         std::vector<TextRun> runs;
         std::string source;
@@ -179,12 +179,12 @@ size_t Utf8Prefix(std::string_view text, size_t characters);
 // Opacity of an object and everything under it, with a cross-fade that runs in real time, so it is
 // not slowed or stopped by the time scale.
 class CanvasGroup final : public Component {
-public:
+  public:
     float alpha = 1.0f;
     void CrossFadeAlpha(float target, float seconds);
     void Update() override;
 
-private:
+  private:
     float from_ = 1.0f;
     float target_ = 1.0f;
     double fadeStart_ = 0.0;

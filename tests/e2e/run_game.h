@@ -41,15 +41,15 @@ inline std::string ReadFile(const std::filesystem::path& file) {
 }
 
 struct Run {
-    int exitCode = -1;     // -1 when it did not exit by itself
-    int signal = 0;        // the signal that ended it, if any
+    int exitCode = -1;  // -1 when it did not exit by itself
+    int signal = 0;     // the signal that ended it, if any
     bool timedOut = false;
     std::string out;
     std::string err;
 };
 
 class Process {
-public:
+  public:
     Process(const std::vector<std::string>& arguments, const std::filesystem::path& logDir,
             const std::vector<std::string>& environment = {}) {
         outPath_ = logDir / "stdout.txt";
@@ -106,7 +106,7 @@ public:
         return run;
     }
 
-private:
+  private:
     pid_t pid_ = -1;
     bool reaped_ = false;
     std::filesystem::path outPath_;

@@ -19,7 +19,9 @@ using engine::Vec2;
 
 constexpr auto kDeadline = std::chrono::seconds(60);
 
-int Channel(uint32_t argb, int shift) { return static_cast<int>((argb >> shift) & 0xFF); }
+int Channel(uint32_t argb, int shift) {
+    return static_cast<int>((argb >> shift) & 0xFF);
+}
 
 int Distance(uint32_t a, uint32_t b) {
     return std::abs(Channel(a, 16) - Channel(b, 16)) + std::abs(Channel(a, 8) - Channel(b, 8)) +
@@ -41,8 +43,10 @@ struct Region {
 // Share of the region's pixels within `tolerance` of a colour.
 double ShareNear(const Picture& picture, Region region, uint32_t color, int tolerance = 40) {
     const engine::Letterbox box = engine::Letterbox::Fit(picture.width, picture.height);
-    const Vec2 a = box.ToOutput({region.center.x - region.size.x * 0.5f, region.center.y + region.size.y * 0.5f});
-    const Vec2 b = box.ToOutput({region.center.x + region.size.x * 0.5f, region.center.y - region.size.y * 0.5f});
+    const Vec2 a =
+        box.ToOutput({region.center.x - region.size.x * 0.5f, region.center.y + region.size.y * 0.5f});
+    const Vec2 b =
+        box.ToOutput({region.center.x + region.size.x * 0.5f, region.center.y - region.size.y * 0.5f});
     int near = 0;
     int all = 0;
     for (int y = static_cast<int>(a.y); y < static_cast<int>(b.y); ++y) {
@@ -57,8 +61,10 @@ double ShareNear(const Picture& picture, Region region, uint32_t color, int tole
 // Share of the region's pixels that differ between two pictures of the same size.
 double ShareDiffering(const Picture& one, const Picture& two, Region region) {
     const engine::Letterbox box = engine::Letterbox::Fit(one.width, one.height);
-    const Vec2 a = box.ToOutput({region.center.x - region.size.x * 0.5f, region.center.y + region.size.y * 0.5f});
-    const Vec2 b = box.ToOutput({region.center.x + region.size.x * 0.5f, region.center.y - region.size.y * 0.5f});
+    const Vec2 a =
+        box.ToOutput({region.center.x - region.size.x * 0.5f, region.center.y + region.size.y * 0.5f});
+    const Vec2 b =
+        box.ToOutput({region.center.x + region.size.x * 0.5f, region.center.y - region.size.y * 0.5f});
     int differing = 0;
     int all = 0;
     for (int y = static_cast<int>(a.y); y < static_cast<int>(b.y); ++y) {
@@ -84,16 +90,17 @@ const Region kMoney{{-620.0f, 465.0f}, {300.0f, 70.0f}};
 const Region kUpperSky{{0.0f, 470.0f}, {1920.0f, 100.0f}};
 
 class GameScreenshots : public ::testing::Test {
-protected:
+  protected:
     // Runs the game headless with the script and returns its screenshot.
     Picture Shot(const std::string& name, const std::string& script) {
         const std::filesystem::path scriptFile = dir.path / (name + ".txt");
         std::ofstream(scriptFile) << script;
         const std::filesystem::path png = dir.path / (name + ".png");
         const std::filesystem::path data = dir.path / ("data-" + name);
-        e2e::Process game({STICKGUARD_BINARY, "--headless", "--data-dir", data.string(), "--seed", "7", "--clock",
-                           "1800000000", "--script", scriptFile.string(), "--screenshot", png.string()},
-                          dir.path);
+        e2e::Process game(
+            {STICKGUARD_BINARY, "--headless", "--data-dir", data.string(), "--seed", "7", "--clock",
+             "1800000000", "--script", scriptFile.string(), "--screenshot", png.string()},
+            dir.path);
         const e2e::Run run = game.Wait(kDeadline);
         EXPECT_FALSE(run.timedOut);
         EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
@@ -157,8 +164,8 @@ TEST_F(GameScreenshots, AScreenshotThatCannotBeWrittenIsAFailedRun) {
     const std::filesystem::path scriptFile = dir.path / "script.txt";
     std::ofstream(scriptFile) << "tick 2\n";
     const std::filesystem::path png = dir.path / "no_such_dir" / "shot.png";
-    e2e::Process game({STICKGUARD_BINARY, "--headless", "--data-dir", (dir.path / "data").string(), "--script",
-                       scriptFile.string(), "--screenshot", png.string()},
+    e2e::Process game({STICKGUARD_BINARY, "--headless", "--data-dir", (dir.path / "data").string(),
+                       "--script", scriptFile.string(), "--screenshot", png.string()},
                       dir.path);
     const e2e::Run run = game.Wait(kDeadline);
     EXPECT_EQ(run.exitCode, 1);
@@ -173,7 +180,8 @@ TEST(GameWindow, RunsOnTheOffscreenDriverAndEndsCleanlyOnSigterm) {
                       {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"});
     // Wait for the first frame, then ask the game to end as a desktop session does.
     const auto until = std::chrono::steady_clock::now() + kDeadline;
-    while (game.Err().find("first frame presented") == std::string::npos && std::chrono::steady_clock::now() < until) {
+    while (game.Err().find("first frame presented") == std::string::npos &&
+           std::chrono::steady_clock::now() < until) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -187,10 +195,12 @@ TEST(GameWindow, RunsOnTheOffscreenDriverAndEndsCleanlyOnSigterm) {
     // The record was saved on the way out: a fresh headless run reads it back.
     const std::filesystem::path script = dir.path / "prefs.txt";
     std::ofstream(script) << "prefs\n";
-    e2e::Process reader({STICKGUARD_BINARY, "--headless", "--data-dir", data.string(), "--script", script.string()},
-                        dir.path);
+    e2e::Process reader(
+        {STICKGUARD_BINARY, "--headless", "--data-dir", data.string(), "--script", script.string()},
+        dir.path);
     const e2e::Run stored = reader.Wait(kDeadline);
-    EXPECT_NE(stored.out.find("actualCash\t"), std::string::npos) << "the game saved on its way out:\n" << stored.out;
+    EXPECT_NE(stored.out.find("actualCash\t"), std::string::npos) << "the game saved on its way out:\n"
+                                                                  << stored.out;
 }
 
 }  // namespace

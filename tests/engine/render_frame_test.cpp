@@ -4,19 +4,20 @@
 #include <string>
 #include <vector>
 
+#include "alloc_counter.h"
 #include "engine/core/Scene.h"
 #include "engine/render/FrameBuilder.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Viewport.h"
 #include "engine/ui/Widgets.h"
-#include "alloc_counter.h"
 
 namespace engine {
 namespace {
 
 class FrameTest : public ::testing::Test {
-protected:
-    GameObject* Sprite(const std::string& name, const std::string& picture, int order, GameObject* parent = nullptr) {
+  protected:
+    GameObject* Sprite(const std::string& name, const std::string& picture, int order,
+                       GameObject* parent = nullptr) {
         GameObject* object = scene.CreateObject(name, parent);
         object->AddComponent<SpriteRenderer>(picture, Vec2{1.0f, 1.0f}, order);
         return object;
@@ -26,7 +27,8 @@ protected:
         root->AddComponent<engine::Canvas>()->sortingOrder = order;
         return root;
     }
-    GameObject* Panel(GameObject* parent, const std::string& name, Vec2 at, Vec2 size, const char* color = "#fbf7ef") {
+    GameObject* Panel(GameObject* parent, const std::string& name, Vec2 at, Vec2 size,
+                      const char* color = "#fbf7ef") {
         GameObject* object = scene.CreateObject(name, parent);
         object->transform.position = {at.x, at.y, 0.0f};
         object->AddComponent<RectSize>(size.x, size.y);
@@ -162,7 +164,8 @@ TEST_F(FrameTest, OpacityMultipliesThroughGroupsAndADisabledButtonDimsItsWholeLo
     button->interactable = false;
     BuildDrawList(scene, list);
     EXPECT_FLOAT_EQ(ItemOf(buttonObject, DrawKind::Rect)->opacity, 0.25f * 0.4f);
-    EXPECT_FLOAT_EQ(ItemOf(caption, DrawKind::Text)->opacity, 0.25f * 0.4f) << "the caption dims with its button";
+    EXPECT_FLOAT_EQ(ItemOf(caption, DrawKind::Text)->opacity, 0.25f * 0.4f)
+        << "the caption dims with its button";
 
     panel->GetComponent<CanvasGroup>()->alpha = 0.0f;
     BuildDrawList(scene, list);
@@ -188,7 +191,8 @@ TEST_F(FrameTest, APressedButtonShrinksWithItsChildrenAndAHoveredOneLightens) {
     EXPECT_LT(face->color.b, normal.b);
     EXPECT_FLOAT_EQ(face->size.x, 200.0f * kPressedScale);
     const DrawItem* iconItem = ItemOf(icon, DrawKind::Rect);
-    EXPECT_FLOAT_EQ(iconItem->center.x, 50.0f * kPressedScale) << "children shrink towards the button's centre";
+    EXPECT_FLOAT_EQ(iconItem->center.x, 50.0f * kPressedScale)
+        << "children shrink towards the button's centre";
     EXPECT_FLOAT_EQ(iconItem->size.x, 40.0f * kPressedScale);
 }
 
@@ -254,7 +258,7 @@ TEST(Letterbox, FitsTheCanvasAndMapsPointsBothWays) {
     const Case cases[] = {
         {1920, 1080, 0, 0, 1920, 1080},
         {1280, 720, 0, 0, 1280, 720},
-        {1000, 1000, 0, 218, 1000, 563},  // bars above and below
+        {1000, 1000, 0, 218, 1000, 563},   // bars above and below
         {2560, 1080, 320, 0, 1920, 1080},  // bars on the sides
     };
     for (const Case& c : cases) {

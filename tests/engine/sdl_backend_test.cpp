@@ -35,12 +35,13 @@ bool Near(uint32_t a, uint32_t b, int tolerance = 6) {
 
 // A tiny scene: a red disc in the world, a blue panel and a dark label on the canvas.
 class TinyScene : public ::testing::Test {
-protected:
+  protected:
     TinyScene() {
         std::filesystem::create_directories(content.path / "sprites");
-        testsupport::WriteFile(content.path / "sprites" / "dot.svg",
-                               "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"64\" height=\"64\" viewBox=\"0 0 64 64\">"
-                               "<circle cx=\"32\" cy=\"32\" r=\"32\" fill=\"#e5484d\"/></svg>");
+        testsupport::WriteFile(
+            content.path / "sprites" / "dot.svg",
+            "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"64\" height=\"64\" viewBox=\"0 0 64 64\">"
+            "<circle cx=\"32\" cy=\"32\" r=\"32\" fill=\"#e5484d\"/></svg>");
         GameObject* dot = scene.CreateObject("dot");
         dot->AddComponent<SpriteRenderer>("dot", Vec2{2.0f, 2.0f}, 0);
         dot->transform.position = {3.0f, 1.0f, 0.0f};
@@ -296,7 +297,7 @@ TEST(SdlAudio, TheMixerIsTheAudioOutputWhileTheBackendLives) {
 
 // A backend whose machine is scripted: counts what the loop does with it.
 class ScriptedBackend final : public Backend {
-public:
+  public:
     void PumpEvents(Scene&) override { ++pumps; }
     void Present(const DrawList&) override { ++presents; }
     bool QuitRequested() const override { return quitAfterPumps != 0 && pumps >= quitAfterPumps; }
@@ -340,7 +341,8 @@ TEST(RunLoop, TicksAtSixtyHertzUntilAskedToStopAndLeavesTheQuitNotificationToThe
     ScriptedBackend closing;
     closing.quitAfterPumps = 3;
     Scene other;
-    EXPECT_EQ(RunLoop(other, closing).ticks, 2u) << "a close seen by the third pump ends the loop before its tick";
+    EXPECT_EQ(RunLoop(other, closing).ticks, 2u)
+        << "a close seen by the third pump ends the loop before its tick";
 }
 
 TEST(RunLoop, RunsNoTicksWhileTheBackendIsSuspended) {

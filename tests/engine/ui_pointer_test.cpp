@@ -12,7 +12,7 @@ namespace engine {
 namespace {
 
 class UiPointerTest : public ::testing::Test {
-protected:
+  protected:
     UiPointerTest() {
         ui = scene.AddSystem<UiSystem>();
         canvas = MakeCanvas("canvas", 0);
@@ -84,7 +84,8 @@ TEST_P(UiOverlapTest, TheTopmostVisibleInteractableButtonTakesTheTap) {
     GameObject* later = MakeCanvas("later", 5);
     // Hierarchy order: `below` comes first in its canvas, so it is drawn first.
     MakeButton(c.belowInLaterCanvas ? later : canvas, "below", {0.0f, 0.0f}, {300.0f, 300.0f});
-    Button* above = MakeButton(c.aboveInLaterCanvas ? later : canvas, "above", {50.0f, 0.0f}, {300.0f, 300.0f});
+    Button* above =
+        MakeButton(c.aboveInLaterCanvas ? later : canvas, "above", {50.0f, 0.0f}, {300.0f, 300.0f});
     if (c.aboveHidden) above->gameObject().SetActive(false);
     if (c.aboveDisabled) above->interactable = false;
     Tap({20.0f, 10.0f});

@@ -29,10 +29,14 @@ std::vector<RichTextCase> Cases() {
     return {
         {"Plain", "Hello", {{"Hello", nullptr, 32.0f, false}}},
         {"Empty", "", {}},
-        {"QuotedColour", "<color='red'>A</color>B", {{"A", "#e5484d", 32.0f, false}, {"B", nullptr, 32.0f, false}}},
+        {"QuotedColour",
+         "<color='red'>A</color>B",
+         {{"A", "#e5484d", 32.0f, false}, {"B", nullptr, 32.0f, false}}},
         {"UnquotedColour", "<color=yellow>A</color>", {{"A", "#f5b700", 32.0f, false}}},
         {"HexColour", "<color=#123456>x</color>", {{"x", "#123456", 32.0f, false}}},
-        {"GainUnit", "$0.00<size='10'>/s </size>", {{"$0.00", nullptr, 32.0f, false}, {"/s ", nullptr, 10.0f, false}}},
+        {"GainUnit",
+         "$0.00<size='10'>/s </size>",
+         {{"$0.00", nullptr, 32.0f, false}, {"/s ", nullptr, 10.0f, false}}},
         {"UnquotedSize", "<size=20>big</size>", {{"big", nullptr, 20.0f, false}}},
         {"Bold", "a<b>b</b>", {{"a", nullptr, 32.0f, false}, {"b", nullptr, 32.0f, true}}},
         {"Nested",
@@ -68,7 +72,9 @@ TEST_P(RichTextTable, ParsesIntoRuns) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tags, RichTextTable, ::testing::ValuesIn(Cases()),
-                         [](const ::testing::TestParamInfo<RichTextCase>& param) { return std::string(param.param.name); });
+                         [](const ::testing::TestParamInfo<RichTextCase>& param) {
+                             return std::string(param.param.name);
+                         });
 
 TEST(TextRevision, ChangesOnlyWithTheTextAndIsNeverSharedBetweenLabels) {
     Scene scene;

@@ -24,7 +24,8 @@ RunLoopStats RunLoop(Scene& scene, Backend& backend, const RunLoopOptions& optio
     DrawList frame;
 
     auto done = [&] {
-        return backend.QuitRequested() || scene.quitRequested() || (options.maxTicks != 0 && stats.ticks >= options.maxTicks);
+        return backend.QuitRequested() || scene.quitRequested() ||
+               (options.maxTicks != 0 && stats.ticks >= options.maxTicks);
     };
     while (!done()) {
         if (backend.Suspended()) {

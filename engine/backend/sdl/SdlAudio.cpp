@@ -15,7 +15,9 @@ constexpr int kChannels = 16;
 constexpr float kMaxPan = 0.35f;
 constexpr float kHalfViewWidth = 8.9f;
 
-int MixerVolume(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+int MixerVolume(float volume) {
+    return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
 
 }  // namespace
 
@@ -27,7 +29,8 @@ std::unique_ptr<SdlAudioOutput> SdlAudioOutput::Open(const std::string& soundsDi
     }
     output->subsystem_ = true;
     // No format changes allowed: SDL converts to the device, so the library's samples fit as they are.
-    if (Mix_OpenAudioDevice(SoundLibrary::kSampleRate, AUDIO_S16SYS, SoundLibrary::kChannels, 1024, nullptr, 0) != 0) {
+    if (Mix_OpenAudioDevice(SoundLibrary::kSampleRate, AUDIO_S16SYS, SoundLibrary::kChannels, 1024, nullptr,
+                            0) != 0) {
         LogWarning(std::string("no audio: ") + Mix_GetError());
         return nullptr;
     }
@@ -52,7 +55,8 @@ SdlAudioOutput::~SdlAudioOutput() {
 Mix_Chunk* SdlAudioOutput::Chunk(const std::string& name) {
     if (auto found = chunks_.find(name); found != chunks_.end()) return found->second;
     Mix_Chunk* chunk = nullptr;
-    if (const std::vector<int16_t>* samples = library_.Samples(name); samples != nullptr && !samples->empty()) {
+    if (const std::vector<int16_t>* samples = library_.Samples(name);
+        samples != nullptr && !samples->empty()) {
         // QuickLoad keeps a pointer to the samples, which the library keeps for its lifetime.
         chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(const_cast<int16_t*>(samples->data())),
                                   static_cast<Uint32>(samples->size() * sizeof(int16_t)));

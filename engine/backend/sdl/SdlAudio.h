@@ -17,7 +17,7 @@ namespace engine::sdl {
 // sound library (44100 Hz stereo int16, synthesised from the recipes in content/sounds), handed to
 // the mixer without a copy, so the library outlives every chunk made from it.
 class SdlAudioOutput final : public AudioOutput {
-public:
+  public:
     // Opens the audio device and reads the recipes; none (with a log line) when there is no device.
     static std::unique_ptr<SdlAudioOutput> Open(const std::string& soundsDir);
     ~SdlAudioOutput() override;
@@ -27,7 +27,7 @@ public:
     void PlayOneShot(const AudioClip& clip, Vec3 position, float volume) override;
     void SetMusic(const AudioClip& clip, float volume) override;
 
-private:
+  private:
     SdlAudioOutput() = default;
     Mix_Chunk* Chunk(const std::string& name);
 

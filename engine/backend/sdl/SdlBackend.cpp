@@ -3,10 +3,10 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
-#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -23,7 +23,9 @@ namespace {
 // Set from the signal handler, read by QuitRequested: the only thing a handler may safely do.
 volatile std::sig_atomic_t gTerminationSignal = 0;
 
-extern "C" void OnTerminationSignal(int signal) { gTerminationSignal = signal; }
+extern "C" void OnTerminationSignal(int signal) {
+    gTerminationSignal = signal;
+}
 
 void SetCommonHints() {
     // The backend handles SIGINT and SIGTERM itself (see Create); SDL's own handlers would only
@@ -76,7 +78,8 @@ struct SdlBackend::Impl {
     std::vector<ItemRecord> currentItems;
     std::vector<ItemRecord> sortedPrevious;
     std::vector<ItemRecord> sortedCurrent;
-    std::vector<int64_t> matchedPrevious;  // per current item: the index of its match in the last frame, or -1
+    std::vector<int64_t>
+        matchedPrevious;  // per current item: the index of its match in the last frame, or -1
     std::vector<uint8_t> previousMatched;
     std::vector<SDL_Rect> damage;
     std::map<SDL_FingerID, uint8_t> fingers;
@@ -87,8 +90,8 @@ struct SdlBackend::Impl {
 
     ~Impl() {
         if (presented + skipped > 0) {
-            LogInfo("frames: " + std::to_string(presented) + " drawn (" + std::to_string(partial) + " in part), " +
-                    std::to_string(skipped) + " unchanged and skipped");
+            LogInfo("frames: " + std::to_string(presented) + " drawn (" + std::to_string(partial) +
+                    " in part), " + std::to_string(skipped) + " unchanged and skipped");
         }
         if (audio) {
             InstallAudioOutput(nullptr);
@@ -111,8 +114,10 @@ struct SdlBackend::Impl {
         int windowWidth = 1, windowHeight = 1, outputWidth = 1, outputHeight = 1;
         SDL_GetWindowSize(window, &windowWidth, &windowHeight);
         SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight);
-        const float px = windowX * static_cast<float>(outputWidth) / static_cast<float>(std::max(1, windowWidth));
-        const float py = windowY * static_cast<float>(outputHeight) / static_cast<float>(std::max(1, windowHeight));
+        const float px =
+            windowX * static_cast<float>(outputWidth) / static_cast<float>(std::max(1, windowWidth));
+        const float py =
+            windowY * static_cast<float>(outputHeight) / static_cast<float>(std::max(1, windowHeight));
         return Letterbox::Fit(outputWidth, outputHeight).ToCanvas({px, py});
     }
 
@@ -152,15 +157,26 @@ struct SdlBackend::Impl {
     void Key(Scene& scene, const SDL_KeyboardEvent& key, bool down) {
         engine::Key mapped;
         switch (key.keysym.sym) {
-            case SDLK_SPACE: mapped = engine::Key::Space; break;
+            case SDLK_SPACE:
+                mapped = engine::Key::Space;
+                break;
             case SDLK_RETURN:
             case SDLK_RETURN2:
-            case SDLK_KP_ENTER: mapped = engine::Key::Enter; break;
+            case SDLK_KP_ENTER:
+                mapped = engine::Key::Enter;
+                break;
             case SDLK_ESCAPE:
-            case SDLK_AC_BACK: mapped = engine::Key::Escape; break;
-            case SDLK_F11: mapped = engine::Key::F11; break;
-            case SDLK_BACKSPACE: mapped = engine::Key::Backspace; break;
-            default: return;
+            case SDLK_AC_BACK:
+                mapped = engine::Key::Escape;
+                break;
+            case SDLK_F11:
+                mapped = engine::Key::F11;
+                break;
+            case SDLK_BACKSPACE:
+                mapped = engine::Key::Backspace;
+                break;
+            default:
+                return;
         }
         Input& input = scene.input();
         if (!down) {
@@ -183,7 +199,8 @@ struct SdlBackend::Impl {
         if (target != nullptr && width == targetWidth && height == targetHeight) return true;
         if (target != nullptr) SDL_DestroyTexture(target);
         target = SDL_RenderTargetSupported(renderer)
-                     ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height)
+                     ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width,
+                                         height)
                      : nullptr;
         if (target == nullptr) {
             targetsUnsupported = true;
@@ -205,7 +222,8 @@ struct SdlBackend::Impl {
         while (merged) {
             merged = false;
             for (size_t i = 0; i < damage.size(); ++i) {
-                const SDL_Rect grown{damage[i].x - kNear, damage[i].y - kNear, damage[i].w + 2 * kNear, damage[i].h + 2 * kNear};
+                const SDL_Rect grown{damage[i].x - kNear, damage[i].y - kNear, damage[i].w + 2 * kNear,
+                                     damage[i].h + 2 * kNear};
                 if (SDL_HasIntersection(&grown, &rect)) {
                     SDL_UnionRect(&rect, &damage[i], &rect);
                     damage[i] = damage.back();
@@ -266,7 +284,8 @@ struct SdlBackend::Impl {
         double area = 0.0;
         for (SDL_Rect& rect : damage) {
             SDL_Rect clipped;
-            if (SDL_IntersectRect(&rect, &viewport, &clipped)) area += static_cast<double>(clipped.w) * clipped.h;
+            if (SDL_IntersectRect(&rect, &viewport, &clipped))
+                area += static_cast<double>(clipped.w) * clipped.h;
         }
         const double viewportArea = static_cast<double>(viewport.w) * viewport.h;
         lastRedrawShare = viewportArea > 0.0 ? std::min(1.0, area / viewportArea) : 1.0;
@@ -311,7 +330,8 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& options,
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    width, height, flags);
     if (impl->window == nullptr) {
         error = std::string("the window cannot be opened: ") + SDL_GetError();
         return nullptr;
@@ -319,7 +339,8 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& options,
     SDL_SetWindowMinimumSize(impl->window, 320, 180);
     // No vsync: the run loop paces the ticks itself, and a frame that did not change is not drawn.
     impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_ACCELERATED);
-    if (impl->renderer == nullptr) impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
+    if (impl->renderer == nullptr)
+        impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
     if (impl->renderer == nullptr) {
         error = std::string("no renderer for the window: ") + SDL_GetError();
         return nullptr;
@@ -351,27 +372,46 @@ void SdlBackend::PumpEvents(Scene& scene) {
     const bool wantText = ui != nullptr && ui->focusedField() != nullptr;
     if (wantText != s.textInput) {
         s.textInput = wantText;
-        if (wantText) SDL_StartTextInput();
-        else SDL_StopTextInput();
+        if (wantText)
+            SDL_StartTextInput();
+        else
+            SDL_StopTextInput();
     }
 
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
         switch (event.type) {
-            case SDL_QUIT: s.closeRequested = true; break;
-            case SDL_APP_WILLENTERBACKGROUND: s.Background(scene, true); break;
-            case SDL_APP_DIDENTERFOREGROUND: s.Background(scene, false); break;
+            case SDL_QUIT:
+                s.closeRequested = true;
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                s.Background(scene, true);
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                s.Background(scene, false);
+                break;
             case SDL_WINDOWEVENT:
                 switch (event.window.event) {
-                    case SDL_WINDOWEVENT_CLOSE: s.closeRequested = true; break;
+                    case SDL_WINDOWEVENT_CLOSE:
+                        s.closeRequested = true;
+                        break;
                     case SDL_WINDOWEVENT_MINIMIZED:
-                    case SDL_WINDOWEVENT_HIDDEN: s.Background(scene, true); break;
+                    case SDL_WINDOWEVENT_HIDDEN:
+                        s.Background(scene, true);
+                        break;
                     case SDL_WINDOWEVENT_RESTORED:
                     case SDL_WINDOWEVENT_MAXIMIZED:
-                    case SDL_WINDOWEVENT_SHOWN: s.Background(scene, false); break;
-                    case SDL_WINDOWEVENT_ENTER: input.SetPointerInside(true); break;
-                    case SDL_WINDOWEVENT_LEAVE: input.SetPointerInside(false); break;
-                    default: break;
+                    case SDL_WINDOWEVENT_SHOWN:
+                        s.Background(scene, false);
+                        break;
+                    case SDL_WINDOWEVENT_ENTER:
+                        input.SetPointerInside(true);
+                        break;
+                    case SDL_WINDOWEVENT_LEAVE:
+                        input.SetPointerInside(false);
+                        break;
+                    default:
+                        break;
                 }
                 switch (event.window.event) {
                     case SDL_WINDOWEVENT_EXPOSED:
@@ -379,8 +419,11 @@ void SdlBackend::PumpEvents(Scene& scene) {
                     case SDL_WINDOWEVENT_RESIZED:
                     case SDL_WINDOWEVENT_SHOWN:
                     case SDL_WINDOWEVENT_RESTORED:
-                    case SDL_WINDOWEVENT_MAXIMIZED: s.dirty = true; break;
-                    default: break;
+                    case SDL_WINDOWEVENT_MAXIMIZED:
+                        s.dirty = true;
+                        break;
+                    default:
+                        break;
                 }
                 break;
             case SDL_RENDER_TARGETS_RESET:
@@ -391,12 +434,19 @@ void SdlBackend::PumpEvents(Scene& scene) {
                 s.target = nullptr;
                 s.dirty = true;
                 break;
-            case SDL_KEYDOWN: s.Key(scene, event.key, true); break;
-            case SDL_KEYUP: s.Key(scene, event.key, false); break;
-            case SDL_TEXTINPUT: input.AddTypedText(event.text.text); break;
+            case SDL_KEYDOWN:
+                s.Key(scene, event.key, true);
+                break;
+            case SDL_KEYUP:
+                s.Key(scene, event.key, false);
+                break;
+            case SDL_TEXTINPUT:
+                input.AddTypedText(event.text.text);
+                break;
             case SDL_MOUSEMOTION: {
                 if (event.motion.which == SDL_TOUCH_MOUSEID) break;
-                const Vec2 at = s.ToCanvas(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
+                const Vec2 at =
+                    s.ToCanvas(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
                 input.SetPointerPosition(at);
                 input.SetPointerInside(true);
                 input.PushPointer({PointerPhase::Move, at, 0});
@@ -405,9 +455,11 @@ void SdlBackend::PumpEvents(Scene& scene) {
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
                 if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
-                const Vec2 at = s.ToCanvas(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+                const Vec2 at =
+                    s.ToCanvas(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
                 input.SetPointerPosition(at);
-                input.PushPointer({event.type == SDL_MOUSEBUTTONDOWN ? PointerPhase::Down : PointerPhase::Up, at, 0});
+                input.PushPointer(
+                    {event.type == SDL_MOUSEBUTTONDOWN ? PointerPhase::Down : PointerPhase::Up, at, 0});
                 break;
             }
             case SDL_FINGERDOWN:
@@ -416,14 +468,15 @@ void SdlBackend::PumpEvents(Scene& scene) {
                 const Vec2 at = s.FingerToCanvas(event.tfinger.x, event.tfinger.y);
                 const uint8_t id = s.FingerId(event.tfinger.fingerId, event.type == SDL_FINGERDOWN);
                 if (id == 0) break;
-                const PointerPhase phase = event.type == SDL_FINGERDOWN   ? PointerPhase::Down
+                const PointerPhase phase = event.type == SDL_FINGERDOWN ? PointerPhase::Down
                                            : event.type == SDL_FINGERUP ? PointerPhase::Up
                                                                         : PointerPhase::Move;
                 input.PushPointer({phase, at, id});
                 if (phase == PointerPhase::Up) s.fingers.erase(event.tfinger.fingerId);
                 break;
             }
-            default: break;
+            default:
+                break;
         }
     }
 }
@@ -440,7 +493,8 @@ void SdlBackend::Present(const DrawList& frame) {
     painter.Prepare(frame);
     s.currentItems.clear();
     for (size_t i = 0; i < frame.items.size(); ++i) {
-        s.currentItems.push_back({frame.items[i].Digest(), painter.Bounds(frame.items[i]), static_cast<uint32_t>(i)});
+        s.currentItems.push_back(
+            {frame.items[i].Digest(), painter.Bounds(frame.items[i]), static_cast<uint32_t>(i)});
     }
     bool freshTarget = false;
     const bool useTarget = s.EnsureTarget(freshTarget);
@@ -448,7 +502,8 @@ void SdlBackend::Present(const DrawList& frame) {
     const bool sameView = s.presentedOnce && frame.cameraPosition == s.lastFrame.cameraPosition &&
                           frame.cameraOrthographicSize == s.lastFrame.cameraOrthographicSize &&
                           frame.clearColor == s.lastFrame.clearColor;
-    const bool partial = useTarget && !freshTarget && !s.dirty && sameView && s.ComputeDamage(painter.ViewportRect());
+    const bool partial =
+        useTarget && !freshTarget && !s.dirty && sameView && s.ComputeDamage(painter.ViewportRect());
     if (useTarget) SDL_SetRenderTarget(s.renderer, s.target);
     if (partial) {
         painter.DrawRegions(frame, s.damage.data(), static_cast<int>(s.damage.size()));
@@ -468,8 +523,9 @@ void SdlBackend::Present(const DrawList& frame) {
         SDL_GetRendererInfo(s.renderer, &info);
         int width = 0, height = 0;
         SDL_GetRendererOutputSize(s.renderer, &width, &height);
-        LogInfo(std::string("first frame presented: ") + std::to_string(width) + "x" + std::to_string(height) + ", " +
-                SDL_GetCurrentVideoDriver() + " video, " + (info.name != nullptr ? info.name : "unknown") + " renderer");
+        LogInfo(std::string("first frame presented: ") + std::to_string(width) + "x" +
+                std::to_string(height) + ", " + SDL_GetCurrentVideoDriver() + " video, " +
+                (info.name != nullptr ? info.name : "unknown") + " renderer");
     }
     s.lastDigest = digest;
     s.dirty = false;
@@ -503,7 +559,8 @@ bool SdlBackend::SaveScreenshot(const std::string& path) {
         sdl::LogSdlError("creating the screenshot surface");
         return false;
     }
-    bool ok = SDL_RenderReadPixels(s.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels, surface->pitch) == 0;
+    bool ok = SDL_RenderReadPixels(s.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels,
+                                   surface->pitch) == 0;
     if (!ok) sdl::LogSdlError("reading the window's pixels");
     if (s.target != nullptr) SDL_SetRenderTarget(s.renderer, nullptr);
     const std::string temporary = path + ".part";
@@ -519,21 +576,39 @@ bool SdlBackend::SaveScreenshot(const std::string& path) {
     return true;
 }
 
-bool SdlBackend::QuitRequested() const { return impl_->closeRequested || gTerminationSignal != 0; }
-bool SdlBackend::Suspended() const { return impl_->minimised; }
+bool SdlBackend::QuitRequested() const {
+    return impl_->closeRequested || gTerminationSignal != 0;
+}
+bool SdlBackend::Suspended() const {
+    return impl_->minimised;
+}
 
 void SdlBackend::WaitForEvents(double seconds) {
     if (gTerminationSignal != 0) return;
     SDL_WaitEventTimeout(nullptr, static_cast<int>(std::clamp(seconds, 0.0, 10.0) * 1000.0));
 }
 
-void SdlBackend::SetFullscreen(bool fullscreen) { impl_->SetFullscreenFlag(fullscreen); }
-bool SdlBackend::fullscreen() const { return impl_->IsFullscreen(); }
-uint64_t SdlBackend::presentedFrames() const { return impl_->presented; }
-uint64_t SdlBackend::skippedFrames() const { return impl_->skipped; }
-uint64_t SdlBackend::partialFrames() const { return impl_->partial; }
-double SdlBackend::lastRedrawShare() const { return impl_->lastRedrawShare; }
-void SdlBackend::Invalidate() { impl_->dirty = true; }
+void SdlBackend::SetFullscreen(bool fullscreen) {
+    impl_->SetFullscreenFlag(fullscreen);
+}
+bool SdlBackend::fullscreen() const {
+    return impl_->IsFullscreen();
+}
+uint64_t SdlBackend::presentedFrames() const {
+    return impl_->presented;
+}
+uint64_t SdlBackend::skippedFrames() const {
+    return impl_->skipped;
+}
+uint64_t SdlBackend::partialFrames() const {
+    return impl_->partial;
+}
+double SdlBackend::lastRedrawShare() const {
+    return impl_->lastRedrawShare;
+}
+void SdlBackend::Invalidate() {
+    impl_->dirty = true;
+}
 
 SdlBackend::CacheStats SdlBackend::cacheStats() const {
     CacheStats stats;
@@ -544,7 +619,9 @@ SdlBackend::CacheStats SdlBackend::cacheStats() const {
     return stats;
 }
 
-void SdlBackend::OutputSize(int& width, int& height) const { SDL_GetRendererOutputSize(impl_->renderer, &width, &height); }
+void SdlBackend::OutputSize(int& width, int& height) const {
+    SDL_GetRendererOutputSize(impl_->renderer, &width, &height);
+}
 
 std::optional<Picture> LoadPicture(const std::string& path) {
     SDL_Surface* loaded = IMG_Load(path.c_str());
@@ -564,7 +641,8 @@ std::optional<Picture> LoadPicture(const std::string& path) {
     picture.argb.resize(static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h));
     SDL_LockSurface(surface);
     for (int y = 0; y < surface->h; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch);
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) +
+                                                            y * surface->pitch);
         std::copy(row, row + surface->w, picture.argb.begin() + static_cast<ptrdiff_t>(y) * surface->w);
     }
     SDL_UnlockSurface(surface);

@@ -29,16 +29,16 @@ namespace engine {
 // OnApplicationPause(false), and the backend reports Suspended() in between. Closing the window,
 // SIGTERM and SIGINT make QuitRequested() true.
 struct SdlBackendOptions {
-    bool fullscreen = false;      // start in desktop fullscreen instead of a window
-    int windowWidth = 0;          // 0: about three quarters of the display, at 16:9
+    bool fullscreen = false;  // start in desktop fullscreen instead of a window
+    int windowWidth = 0;      // 0: about three quarters of the display, at 16:9
     int windowHeight = 0;
     std::string title = "Stickguard";
-    std::string contentDir;       // sprites in contentDir/sprites, sound recipes in contentDir/sounds
-    bool audio = true;            // open the SDL mixer and install it as the audio output
+    std::string contentDir;  // sprites in contentDir/sprites, sound recipes in contentDir/sounds
+    bool audio = true;       // open the SDL mixer and install it as the audio output
 };
 
 class SdlBackend final : public Backend {
-public:
+  public:
     // Opens the window, the renderer and (when asked) the audio. Returns none with a message when
     // the window or the renderer cannot be made; missing audio or fonts only log a line.
     static std::unique_ptr<SdlBackend> Create(const SdlBackendOptions& options, std::string& error);
@@ -77,7 +77,7 @@ public:
     // The size of the drawing area in pixels.
     void OutputSize(int& width, int& height) const;
 
-private:
+  private:
     struct Impl;
     explicit SdlBackend(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> impl_;
@@ -100,8 +100,8 @@ struct RunLoopOptions {
 
 struct RunLoopStats {
     uint64_t ticks = 0;
-    uint64_t presents = 0;        // Present calls (a backend may still have skipped some)
-    uint64_t droppedTicks = 0;    // ticks given up after stalls
+    uint64_t presents = 0;              // Present calls (a backend may still have skipped some)
+    uint64_t droppedTicks = 0;          // ticks given up after stalls
     double firstPresentSeconds = -1.0;  // from the start of RunLoop to the first Present returning
 };
 
@@ -123,7 +123,9 @@ struct Picture {
     int width = 0;
     int height = 0;
     std::vector<uint32_t> argb;
-    uint32_t At(int x, int y) const { return argb[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)]; }
+    uint32_t At(int x, int y) const {
+        return argb[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+    }
 };
 std::optional<Picture> LoadPicture(const std::string& path);
 

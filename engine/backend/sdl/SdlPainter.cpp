@@ -36,7 +36,9 @@ constexpr float kTextShadowOffset = 3.0f;
 constexpr float kTextShadowBlur = 3.0f;
 constexpr float kTextShadowAlpha = 0.45f;
 
-Uint8 Channel(float value) { return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); }
+Uint8 Channel(float value) {
+    return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
+}
 
 std::set<std::string>& Reported() {
     static std::set<std::string> reported;
@@ -53,7 +55,8 @@ void LogOnce(LogLevel level, const std::string& text) {
 bool ValidSpriteName(const std::string& name) {
     if (name.empty() || name.size() > 128) return false;
     return std::all_of(name.begin(), name.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+               c == '-';
     });
 }
 
@@ -121,8 +124,10 @@ void Composite(SDL_Surface* destination, SDL_Surface* source, int atX, int atY, 
     for (int y = 0; y < converted->h; ++y) {
         const int dy = atY + y;
         if (dy < 0 || dy >= destination->h) continue;
-        const auto* from = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(converted->pixels) + y * converted->pitch);
-        auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(destination->pixels) + dy * destination->pitch);
+        const auto* from = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(converted->pixels) +
+                                                           y * converted->pitch);
+        auto* to =
+            reinterpret_cast<Uint32*>(static_cast<Uint8*>(destination->pixels) + dy * destination->pitch);
         for (int x = 0; x < converted->w; ++x) {
             const int dx = atX + x;
             if (dx < 0 || dx >= destination->w) continue;
@@ -137,7 +142,8 @@ void Composite(SDL_Surface* destination, SDL_Surface* source, int atX, int atY, 
                 const float dc = static_cast<float>((d >> shift) & 0xFF);
                 return static_cast<Uint32>(std::lround((sc * sa + dc * da * (1.0f - sa)) / outA)) & 0xFF;
             };
-            to[dx] = (static_cast<Uint32>(std::lround(outA * 255.0f)) << 24) | (mix(16) << 16) | (mix(8) << 8) | mix(0);
+            to[dx] = (static_cast<Uint32>(std::lround(outA * 255.0f)) << 24) | (mix(16) << 16) |
+                     (mix(8) << 8) | mix(0);
         }
     }
     SDL_UnlockSurface(destination);
@@ -155,7 +161,8 @@ SDL_Surface* BlurredShadow(SDL_Surface* glyphs, int radius) {
     std::vector<float> b(a.size());
     SDL_LockSurface(glyphs);
     for (int y = 0; y < h; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(glyphs->pixels) + y * glyphs->pitch);
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(glyphs->pixels) + y * glyphs->pitch);
         for (int x = 0; x < w; ++x) a[static_cast<size_t>(y) * w + x] = static_cast<float>(row[x] >> 24);
     }
     SDL_UnlockSurface(glyphs);
@@ -165,14 +172,16 @@ SDL_Surface* BlurredShadow(SDL_Surface* glyphs, int radius) {
         for (int y = 0; y < h; ++y) {
             for (int x = 0; x < w; ++x) {
                 float sum = 0.0f;
-                for (int k = -r; k <= r; ++k) sum += a[static_cast<size_t>(y) * w + std::clamp(x + k, 0, w - 1)];
+                for (int k = -r; k <= r; ++k)
+                    sum += a[static_cast<size_t>(y) * w + std::clamp(x + k, 0, w - 1)];
                 b[static_cast<size_t>(y) * w + x] = sum * norm;
             }
         }
         for (int y = 0; y < h; ++y) {
             for (int x = 0; x < w; ++x) {
                 float sum = 0.0f;
-                for (int k = -r; k <= r; ++k) sum += b[static_cast<size_t>(std::clamp(y + k, 0, h - 1)) * w + x];
+                for (int k = -r; k <= r; ++k)
+                    sum += b[static_cast<size_t>(std::clamp(y + k, 0, h - 1)) * w + x];
                 a[static_cast<size_t>(y) * w + x] = sum * norm;
             }
         }
@@ -181,7 +190,8 @@ SDL_Surface* BlurredShadow(SDL_Surface* glyphs, int radius) {
     for (int y = 0; y < h; ++y) {
         auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(shadow->pixels) + y * shadow->pitch);
         for (int x = 0; x < w; ++x) {
-            const auto alpha = static_cast<Uint32>(std::clamp(std::lround(a[static_cast<size_t>(y) * w + x]), 0L, 255L));
+            const auto alpha =
+                static_cast<Uint32>(std::clamp(std::lround(a[static_cast<size_t>(y) * w + x]), 0L, 255L));
             row[x] = alpha << 24;
         }
     }
@@ -191,7 +201,8 @@ SDL_Surface* BlurredShadow(SDL_Surface* glyphs, int radius) {
 
 std::string FindFontDirectory() {
     std::vector<std::string> candidates;
-    if (const char* dir = std::getenv("STICKGUARD_FONT_DIR"); dir != nullptr && *dir != '\0') candidates.emplace_back(dir);
+    if (const char* dir = std::getenv("STICKGUARD_FONT_DIR"); dir != nullptr && *dir != '\0')
+        candidates.emplace_back(dir);
     candidates.emplace_back("/usr/share/fonts/truetype/dejavu");
     candidates.emplace_back("/usr/share/fonts/dejavu");
     candidates.emplace_back("/usr/share/fonts/TTF");
@@ -208,20 +219,24 @@ std::string FindFontDirectory() {
 
 }  // namespace
 
-void LogSdlError(const char* doing) { LogOnce(LogLevel::Error, std::string("SDL: ") + doing + ": " + SDL_GetError()); }
+void LogSdlError(const char* doing) {
+    LogOnce(LogLevel::Error, std::string("SDL: ") + doing + ": " + SDL_GetError());
+}
 
 // --- fonts ---------------------------------------------------------------------------------------
 
 FontLibrary::FontLibrary() {
     if (TTF_Init() != 0) {
-        LogOnce(LogLevel::Error, std::string("SDL_ttf cannot start: ") + TTF_GetError() + "; texts are not drawn");
+        LogOnce(LogLevel::Error,
+                std::string("SDL_ttf cannot start: ") + TTF_GetError() + "; texts are not drawn");
         return;
     }
     initialised_ = true;
     const std::string dir = FindFontDirectory();
     if (dir.empty()) {
         LogOnce(LogLevel::Error,
-                "DejaVu Sans was not found (install fonts-dejavu-core or set STICKGUARD_FONT_DIR); texts are not drawn");
+                "DejaVu Sans was not found (install fonts-dejavu-core or set STICKGUARD_FONT_DIR); texts are "
+                "not drawn");
         return;
     }
     regularPath_ = dir + "/DejaVuSans.ttf";
@@ -241,7 +256,8 @@ TTF_Font* FontLibrary::Get(bool bold, int pixelSize) {
     // At SDL_ttf's default 72 dpi a point is a pixel, so the point size is the pixel size of the em.
     TTF_Font* font = TTF_OpenFont((bold ? boldPath_ : regularPath_).c_str(), pixelSize);
     if (font == nullptr) {
-        LogOnce(LogLevel::Error, std::string("SDL_ttf cannot open ") + (bold ? boldPath_ : regularPath_) + ": " + TTF_GetError());
+        LogOnce(LogLevel::Error, std::string("SDL_ttf cannot open ") + (bold ? boldPath_ : regularPath_) +
+                                     ": " + TTF_GetError());
         return nullptr;
     }
     TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
@@ -253,7 +269,8 @@ TTF_Font* FontLibrary::Get(bool bold, int pixelSize) {
 
 size_t Painter::TextKeyHash::operator()(const TextKey& key) const {
     size_t h = std::hash<uint64_t>{}(key.revision);
-    h ^= std::hash<int64_t>{}((static_cast<int64_t>(key.scaleMilli) << 32) ^ key.wrapWidth) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+    h ^= std::hash<int64_t>{}((static_cast<int64_t>(key.scaleMilli) << 32) ^ key.wrapWidth) +
+         0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
     h ^= static_cast<size_t>(key.align) * 31u + (key.shadow ? 7u : 0u);
     return h;
 }
@@ -324,7 +341,8 @@ void Painter::Prepare(const DrawList& frame) {
 }
 
 SDL_Rect Painter::ViewportRect() const {
-    return {static_cast<int>(view_.x), static_cast<int>(view_.y), static_cast<int>(view_.w), static_cast<int>(view_.h)};
+    return {static_cast<int>(view_.x), static_cast<int>(view_.y), static_cast<int>(view_.w),
+            static_cast<int>(view_.h)};
 }
 
 void Painter::DrawItems(const DrawList& frame, const SDL_Rect* region) {
@@ -335,9 +353,15 @@ void Painter::DrawItems(const DrawList& frame, const SDL_Rect* region) {
             if (!SDL_HasIntersection(&bounds, region)) continue;
         }
         switch (item.kind) {
-            case DrawKind::Sprite: DrawSprite(item); break;
-            case DrawKind::Rect: DrawRect(item); break;
-            case DrawKind::Text: DrawText(item); break;
+            case DrawKind::Sprite:
+                DrawSprite(item);
+                break;
+            case DrawKind::Rect:
+                DrawRect(item);
+                break;
+            case DrawKind::Text:
+                DrawText(item);
+                break;
         }
     }
 }
@@ -350,7 +374,8 @@ void Painter::Draw(const DrawList& frame) {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     const SDL_Rect clip = ViewportRect();
-    SDL_SetRenderDrawColor(renderer_, Channel(frame.clearColor.r), Channel(frame.clearColor.g), Channel(frame.clearColor.b), 255);
+    SDL_SetRenderDrawColor(renderer_, Channel(frame.clearColor.r), Channel(frame.clearColor.g),
+                           Channel(frame.clearColor.b), 255);
     SDL_RenderFillRect(renderer_, &clip);
     // Nothing spills over the letterbox bars.
     SDL_RenderSetClipRect(renderer_, &clip);
@@ -368,7 +393,8 @@ void Painter::DrawRegions(const DrawList& frame, const SDL_Rect* rects, int coun
         if (!SDL_IntersectRect(&rects[i], &viewport, &region)) continue;
         SDL_RenderSetClipRect(renderer_, &region);
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer_, Channel(frame.clearColor.r), Channel(frame.clearColor.g), Channel(frame.clearColor.b), 255);
+        SDL_SetRenderDrawColor(renderer_, Channel(frame.clearColor.r), Channel(frame.clearColor.g),
+                               Channel(frame.clearColor.b), 255);
         SDL_RenderFillRect(renderer_, &region);
         DrawItems(frame, &region);
     }
@@ -427,7 +453,8 @@ Painter::SpriteSource& Painter::Source(const std::string& name) {
     if (auto found = sources_.find(name); found != sources_.end()) return found->second;
     SpriteSource& source = sources_[name];
     if (!ValidSpriteName(name)) {
-        LogOnce(LogLevel::Error, "sprite \"" + name + "\": not a valid sprite name (letters, digits, '_' and '-')");
+        LogOnce(LogLevel::Error,
+                "sprite \"" + name + "\": not a valid sprite name (letters, digits, '_' and '-')");
         return source;
     }
     const std::string path = spritesDir_ + "/" + name + ".svg";
@@ -446,11 +473,14 @@ Painter::SpriteSource& Painter::Source(const std::string& name) {
         return source;
     }
     std::string tag = source.bytes.substr(open, close - open);
-    std::replace_if(tag.begin(), tag.end(), [](char c) { return c == '\n' || c == '\r' || c == '\t'; }, ' ');
+    std::replace_if(
+        tag.begin(), tag.end(), [](char c) { return c == '\n' || c == '\r' || c == '\t'; }, ' ');
     float width = 0.0f;
     float height = 0.0f;
-    if (!(SvgLength(tag, "width", width) && SvgLength(tag, "height", height)) && !SvgViewBox(tag, width, height)) {
-        LogOnce(LogLevel::Error, "sprite \"" + name + "\": " + path + " gives no size in pixels (width and height, or viewBox)");
+    if (!(SvgLength(tag, "width", width) && SvgLength(tag, "height", height)) &&
+        !SvgViewBox(tag, width, height)) {
+        LogOnce(LogLevel::Error, "sprite \"" + name + "\": " + path +
+                                     " gives no size in pixels (width and height, or viewBox)");
         return source;
     }
     source.width = width;
@@ -496,7 +526,8 @@ bool Painter::PlaceSprite(const DrawItem& item, SpriteSource*& source, SDL_FRect
     if (item.sprite == nullptr) return false;
     source = &Source(*item.sprite);
     if (!source->ok) return false;
-    box = item.space == DrawSpace::World ? WorldRect(item.center, item.size) : CanvasRect(item.center, item.size);
+    box = item.space == DrawSpace::World ? WorldRect(item.center, item.size)
+                                         : CanvasRect(item.center, item.size);
     if (item.preserveAspect) {
         // Fit the picture into the box without stretching it, centred.
         const float fit = std::min(box.w / source->width, box.h / source->height);
@@ -536,7 +567,8 @@ SDL_Texture* Painter::PanelTexture(int width, int height, int radius) {
         for (int y = 0; y < height; ++y) {
             auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
             for (int x = 0; x < width; ++x) {
-                const float d = RoundedBoxDistance(static_cast<float>(x) + 0.5f - hw, static_cast<float>(y) + 0.5f - hh, hw, hh, r);
+                const float d = RoundedBoxDistance(static_cast<float>(x) + 0.5f - hw,
+                                                   static_cast<float>(y) + 0.5f - hh, hw, hh, r);
                 const float coverage = std::clamp(0.5f - d, 0.0f, 1.0f);
                 row[x] = (static_cast<Uint32>(std::lround(coverage * 255.0f)) << 24) | 0x00FFFFFFu;
             }
@@ -590,7 +622,8 @@ SDL_Texture* Painter::ShadowTexture(int width, int height, int radius, int sigma
 }
 
 bool Painter::PlaceRect(const DrawItem& item, RectPlacement& place) const {
-    place.box = item.space == DrawSpace::Canvas ? CanvasRect(item.center, item.size) : WorldRect(item.center, item.size);
+    place.box = item.space == DrawSpace::Canvas ? CanvasRect(item.center, item.size)
+                                                : WorldRect(item.center, item.size);
     if (place.box.w < 0.5f || place.box.h < 0.5f) return false;
     const float pixelScale = item.space == DrawSpace::Canvas ? view_.canvasScale : view_.pixelsPerUnit;
     place.width = std::max(1, static_cast<int>(std::lround(place.box.w)));
@@ -600,7 +633,8 @@ bool Painter::PlaceRect(const DrawItem& item, RectPlacement& place) const {
     place.margin = 3 * place.sigma;
     place.shadowAt = {place.box.x - static_cast<float>(place.margin),
                       place.box.y - static_cast<float>(place.margin) + kShadowOffset * view_.canvasScale,
-                      static_cast<float>(place.width + 2 * place.margin), static_cast<float>(place.height + 2 * place.margin)};
+                      static_cast<float>(place.width + 2 * place.margin),
+                      static_cast<float>(place.height + 2 * place.margin)};
     return true;
 }
 
@@ -610,7 +644,8 @@ void Painter::DrawRect(const DrawItem& item) {
     const float alpha = item.color.a * item.opacity;
     if (item.shadow) {
         int margin = 0;
-        if (SDL_Texture* shadow = ShadowTexture(place.width, place.height, place.radius, place.sigma, margin)) {
+        if (SDL_Texture* shadow =
+                ShadowTexture(place.width, place.height, place.radius, place.sigma, margin)) {
             SDL_SetTextureColorMod(shadow, 0, 0, 0);
             SDL_SetTextureAlphaMod(shadow, Channel(kShadowAlpha * alpha));
             SDL_RenderCopyF(renderer_, shadow, nullptr, &place.shadowAt);
@@ -618,7 +653,8 @@ void Painter::DrawRect(const DrawItem& item) {
     }
     if (place.radius <= 0) {
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-        SDL_SetRenderDrawColor(renderer_, Channel(item.color.r), Channel(item.color.g), Channel(item.color.b), Channel(alpha));
+        SDL_SetRenderDrawColor(renderer_, Channel(item.color.r), Channel(item.color.g), Channel(item.color.b),
+                               Channel(alpha));
         SDL_RenderFillRectF(renderer_, &place.box);
         return;
     }
@@ -626,7 +662,8 @@ void Painter::DrawRect(const DrawItem& item) {
     if (panel == nullptr) return;
     SDL_SetTextureColorMod(panel, Channel(item.color.r), Channel(item.color.g), Channel(item.color.b));
     SDL_SetTextureAlphaMod(panel, Channel(alpha));
-    const SDL_FRect at{place.box.x, place.box.y, static_cast<float>(place.width), static_cast<float>(place.height)};
+    const SDL_FRect at{place.box.x, place.box.y, static_cast<float>(place.width),
+                       static_cast<float>(place.height)};
     SDL_RenderCopyF(renderer_, panel, nullptr, &at);
 }
 
@@ -726,7 +763,8 @@ const Painter::TextEntry* Painter::TextTexture(const DrawItem& item, const TextK
         if (key.align == static_cast<uint8_t>(TextAlign::Right)) left += blockWidth - line.width;
         for (const Piece& piece : line.pieces) {
             if (piece.text.empty()) continue;
-            const SDL_Color color{Channel(piece.run->color.r), Channel(piece.run->color.g), Channel(piece.run->color.b), 255};
+            const SDL_Color color{Channel(piece.run->color.r), Channel(piece.run->color.g),
+                                  Channel(piece.run->color.b), 255};
             SDL_Surface* glyphs = TTF_RenderUTF8_Blended(piece.font, piece.text.c_str(), color);
             if (glyphs == nullptr) continue;
             Composite(surface, glyphs, left + piece.x, top + line.ascent - TTF_FontAscent(piece.font),
@@ -739,7 +777,8 @@ const Painter::TextEntry* Painter::TextTexture(const DrawItem& item, const TextK
     entry.glyphs.width = surface->w;
     entry.glyphs.height = surface->h;
     if (key.shadow) {
-        if (SDL_Surface* shadow = BlurredShadow(surface, static_cast<int>(std::lround(kTextShadowBlur * pixelScale)))) {
+        if (SDL_Surface* shadow =
+                BlurredShadow(surface, static_cast<int>(std::lround(kTextShadowBlur * pixelScale)))) {
             entry.shadow.texture = Upload(shadow);
             entry.shadow.width = shadow->w;
             entry.shadow.height = shadow->h;
@@ -788,7 +827,9 @@ void Painter::DrawText(const DrawItem& item) {
 
 void Painter::Trim() {
     // First what nobody has drawn for a while, then, past the budget, the least recently used.
-    auto bytesOf = [](const CachedTexture& entry) { return static_cast<size_t>(entry.width) * entry.height * 4; };
+    auto bytesOf = [](const CachedTexture& entry) {
+        return static_cast<size_t>(entry.width) * entry.height * 4;
+    };
     auto release = [&](CachedTexture& entry) {
         if (entry.texture != nullptr) {
             SDL_DestroyTexture(entry.texture);
@@ -823,7 +864,8 @@ void Painter::Trim() {
     };
     if (frame_ % 60 == 0) sweep(kUnusedFrames);
     // Over the budget: drop older and older textures, never those of this frame.
-    for (uint64_t limit = kUnusedFrames / 2; bytes_ > kCacheBudgetBytes && limit > 0; limit /= 2) sweep(limit);
+    for (uint64_t limit = kUnusedFrames / 2; bytes_ > kCacheBudgetBytes && limit > 0; limit /= 2)
+        sweep(limit);
 }
 
 }  // namespace engine::sdl

@@ -17,7 +17,7 @@ namespace engine::sdl {
 // The DejaVu fonts of the machine, opened once per weight and pixel size. Texts are drawn in DejaVu
 // Sans and numbers in DejaVu Sans Bold; both come from Debian's fonts-dejavu-core.
 class FontLibrary {
-public:
+  public:
     FontLibrary();
     ~FontLibrary();
     FontLibrary(const FontLibrary&) = delete;
@@ -27,7 +27,7 @@ public:
     TTF_Font* Get(bool bold, int pixelSize);
     bool available() const { return !regularPath_.empty(); }
 
-private:
+  private:
     std::string regularPath_;
     std::string boldPath_;
     std::map<std::pair<bool, int>, TTF_Font*> fonts_;
@@ -39,7 +39,7 @@ private:
 // Textures are kept while they are used and dropped when they have not been used for a while or
 // when the cache grows past its budget.
 class Painter {
-public:
+  public:
     Painter(SDL_Renderer* renderer, std::string spritesDir);
     ~Painter();
     Painter(const Painter&) = delete;
@@ -68,7 +68,7 @@ public:
     size_t cachedBytes() const { return bytes_; }
     uint64_t rasterisations() const { return rasterisations_; }
 
-private:
+  private:
     struct Viewport {
         float x = 0.0f, y = 0.0f, w = 0.0f, h = 0.0f;
         float canvasScale = 1.0f;    // output pixels per canvas reference pixel
@@ -82,8 +82,8 @@ private:
         uint64_t lastUsed = 0;
     };
     struct SpriteSource {
-        std::string bytes;       // the SVG file, read once
-        float width = 0.0f;      // its own size, for the aspect ratio
+        std::string bytes;   // the SVG file, read once
+        float width = 0.0f;  // its own size, for the aspect ratio
         float height = 0.0f;
         bool ok = false;
         std::map<int, CachedTexture> rasters;  // by step of the size ladder
@@ -130,7 +130,8 @@ private:
     void DrawText(const DrawItem& item);
 
     SpriteSource& Source(const std::string& name);
-    SDL_Texture* SpriteTexture(const std::string& name, SpriteSource& source, float pixelWidth, float pixelHeight);
+    SDL_Texture* SpriteTexture(const std::string& name, SpriteSource& source, float pixelWidth,
+                               float pixelHeight);
     SDL_Texture* PanelTexture(int width, int height, int radius);
     SDL_Texture* ShadowTexture(int width, int height, int radius, int sigma, int& margin);
     const TextEntry* TextTexture(const DrawItem& item, const TextKey& key, float pixelScale);
