@@ -17,6 +17,7 @@
 #include "engine/ui/Widgets.h"
 #include "game/main/Effects.h"
 #include "game/main/Game.h"
+#include "game/main/LevelDisplay.h"
 #include "game/main/LocalizedText.h"
 #include "game/main/UpdateText.h"
 #include "game/main/Weapon.h"
@@ -322,6 +323,28 @@ Interface BuildInterface(Scene& scene) {
                                         32.0f, kPanel, true, engine::TextAlign::Left);
     ui.cash = {idleGainText, clickGainText, cashText};
     cashPanel->AddComponent<UpdateText>()->cash = ui.cash;
+
+    // The level and the experience towards the next one, at the top right.
+    {
+        GameObject* panel = UiObject(scene, ui.canvas, "levelPanel", {960.0f - 270.0f, 540.0f - 95.0f}, {440.0f, 130.0f});
+        auto* display = panel->AddComponent<LevelDisplay>();
+        display->levelLabel = Label(scene, panel, "levelLabel", {0.0f, 30.0f}, {440.0f, 60.0f}, 44.0f, kPanel, true,
+                                    engine::TextAlign::Right);
+        GameObject* bar = UiObject(scene, panel, "experienceBar", {0.0f, -14.0f}, {400.0f, 18.0f});
+        auto* track = bar->AddComponent<engine::Image>();
+        track->color = Color{0.11f, 0.11f, 0.12f, 0.35f};
+        track->cornerRadius = 9.0f;
+        track->raycastTarget = false;
+        GameObject* fill = UiObject(scene, bar, "experienceFill", {-200.0f, 0.0f}, {0.0f, 18.0f});
+        auto* fillImage = fill->AddComponent<engine::Image>();
+        fillImage->color = kGold;
+        fillImage->cornerRadius = 9.0f;
+        fillImage->raycastTarget = false;
+        display->experienceFill = fill->GetComponent<engine::RectSize>();
+        display->fullWidth = 400.0f;
+        display->experienceLabel = Label(scene, panel, "experienceLabel", {0.0f, -48.0f}, {440.0f, 40.0f}, 28.0f,
+                                         kPanel, true, engine::TextAlign::Right);
+    }
 
     // The series multiplier, large and golden at the top centre while it counts.
     engine::Text* multiplier = Label(scene, ui.canvas, "gainMultiplerText", {0.0f, 540.0f - 110.0f},

@@ -221,6 +221,18 @@ TEST_F(ControllerTest, TheMoneyDisplayShowsTheRecord) {
     EXPECT_EQ(Label("clickGainText"), "$2.00<size='10'>/c </size>");
 }
 
+TEST_F(ControllerTest, TheLevelDisplayFollowsLevelAndExperience) {
+    record().actualExperience = 13;
+    game().LevelUp();
+    session->Tick();
+    EXPECT_EQ(Label("levelLabel"), "Level 1");
+    EXPECT_EQ(Label("experienceLabel"), "3/11 EXP");
+    EXPECT_NEAR(Find("experienceFill")->GetComponent<engine::RectSize>()->width, 400.0f * 3.0f / 11.0f, 0.01f);
+    record().playerLevel = 100;
+    session->Tick();
+    EXPECT_EQ(Label("experienceLabel"), "MAX EXP");
+}
+
 TEST(MultiplierText, GeneralFormWithSevenDigitsAndAnX) {
     float multiplier = 1.0f;
     std::vector<std::string> texts;
