@@ -35,9 +35,21 @@ AudioOutput& CurrentAudioOutput() {
     return *Installed();
 }
 
+namespace {
+uint64_t& Generation() {
+    static uint64_t generation = 1;
+    return generation;
+}
+}  // namespace
+
 void InstallAudioOutput(AudioOutput* output) {
     static SilentAudioOutput fallback;
     Installed() = output != nullptr ? output : &fallback;
+    ++Generation();
+}
+
+uint64_t AudioOutputGeneration() {
+    return Generation();
 }
 
 void PlayClipAtPoint(const AudioClip& clip, Vec3 position, float volume) {
@@ -50,7 +62,8 @@ void AudioSource::Update() {
     if (outputAudioMixerGroup) outputAudioMixerGroup->GetFloat("volume", mixerVolume);
     const float effective = playing_ ? std::clamp(volume * mixerVolume, 0.0f, 1.0f) : 0.0f;
     const bool sameClip = playing_ ? sentClip_ == clip.name : sentClip_.empty();
-    if (effective == sentVolume_ && sameClip) return;
+    if (effective == sentVolume_ && sameClip && sentGeneration_ == AudioOutputGeneration()) return;
+    sentGeneration_ = AudioOutputGeneration();
     sentVolume_ = effective;
     sentClip_ = playing_ ? clip.name : std::string();
     CurrentAudioOutput().SetMusic(playing_ ? clip : AudioClip{}, effective);

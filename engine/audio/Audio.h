@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -60,6 +61,9 @@ class SilentAudioOutput final : public AudioOutput {
 // The process's audio output, installed by the host (the backend); silent until then.
 AudioOutput& CurrentAudioOutput();
 void InstallAudioOutput(AudioOutput* output);
+// Changes with every InstallAudioOutput, so that the music source tells a new output what to play
+// (the window's mixer usually opens after the scene has started its music on the silent output).
+uint64_t AudioOutputGeneration();
 
 // Plays a clip once at a world position with a volume (0..1).
 void PlayClipAtPoint(const AudioClip& clip, Vec3 position, float volume);
@@ -85,6 +89,7 @@ class AudioSource final : public Component {
     bool playing_ = false;
     float sentVolume_ = -1.0f;
     std::string sentClip_;
+    uint64_t sentGeneration_ = 0;
 };
 
 }  // namespace engine
