@@ -2,9 +2,11 @@
 // offscreen driver (CTest sets SDL_VIDEODRIVER=offscreen and SDL_AUDIODRIVER=dummy), and the run loop.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "engine/audio/Audio.h"
 #include "engine/backend/sdl/SdlBackend.h"
@@ -288,8 +290,21 @@ TEST(SdlAudio, TheMixerIsTheAudioOutputWhileTheBackendLives) {
         // Unknown clips are skipped quietly after one line; known ones play.
         PlayClipAtPoint({"click"}, {}, 1.0f);
         PlayClipAtPoint({"no_such_clip"}, {}, 1.0f);
+        // The loop is made on a worker thread; the music starts once it is ready.
         CurrentAudioOutput().SetMusic({"music_main"}, 0.5f);
+        Scene scene;
+        for (int i = 0; i < 500 && !backend->musicPlaying(); ++i) {
+            backend->PumpEvents(scene);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_TRUE(backend->musicPlaying());
         CurrentAudioOutput().SetMusic({}, 0.0f);
+        EXPECT_FALSE(backend->musicPlaying());
+        // Asked for and dropped before it is ready: the worker's result is never played.
+        CurrentAudioOutput().SetMusic({"music_fight"}, 0.5f);
+        CurrentAudioOutput().SetMusic({}, 0.0f);
+        backend->PumpEvents(scene);
+        EXPECT_FALSE(backend->musicPlaying());
     }
     EXPECT_NE(dynamic_cast<SilentAudioOutput*>(&CurrentAudioOutput()), nullptr)
         << "nothing plays into a closed mixer";

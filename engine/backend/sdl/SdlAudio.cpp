@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <sstream>
 
 #include "engine/core/Log.h"
 
@@ -17,6 +19,15 @@ constexpr float kHalfViewWidth = 8.9f;
 
 int MixerVolume(float volume) {
     return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+
+Mix_Chunk* ChunkOf(const std::string& name, const std::vector<int16_t>* samples) {
+    if (samples == nullptr || samples->empty()) return nullptr;
+    // QuickLoad keeps a pointer to the samples, which their library keeps for its lifetime.
+    Mix_Chunk* chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(const_cast<int16_t*>(samples->data())),
+                                         static_cast<Uint32>(samples->size() * sizeof(int16_t)));
+    if (chunk == nullptr) LogWarning("sound \"" + name + "\": " + Mix_GetError());
+    return chunk;
 }
 
 }  // namespace
@@ -38,10 +49,30 @@ std::unique_ptr<SdlAudioOutput> SdlAudioOutput::Open(const std::string& soundsDi
     Mix_AllocateChannels(kChannels);
     Mix_ReserveChannels(1);
     if (!output->library_.Load(soundsDir)) LogWarning("some sounds in " + soundsDir + " could not be read");
+    // The loops' recipes again, in a library for the worker alone. They were read and checked just
+    // above, so reading them again here logs nothing new.
+    output->loops_ = std::make_unique<SoundLibrary>();
+    for (const std::string& name : output->library_.ClipNames()) {
+        if (!output->library_.IsLoop(name)) continue;
+        const std::string path = soundsDir + "/" + name + ".json";
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        output->loops_->AddRecipe(name, text.str(), path);
+    }
     return output;
 }
 
 SdlAudioOutput::~SdlAudioOutput() {
+    if (worker_.joinable()) {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+            requests_.clear();
+        }
+        wake_.notify_all();
+        worker_.join();
+    }
     if (open_) {
         Mix_HaltChannel(-1);
         for (auto& [name, chunk] : chunks_) {
@@ -52,23 +83,57 @@ SdlAudioOutput::~SdlAudioOutput() {
     if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-Mix_Chunk* SdlAudioOutput::Chunk(const std::string& name) {
-    if (auto found = chunks_.find(name); found != chunks_.end()) return found->second;
-    Mix_Chunk* chunk = nullptr;
-    if (const std::vector<int16_t>* samples = library_.Samples(name);
-        samples != nullptr && !samples->empty()) {
-        // QuickLoad keeps a pointer to the samples, which the library keeps for its lifetime.
-        chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(const_cast<int16_t*>(samples->data())),
-                                  static_cast<Uint32>(samples->size() * sizeof(int16_t)));
-        if (chunk == nullptr) LogWarning("sound \"" + name + "\": " + Mix_GetError());
+void SdlAudioOutput::Work() {
+    std::unique_lock lock(mutex_);
+    while (true) {
+        wake_.wait(lock, [&] { return stopping_ || !requests_.empty(); });
+        if (stopping_) return;
+        const std::string name = requests_.front();
+        lock.unlock();
+        const std::vector<int16_t>* samples = loops_->Samples(name);
+        lock.lock();
+        requests_.pop_front();
+        rendered_[name] = samples;
     }
+}
+
+void SdlAudioOutput::RequestMusic(const std::string& name) {
+    {
+        std::lock_guard lock(mutex_);
+        if (rendered_.count(name) != 0 ||
+            std::find(requests_.begin(), requests_.end(), name) != requests_.end())
+            return;
+        requests_.push_back(name);
+    }
+    if (!worker_.joinable()) worker_ = std::thread([this] { Work(); });
+    wake_.notify_one();
+}
+
+Mix_Chunk* SdlAudioOutput::EffectChunk(const std::string& name) {
+    if (auto found = chunks_.find(name); found != chunks_.end()) return found->second;
+    Mix_Chunk* chunk = ChunkOf(name, library_.Samples(name));
+    chunks_.emplace(name, chunk);
+    return chunk;
+}
+
+Mix_Chunk* SdlAudioOutput::MusicChunk(const std::string& name) {
+    if (!library_.IsLoop(name)) return EffectChunk(name);  // a short clip as music: made at once
+    if (auto found = chunks_.find(name); found != chunks_.end()) return found->second;
+    const std::vector<int16_t>* samples = nullptr;
+    {
+        std::lock_guard lock(mutex_);
+        auto found = rendered_.find(name);
+        if (found == rendered_.end()) return nullptr;
+        samples = found->second;
+    }
+    Mix_Chunk* chunk = ChunkOf(name, samples);
     chunks_.emplace(name, chunk);
     return chunk;
 }
 
 void SdlAudioOutput::PlayOneShot(const AudioClip& clip, Vec3 position, float volume) {
     if (clip.empty() || volume <= 0.0f) return;
-    Mix_Chunk* chunk = Chunk(clip.name);
+    Mix_Chunk* chunk = EffectChunk(clip.name);
     if (chunk == nullptr) return;
     const int channel = Mix_PlayChannel(-1, chunk, 0);
     if (channel < 0) return;  // every channel busy: a crowd of effects, one fewer is not missed
@@ -80,19 +145,28 @@ void SdlAudioOutput::PlayOneShot(const AudioClip& clip, Vec3 position, float vol
 }
 
 void SdlAudioOutput::SetMusic(const AudioClip& clip, float volume) {
-    if (clip.empty()) {
-        Mix_HaltChannel(kMusicChannel);
-        musicClip_.clear();
-        return;
-    }
-    if (clip.name != musicClip_ || Mix_Playing(kMusicChannel) == 0) {
-        Mix_Chunk* chunk = Chunk(clip.name);
+    musicVolume_ = volume;
+    if (clip.name != musicClip_) {
         Mix_HaltChannel(kMusicChannel);
         musicClip_ = clip.name;
-        if (chunk == nullptr) return;
-        Mix_PlayChannel(kMusicChannel, chunk, -1);
+        musicStarted_ = false;
+        if (!clip.empty() && library_.IsLoop(clip.name)) RequestMusic(clip.name);
     }
     Mix_Volume(kMusicChannel, MixerVolume(volume));
+    Poll();
+}
+
+void SdlAudioOutput::Poll() {
+    if (musicStarted_ || musicClip_.empty()) return;
+    Mix_Chunk* chunk = MusicChunk(musicClip_);
+    if (chunk == nullptr) {
+        // Still being made, or no samples at all (then the library said so once).
+        if (!library_.IsLoop(musicClip_)) musicStarted_ = true;
+        return;
+    }
+    Mix_PlayChannel(kMusicChannel, chunk, -1);
+    Mix_Volume(kMusicChannel, MixerVolume(musicVolume_));
+    musicStarted_ = true;
 }
 
 }  // namespace engine::sdl

@@ -3,9 +3,15 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <condition_variable>
+#include <deque>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/SoundLibrary.h"
@@ -15,7 +21,12 @@ namespace engine::sdl {
 // The game's audio output through SDL_mixer: one-shot effects on free mixer channels, panned a
 // little by their world x, and the music looping on a channel of its own. The samples come from the
 // sound library (44100 Hz stereo int16, synthesised from the recipes in content/sounds), handed to
-// the mixer without a copy, so the library outlives every chunk made from it.
+// the mixer without a copy, so the libraries outlive every chunk made from them.
+//
+// Effects are short and are synthesised on the main thread the first time they play (about a
+// millisecond). A music loop takes a tenth of a second or more, which would stall the game, so
+// loops are synthesised on a worker thread from a library of their own that no other thread
+// touches; the music starts when its samples are ready (Poll, once a tick).
 class SdlAudioOutput final : public AudioOutput {
   public:
     // Opens the audio device and reads the recipes; none (with a log line) when there is no device.
@@ -26,16 +37,34 @@ class SdlAudioOutput final : public AudioOutput {
 
     void PlayOneShot(const AudioClip& clip, Vec3 position, float volume) override;
     void SetMusic(const AudioClip& clip, float volume) override;
+    // Starts the music that was asked for once the worker has its samples.
+    void Poll();
+    // The music channel is playing.
+    bool musicPlaying() const { return open_ && Mix_Playing(0) != 0; }
 
   private:
     SdlAudioOutput() = default;
-    Mix_Chunk* Chunk(const std::string& name);
+    Mix_Chunk* EffectChunk(const std::string& name);
+    Mix_Chunk* MusicChunk(const std::string& name);  // none while it is still being made
+    void RequestMusic(const std::string& name);
+    void Work();
 
     SoundLibrary library_;
     std::unordered_map<std::string, Mix_Chunk*> chunks_;  // none for a clip that has no samples
-    std::string musicClip_;
+    std::string musicClip_;                               // what the game asked for
+    float musicVolume_ = 0.0f;
+    bool musicStarted_ = false;  // the asked-for music is on its channel
     bool subsystem_ = false;
     bool open_ = false;
+
+    // The worker and what it shares with the main thread (under mutex_).
+    std::unique_ptr<SoundLibrary> loops_;  // used by the worker only, once it runs
+    std::thread worker_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::string> requests_;
+    std::map<std::string, const std::vector<int16_t>*> rendered_;
+    bool stopping_ = false;
 };
 
 }  // namespace engine::sdl

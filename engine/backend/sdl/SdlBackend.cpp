@@ -366,6 +366,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& options,
 
 void SdlBackend::PumpEvents(Scene& scene) {
     Impl& s = *impl_;
+    if (s.audio) s.audio->Poll();
     Input& input = scene.input();
     // Text input only while a field has the focus, so that no input method pops up during play.
     const UiSystem* ui = scene.GetSystem<UiSystem>();
@@ -608,6 +609,9 @@ double SdlBackend::lastRedrawShare() const {
 }
 void SdlBackend::Invalidate() {
     impl_->dirty = true;
+}
+bool SdlBackend::musicPlaying() const {
+    return impl_->audio != nullptr && impl_->audio->musicPlaying();
 }
 
 SdlBackend::CacheStats SdlBackend::cacheStats() const {

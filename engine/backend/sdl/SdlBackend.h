@@ -66,6 +66,9 @@ class SdlBackend final : public Backend {
     double lastRedrawShare() const;
     // Draws the next frame in full, whatever changed.
     void Invalidate();
+    // The music channel is playing (its loop is made on a worker thread, so it starts a moment
+    // after it is asked for).
+    bool musicPlaying() const;
     // What the texture caches hold.
     struct CacheStats {
         size_t spriteTextures = 0;
