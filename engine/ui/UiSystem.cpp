@@ -107,6 +107,7 @@ void UiSystem::HandleEvent(const PointerEvent& event) {
             if (auto* button = hit.control->GetComponent<Button>()) {
                 button->pressed = true;
                 pressedButton_ = Ref<Button>(button);
+                if (button->clickOnPress) button->Click();
             }
             if (auto* slider = hit.control->GetComponent<Slider>()) {
                 dragging_ = Ref<Slider>(slider);
@@ -131,7 +132,8 @@ void UiSystem::HandleEvent(const PointerEvent& event) {
                 target != nullptr && dragging_.Get() == nullptr && HitTest(event.position).control == target;
             ReleasePress();
             if (!onTarget) return;
-            if (auto* button = target->GetComponent<Button>()) button->Click();
+            if (auto* button = target->GetComponent<Button>(); button != nullptr && !button->clickOnPress)
+                button->Click();
             if (auto* toggle = target->GetComponent<Toggle>(); toggle != nullptr && Usable(target))
                 toggle->Flip();
             return;

@@ -20,7 +20,8 @@ struct UiHit {
 // the tick's pointer events into the widgets' behaviour:
 //
 //   Button      hovered while the mouse is over it; pressed from a pointer-down on it for as long as
-//               that pointer stays over it; clicked (Button::Click) when the pointer goes up on it.
+//               that pointer stays over it; clicked (Button::Click) when the pointer goes up on it,
+//               or at the pointer-down already when its clickOnPress is set.
 //   Slider      a pointer-down on it sets the value under the pointer and drags it until the pointer
 //               goes up.
 //   Toggle      flips on a click, like a button.

@@ -92,6 +92,9 @@ class Image final : public Component {
 class Button final : public Component {
   public:
     bool interactable = true;
+    // Clicks when the pointer goes down on it rather than when it is released there: for controls
+    // whose moment matters, such as a shield raised against a weapon in flight.
+    bool clickOnPress = false;
     std::vector<std::function<void()>> onClick;
 
     void AddListener(std::function<void()> listener) { onClick.push_back(std::move(listener)); }

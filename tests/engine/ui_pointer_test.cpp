@@ -178,6 +178,22 @@ TEST_F(UiPointerTest, APressEndsWithoutAClickWhenTheButtonIsHiddenOrDisabledMean
     EXPECT_TRUE(clicks.empty());
 }
 
+TEST_F(UiPointerTest, AButtonThatClicksOnPressAnswersTheDownAndNotTheRelease) {
+    Button* shield = MakeButton(canvas, "shield", {700.0f, -350.0f});
+    shield->clickOnPress = true;
+    Pointer(PointerPhase::Down, {700.0f, -350.0f});
+    scene.Tick();
+    EXPECT_EQ(clicks, std::vector<std::string>{"shield"}) << "at once, while the finger is still down";
+    EXPECT_TRUE(shield->pressed);
+    Pointer(PointerPhase::Up, {700.0f, -350.0f});
+    scene.Tick();
+    EXPECT_EQ(clicks.size(), 1u) << "the release does not click again";
+    shield->interactable = false;
+    Pointer(PointerPhase::Down, {700.0f, -350.0f});
+    scene.Tick();
+    EXPECT_EQ(clicks.size(), 1u) << "a switched-off control does not answer";
+}
+
 TEST_F(UiPointerTest, ASecondFingerNeitherStealsNorEndsTheFirstOnesPress) {
     Button* left = MakeButton(canvas, "left", {-400.0f, 0.0f});
     MakeButton(canvas, "right", {400.0f, 0.0f});
