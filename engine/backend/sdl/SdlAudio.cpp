@@ -156,6 +156,15 @@ void SdlAudioOutput::SetMusic(const AudioClip& clip, float volume) {
     Poll();
 }
 
+void SdlAudioOutput::SetPaused(bool paused) {
+    if (!open_) return;
+    if (paused) {
+        Mix_Pause(-1);
+    } else {
+        Mix_Resume(-1);
+    }
+}
+
 void SdlAudioOutput::Poll() {
     if (musicStarted_ || musicClip_.empty()) return;
     Mix_Chunk* chunk = MusicChunk(musicClip_);

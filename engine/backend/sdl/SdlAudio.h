@@ -39,6 +39,8 @@ class SdlAudioOutput final : public AudioOutput {
     void SetMusic(const AudioClip& clip, float volume) override;
     // Starts the music that was asked for once the worker has its samples.
     void Poll();
+    // Holds every channel while the game is in the background, and lets them go on after.
+    void SetPaused(bool paused);
     // The music channel is playing.
     bool musicPlaying() const { return open_ && Mix_Playing(0) != 0; }
 

@@ -146,10 +146,13 @@ struct SdlBackend::Impl {
         minimised = background;
         if (background && !pauseSent) {
             pauseSent = true;
+            // Nothing ticks in the background, so nothing should sound either.
+            if (audio) audio->SetPaused(true);
             scene.SendApplicationPause(true);
         } else if (!background && pauseSent) {
             pauseSent = false;
             dirty = true;
+            if (audio) audio->SetPaused(false);
             scene.SendApplicationPause(false);
         }
     }
