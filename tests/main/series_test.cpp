@@ -179,8 +179,18 @@ TEST_F(SeriesTest, BelowSpeedPointFourNoWeaponJumps) {
     Weapon* weapon = FlyingWeaponComponent();
     ASSERT_NE(weapon, nullptr);
     EXPECT_EQ(weapon->teleport, 0);
-    ASSERT_TRUE(TickUntil([&] { return !game().spawnedStickmen; }, 600));
-    EXPECT_FALSE(weapon->followCamera);
+    engine::Ref<Weapon> flying(weapon);
+    float leftmost = weapon->gameObject().transform.position.x;
+    ASSERT_TRUE(TickUntil(
+        [&] {
+            if (flying) {
+                EXPECT_FALSE(flying->followCamera);
+                leftmost = std::min(leftmost, flying->gameObject().transform.position.x);
+            }
+            return !game().spawnedStickmen;
+        },
+        600));
+    EXPECT_GT(leftmost, -9.0f);  // it never went behind the stickman
 }
 
 struct JumpCase {
