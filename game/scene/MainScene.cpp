@@ -284,7 +284,10 @@ void RegisterWindPuff(Scene& scene) {
         renderer->color.a = 0.0f;
         auto* animator = root->AddComponent<engine::Animator>();
         animator->states.push_back({"drift", 1.1f, false, "", "", [renderer](GameObject& object, float t) {
-                                        const float phase = t / 1.1f;
+                                        // The puff changes in steps of 1/12 s: a faint decoration
+                                        // does not need every frame, and an idle screen whose only
+                                        // motion is wind then redraws a fifth as often.
+                                        const float phase = std::floor(t * 12.0f) / 12.0f / 1.1f;
                                         renderer->color.a =
                                             0.55f * std::sin(std::min(1.0f, phase) * 3.14159f);
                                         object.transform.scale = {0.8f + 0.3f * phase, 0.8f + 0.3f * phase};
@@ -389,6 +392,8 @@ Interface BuildInterface(Scene& scene) {
     // The shield control: a large round button at the bottom right, shown during a series.
     ui.shieldButton = RoundButton(scene, ui.canvas, "shieldButton", {960.0f - 190.0f, -540.0f + 200.0f},
                                   260.0f, "icon_shieldbutton", kBlue, "shield");
+    // The shield answers the moment the finger goes down, like the tap on the right half.
+    ui.shieldButton->GetComponent<engine::Button>()->clickOnPress = true;
     ui.shieldButton->SetActive(false);
     return ui;
 }
