@@ -3,8 +3,7 @@
 // The store file lives in $STICKGUARD_BENCH_DIR if set, else in the system's temporary directory.
 #include <benchmark/benchmark.h>
 
-// The counting operator new below pairs malloc with free on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#include "support/AllocationCounter.h"
 
 #include <unistd.h>
 
@@ -21,22 +20,6 @@
 #include "game/state/SaveLoad.h"
 #include "platform/device/Culture.h"
 #include "platform/prefs/SqlitePrefStore.h"
-
-namespace {
-std::atomic<uint64_t> allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -112,19 +95,20 @@ void BM_LoadPlayerStats(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadPlayerStats)->Unit(benchmark::kMicrosecond);
 
-// Heap allocations per call of the money formatter, counted by the operator new above; a result that fits
+// Heap allocations per call of the money formatter, counted by the shared allocation counter; a result that fits
 // the string's own buffer (15 characters with libstdc++) should cost none.
 void BM_FormatCashNumber(benchmark::State& state, double number, bool nonCash) {
     const platform::Culture culture = platform::Culture::FromLocaleName("en_US.UTF-8");
-    const uint64_t before = allocations.load();
+    const uint64_t before = testsupport::CountedAllocations();
     size_t length = 0;
     for (auto _ : state) {
         std::string text = stickguard::FormatCashNumber(number, nonCash, culture);
         length = text.size();
         benchmark::DoNotOptimize(text.data());
     }
-    state.counters["allocs_per_call"] = benchmark::Counter(static_cast<double>(allocations.load() - before) /
-                                                           static_cast<double>(state.iterations()));
+    state.counters["allocs_per_call"] =
+        benchmark::Counter(static_cast<double>(testsupport::CountedAllocations() - before) /
+                           static_cast<double>(state.iterations()));
     state.counters["length"] = static_cast<double>(length);
 }
 BENCHMARK_CAPTURE(BM_FormatCashNumber, small_money, 12.5, false);
@@ -138,6 +122,7 @@ BENCHMARK_CAPTURE(BM_FormatCashNumber, long_quantity, 1e40, true);
 
 int main(int argc, char** argv) {
     engine::SetLogSink([](engine::LogLevel, std::string_view) {});
+    testsupport::StartCountingAllocations();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -2,10 +2,8 @@
 // number of heap allocations per tick. Run: ./bench/bench_tick --benchmark_repetitions=5
 #include <benchmark/benchmark.h>
 
-// The counting operator new below pairs malloc with free on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#include "support/AllocationCounter.h"
 
-#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <new>
@@ -16,24 +14,6 @@
 #include "game/main/Game.h"
 #include "game/scene/GameSession.h"
 #include "game/state/PlayerStats.h"
-
-namespace {
-
-std::atomic<uint64_t> allocations{0};
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -56,17 +36,18 @@ void Measure(benchmark::State& state, stickguard::GameSession& session) {
     session.Tick(120);
     uint64_t ticks = 0;
     uint64_t allocatingTicks = 0;
-    const uint64_t before = allocations.load();
+    const uint64_t before = testsupport::CountedAllocations();
     for (auto _ : state) {
-        const uint64_t start = allocations.load();
+        const uint64_t start = testsupport::CountedAllocations();
         session.Tick();
-        if (allocations.load() != start) ++allocatingTicks;
+        if (testsupport::CountedAllocations() != start) ++allocatingTicks;
         ++ticks;
     }
-    const uint64_t after = allocations.load();
+    const uint64_t after = testsupport::CountedAllocations();
     state.counters["allocs_per_tick"] = static_cast<double>(after - before) / static_cast<double>(ticks);
     // Only ticks that create an object (a wind puff every 1.2 s) allocate; the rest allocate nothing.
-    state.counters["allocating_ticks_pct"] = 100.0 * static_cast<double>(allocatingTicks) / static_cast<double>(ticks);
+    state.counters["allocating_ticks_pct"] =
+        100.0 * static_cast<double>(allocatingTicks) / static_cast<double>(ticks);
 }
 
 void BM_TickIdleMenu(benchmark::State& state) {
@@ -92,7 +73,7 @@ void BM_TickInSeries(benchmark::State& state) {
         session->Tick();
     }
     uint64_t ticks = 0;
-    const uint64_t before = allocations.load();
+    const uint64_t before = testsupport::CountedAllocations();
     for (auto _ : state) {
         guard();
         session->Tick();
@@ -100,7 +81,7 @@ void BM_TickInSeries(benchmark::State& state) {
     }
     if (!game.spawnedStickmen) state.SkipWithError("the series ended during the measurement");
     state.counters["allocs_per_tick"] =
-        static_cast<double>(allocations.load() - before) / static_cast<double>(ticks);
+        static_cast<double>(testsupport::CountedAllocations() - before) / static_cast<double>(ticks);
 }
 BENCHMARK(BM_TickInSeries)->Unit(benchmark::kMicrosecond);
 
@@ -119,9 +100,9 @@ void BM_TickWeaponInFlight(benchmark::State& state) {
             if (root->name == "weapon") root->transform.position.x = 10.7f;
         }
         state.ResumeTiming();
-        const uint64_t before = allocations.load();
+        const uint64_t before = testsupport::CountedAllocations();
         session->Tick();
-        allocated += allocations.load() - before;
+        allocated += testsupport::CountedAllocations() - before;
         ++ticks;
     }
     state.counters["allocs_per_tick"] = static_cast<double>(allocated) / static_cast<double>(ticks);
@@ -130,4 +111,11 @@ BENCHMARK(BM_TickWeaponInFlight)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    testsupport::StartCountingAllocations();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,4 +1,4 @@
-#include "alloc_counter.h"
+#include "support/AllocationCounter.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -16,6 +16,9 @@ void StartCountingAllocations() {
 }
 size_t StopCountingAllocations() {
     gCounting = false;
+    return gCount.load();
+}
+size_t CountedAllocations() {
     return gCount.load();
 }
 }  // namespace testsupport
