@@ -20,7 +20,7 @@ bool AudioMixer::GetFloat(const std::string& parameter, float& value) const {
 
 void SilentAudioOutput::PlayOneShot(const AudioClip& clip, Vec3 position, float volume) {
     if (played.size() >= 1024) played.erase(played.begin(), played.begin() + 512);
-    played.push_back({clip.name, position, volume});
+    played.push_back({clip.name, position, volume, clip.semitones});
 }
 
 namespace {

@@ -17,6 +17,7 @@ class Scene;
 // clip is only a name the output resolves.
 struct AudioClip {
     std::string name;
+    int semitones = 0;  // played transposed by this many semitones (an output may clamp it)
     bool empty() const { return name.empty(); }
 };
 
@@ -47,6 +48,7 @@ class SilentAudioOutput final : public AudioOutput {
         std::string clip;
         Vec3 position;
         float volume;
+        int semitones = 0;
     };
     void PlayOneShot(const AudioClip& clip, Vec3 position, float volume) override;
     void SetMusic(const AudioClip& clip, float volume) override {

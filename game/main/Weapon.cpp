@@ -1,5 +1,8 @@
 #include "game/main/Weapon.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Physics.h"
@@ -100,7 +103,11 @@ void Weapon::OnCollisionEnter2D(const engine::Collision2D& collision) {
             game.LevelUp();
         }
         scene().Destroy(&gameObject());
-        engine::PlayClipAtPoint(shieldHit, gameObject().transform.position, record.sfxVolume);
+        // The tick rises a semitone with every tenth of multiplier, up to a fifth above.
+        engine::AudioClip tick = shieldHit;
+        tick.semitones =
+            std::clamp(static_cast<int>(std::lround((game.weaponGainMultipler - 1.0f) * 10.0f)), 0, 7);
+        engine::PlayClipAtPoint(tick, gameObject().transform.position, record.sfxVolume);
         const engine::Vec3 shieldAt = other.transform.position;
         Spawn(shieldParticle, shieldAt);
         Spawn(shieldParticle2, shieldAt);

@@ -115,9 +115,17 @@ TEST_F(SeriesTest, TheMultiplierLabelShowsFromTheTenthWeaponAndResetsWithTheNext
     EXPECT_EQ(Label("gainMultiplerText"), "1.1X");
     EXPECT_FLOAT_EQ(game().weaponGainMultipler, 1.1f);
 
+    auto* output = dynamic_cast<engine::SilentAudioOutput*>(&engine::CurrentAudioOutput());
+    ASSERT_NE(output, nullptr);
+    output->played.clear();
     const double before = record().playerCash;
     ASSERT_TRUE(BlockNextWeapon());
     const double paid = record().playerCash - before;
+    // The block's tick is pitched a semitone up at 1.1X.
+    auto tick = std::find_if(output->played.begin(), output->played.end(),
+                             [](const auto& played) { return played.clip == "shieldHit"; });
+    ASSERT_NE(tick, output->played.end());
+    EXPECT_EQ(tick->semitones, 1);
     // 2 × 1.1f widened, or twice that on a double-pay draw (not owned here).
     EXPECT_DOUBLE_EQ(paid, 2.0 * static_cast<double>(1.1f));
 

@@ -109,10 +109,13 @@ void SdlAudioOutput::RequestMusic(const std::string& name) {
     wake_.notify_one();
 }
 
-Mix_Chunk* SdlAudioOutput::EffectChunk(const std::string& name) {
-    if (auto found = chunks_.find(name); found != chunks_.end()) return found->second;
-    Mix_Chunk* chunk = ChunkOf(name, library_.Samples(name));
-    chunks_.emplace(name, chunk);
+Mix_Chunk* SdlAudioOutput::EffectChunk(const std::string& name, int semitones) {
+    // A transposed clip is a chunk of its own, rendered on first use and kept like the others.
+    const std::string key = semitones == 0 ? name : name + "@" + std::to_string(semitones);
+    if (auto found = chunks_.find(key); found != chunks_.end()) return found->second;
+    Mix_Chunk* chunk =
+        ChunkOf(key, semitones == 0 ? library_.Samples(name) : library_.Samples(name, semitones));
+    chunks_.emplace(key, chunk);
     return chunk;
 }
 
@@ -133,7 +136,7 @@ Mix_Chunk* SdlAudioOutput::MusicChunk(const std::string& name) {
 
 void SdlAudioOutput::PlayOneShot(const AudioClip& clip, Vec3 position, float volume) {
     if (clip.empty() || volume <= 0.0f) return;
-    Mix_Chunk* chunk = EffectChunk(clip.name);
+    Mix_Chunk* chunk = EffectChunk(clip.name, clip.semitones);
     if (chunk == nullptr) return;
     const int channel = Mix_PlayChannel(-1, chunk, 0);
     if (channel < 0) return;  // every channel busy: a crowd of effects, one fewer is not missed

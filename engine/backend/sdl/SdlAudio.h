@@ -46,7 +46,7 @@ class SdlAudioOutput final : public AudioOutput {
 
   private:
     SdlAudioOutput() = default;
-    Mix_Chunk* EffectChunk(const std::string& name);
+    Mix_Chunk* EffectChunk(const std::string& name, int semitones = 0);
     Mix_Chunk* MusicChunk(const std::string& name);  // none while it is still being made
     void RequestMusic(const std::string& name);
     void Work();
