@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "BenchSession.h"
 #include "engine/render/FrameBuilder.h"
 #include "game/main/Game.h"
 #include "game/scene/GameSession.h"
@@ -20,16 +21,7 @@
 namespace {
 
 std::unique_ptr<stickguard::GameSession> StartSession() {
-    stickguard::SessionOptions options;
-    options.inMemoryStore = true;
-    options.clockUtc = 1.8e9;
-    options.seed = 1;
-    auto session = std::make_unique<stickguard::GameSession>(options);
-    std::string error;
-    if (!session->Start(error)) {
-        std::fprintf(stderr, "cannot start: %s\n", error.c_str());
-        std::abort();
-    }
+    auto session = StartBenchSession();
     session->Tick(120);
     return session;
 }

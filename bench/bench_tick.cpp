@@ -9,6 +9,7 @@
 #include <new>
 #include <string>
 
+#include "BenchSession.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Widgets.h"
 #include "game/main/Game.h"
@@ -16,20 +17,6 @@
 #include "game/state/PlayerStats.h"
 
 namespace {
-
-std::unique_ptr<stickguard::GameSession> StartSession() {
-    stickguard::SessionOptions options;
-    options.inMemoryStore = true;
-    options.clockUtc = 1.8e9;
-    options.seed = 1;
-    auto session = std::make_unique<stickguard::GameSession>(options);
-    std::string error;
-    if (!session->Start(error)) {
-        std::fprintf(stderr, "cannot start: %s\n", error.c_str());
-        std::abort();
-    }
-    return session;
-}
 
 void Measure(benchmark::State& state, stickguard::GameSession& session) {
     // Warm up: caches, label texts and vector capacities settle.
@@ -51,7 +38,7 @@ void Measure(benchmark::State& state, stickguard::GameSession& session) {
 }
 
 void BM_TickIdleMenu(benchmark::State& state) {
-    auto session = StartSession();
+    auto session = StartBenchSession();
     Measure(state, *session);
 }
 BENCHMARK(BM_TickIdleMenu)->Unit(benchmark::kMicrosecond);
@@ -60,7 +47,7 @@ BENCHMARK(BM_TickIdleMenu)->Unit(benchmark::kMicrosecond);
 // every weapon is blocked and a new one follows. Weapons, shields and effects come and go, which is
 // the steady state of play; what it allocates is that churn, reported per tick.
 void BM_TickInSeries(benchmark::State& state) {
-    auto session = StartSession();
+    auto session = StartBenchSession();
     stickguard::Game& game = *stickguard::Game::Instance;
     // Keep the weapons flying straight so the measurement repeats.
     stickguard::PlayerStats::Instance->otherUpgradesUnlock[1] = 0;
@@ -87,7 +74,7 @@ BENCHMARK(BM_TickInSeries)->Unit(benchmark::kMicrosecond);
 
 // A series in flight between two blocks: the weapon moves and nothing is created or destroyed.
 void BM_TickWeaponInFlight(benchmark::State& state) {
-    auto session = StartSession();
+    auto session = StartBenchSession();
     stickguard::Game& game = *stickguard::Game::Instance;
     game.StartGame();
     session->Tick(60);
