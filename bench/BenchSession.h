@@ -5,7 +5,10 @@
 #include <memory>
 #include <string>
 
+#include <benchmark/benchmark.h>
+
 #include "game/scene/GameSession.h"
+#include "support/AllocationCounter.h"
 
 // The real main scene for a benchmark: an in-memory store, a fixed clock and seed, started.
 inline std::unique_ptr<stickguard::GameSession> StartBenchSession() {
@@ -20,4 +23,15 @@ inline std::unique_ptr<stickguard::GameSession> StartBenchSession() {
         std::abort();
     }
     return session;
+}
+
+// The benchmark program's main, with the allocation counter on so that benchmarks can report how
+// many heap allocations their loop made.
+inline int RunBenchmarksCountingAllocations(int argc, char** argv) {
+    testsupport::StartCountingAllocations();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }

@@ -53,21 +53,26 @@ void BM_BuildDrawListSeries(benchmark::State& state) {
 BENCHMARK(BM_BuildDrawListSeries)->Unit(benchmark::kMicrosecond);
 
 #ifdef STICKGUARD_HAVE_SDL
+// A 16:9 window of the given width without sound; none (the benchmark skipped) when it cannot open.
+std::unique_ptr<engine::SdlBackend> OpenWindow(stickguard::GameSession& session, int width,
+                                               benchmark::State& state) {
+    engine::SdlBackendOptions options;
+    options.windowWidth = width;
+    options.windowHeight = width * 9 / 16;
+    options.contentDir = session.contentDir();
+    options.audio = false;
+    std::string error;
+    auto backend = engine::SdlBackend::Create(options, error);
+    if (!backend) state.SkipWithError(error.c_str());
+    return backend;
+}
+
 // A window of the given size; each iteration presents a frame that differs from the last (the
 // camera moves by a hair), so it is drawn in full. Arg: window width (16:9).
 void BM_PresentChangedFrame(benchmark::State& state) {
     auto session = StartSession();
-    engine::SdlBackendOptions options;
-    options.windowWidth = static_cast<int>(state.range(0));
-    options.windowHeight = options.windowWidth * 9 / 16;
-    options.contentDir = session->contentDir();
-    options.audio = false;
-    std::string error;
-    auto backend = engine::SdlBackend::Create(options, error);
-    if (!backend) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    auto backend = OpenWindow(*session, static_cast<int>(state.range(0)), state);
+    if (!backend) return;
     engine::DrawList frame;
     engine::BuildDrawList(session->scene(), frame);
     backend->Present(frame);
@@ -84,17 +89,8 @@ BENCHMARK(BM_PresentChangedFrame)->Arg(768)->Arg(1280)->Arg(1920)->Unit(benchmar
 // The same frame again: the digest matches and nothing is drawn.
 void BM_PresentUnchangedFrame(benchmark::State& state) {
     auto session = StartSession();
-    engine::SdlBackendOptions options;
-    options.windowWidth = 1280;
-    options.windowHeight = 720;
-    options.contentDir = session->contentDir();
-    options.audio = false;
-    std::string error;
-    auto backend = engine::SdlBackend::Create(options, error);
-    if (!backend) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    auto backend = OpenWindow(*session, 1280, state);
+    if (!backend) return;
     engine::DrawList frame;
     engine::BuildDrawList(session->scene(), frame);
     for (auto _ : state) backend->Present(frame);

@@ -3,6 +3,7 @@
 // The store file lives in $STICKGUARD_BENCH_DIR if set, else in the system's temporary directory.
 #include <benchmark/benchmark.h>
 
+#include "BenchSession.h"
 #include "support/AllocationCounter.h"
 
 #include <unistd.h>
@@ -95,8 +96,8 @@ void BM_LoadPlayerStats(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadPlayerStats)->Unit(benchmark::kMicrosecond);
 
-// Heap allocations per call of the money formatter, counted by the shared allocation counter; a result that fits
-// the string's own buffer (15 characters with libstdc++) should cost none.
+// Heap allocations per call of the money formatter, counted by the shared allocation counter; a result that
+// fits the string's own buffer (15 characters with libstdc++) should cost none.
 void BM_FormatCashNumber(benchmark::State& state, double number, bool nonCash) {
     const platform::Culture culture = platform::Culture::FromLocaleName("en_US.UTF-8");
     const uint64_t before = testsupport::CountedAllocations();
@@ -122,10 +123,5 @@ BENCHMARK_CAPTURE(BM_FormatCashNumber, long_quantity, 1e40, true);
 
 int main(int argc, char** argv) {
     engine::SetLogSink([](engine::LogLevel, std::string_view) {});
-    testsupport::StartCountingAllocations();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksCountingAllocations(argc, argv);
 }

@@ -67,6 +67,19 @@ class TinyScene : public ::testing::Test {
         text->SetText("Stickguard <color=yellow>$1.00</color>");
     }
 
+    // A 640x360 window on the tiny content, without sound; none (with a failure) when it cannot open.
+    std::unique_ptr<SdlBackend> OpenWindow() {
+        SdlBackendOptions options;
+        options.windowWidth = 640;
+        options.windowHeight = 360;
+        options.contentDir = content.path.string();
+        options.audio = false;
+        std::string error;
+        auto backend = SdlBackend::Create(options, error);
+        EXPECT_NE(backend, nullptr) << error;
+        return backend;
+    }
+
     std::string Shot(const std::string& name, ScreenshotOptions options = {}) {
         BuildDrawList(scene, frame);
         const std::string path = (out.path / name).string();
@@ -163,14 +176,8 @@ TEST_F(TinyScene, AScreenshotThatCannotBeWrittenFailsAndLeavesNothingBehind) {
 }
 
 TEST_F(TinyScene, TheWindowSkipsUnchangedFramesAndKeepsItsTexturesCached) {
-    SdlBackendOptions options;
-    options.windowWidth = 640;
-    options.windowHeight = 360;
-    options.contentDir = content.path.string();
-    options.audio = false;
-    std::string error;
-    auto backend = SdlBackend::Create(options, error);
-    ASSERT_NE(backend, nullptr) << error;
+    auto backend = OpenWindow();
+    ASSERT_NE(backend, nullptr);
     int width = 0, height = 0;
     backend->OutputSize(width, height);
     EXPECT_EQ(width, 640);
@@ -214,14 +221,8 @@ TEST_F(TinyScene, TheWindowSkipsUnchangedFramesAndKeepsItsTexturesCached) {
 }
 
 TEST_F(TinyScene, ARedrawOfOnlyTheChangedPartsGivesThePictureAFullRedrawGives) {
-    SdlBackendOptions options;
-    options.windowWidth = 640;
-    options.windowHeight = 360;
-    options.contentDir = content.path.string();
-    options.audio = false;
-    std::string error;
-    auto backend = SdlBackend::Create(options, error);
-    ASSERT_NE(backend, nullptr) << error;
+    auto backend = OpenWindow();
+    ASSERT_NE(backend, nullptr);
     auto present = [&] {
         BuildDrawList(scene, frame);
         backend->Present(frame);
