@@ -36,9 +36,12 @@ struct Time {
 };
 
 // The orthographic main camera: it shows `orthographicSize` world units above and below its centre.
+// Where no picture covers the view, and in the bars beside a letterboxed view, the backend shows
+// `backgroundColor`.
 struct Camera {
     Vec3 position{0.0f, 0.0f, -10.0f};
     float orthographicSize = 5.0f;
+    Color backgroundColor = Color::Hex("#8ec5ff");
 };
 
 // Engine services that hook into the tick (physics, the interface's event handling). Each is owned by

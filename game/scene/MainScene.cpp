@@ -21,6 +21,7 @@
 #include "game/main/LocalizedText.h"
 #include "game/main/UpdateText.h"
 #include "game/main/Weapon.h"
+#include "game/scene/WorldLook.h"
 #include "game/state/PlayerStats.h"
 #include "game/state/PlayerStatsInstance.h"
 
@@ -37,6 +38,7 @@ using engine::Vec3;
 
 struct SceneContent {
     std::vector<std::string> backgrounds;
+    std::vector<BackdropLook> looks;
     std::vector<std::string> stickmen;
     std::vector<std::string> throwWeapons;
     std::string shieldSprite;
@@ -79,6 +81,36 @@ SceneContent LoadContent(const std::string& contentDir) {
 
     SceneContent content;
     content.backgrounds = SpriteList(root, file, "backgrounds", 4);
+    // Each background may name the ground under it and the colours of the sky above it and of the
+    // earth below the ground.
+    for (size_t i = 0; i < content.backgrounds.size(); ++i) {
+        const nlohmann::json& entry = root["backgrounds"][i];
+        BackdropLook look{content.backgrounds[i], "ground", Color::Hex("#8ec5ff"), Color::Hex("#5b4d43")};
+        if (entry.is_object()) {
+            const std::string where = "backgrounds[" + std::to_string(i) + "]";
+            auto text = [&](const char* key, std::string fallback) {
+                const auto found = entry.find(key);
+                if (found == entry.end()) return fallback;
+                if (!found->is_string() || found->get<std::string>().empty())
+                    ContentError(file, where + "." + key, "must be a non-empty text");
+                return found->get<std::string>();
+            };
+            auto colour = [&](const char* key, Color fallback) {
+                const auto found = entry.find(key);
+                if (found == entry.end()) return fallback;
+                const std::string hex = found->is_string() ? found->get<std::string>() : std::string();
+                if (hex.size() != 7 || hex[0] != '#' ||
+                    hex.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos) {
+                    ContentError(file, where + "." + key, "must be a colour like \"#8ec5ff\"");
+                }
+                return Color::Hex(hex.c_str());
+            };
+            look.ground = text("ground", look.ground);
+            look.sky = colour("sky", look.sky);
+            look.earth = colour("earth", look.earth);
+        }
+        content.looks.push_back(look);
+    }
     content.stickmen = SpriteList(root, file, "stickmen", RecordSizes::stickmen);
     content.throwWeapons = SpriteList(root, file, "throwWeapons", RecordSizes::throwItems);
     const auto shield = root.find("shield");
@@ -96,26 +128,6 @@ SceneContent LoadContent(const std::string& contentDir) {
 }
 
 // --- small scene behaviours ---------------------------------------------------------------------
-
-// Keeps the background centred on the camera, so that the sky is there wherever the camera follows a
-// weapon.
-class FollowCamera final : public engine::Component {
-  public:
-    void Update() override {
-        const Vec3 camera = scene().camera().position;
-        gameObject().transform.position = {camera.x, camera.y, gameObject().transform.position.z};
-    }
-};
-
-// Shows the wall's picture exactly while its collider is switched on.
-class ColliderVisual final : public engine::Component {
-  public:
-    engine::Ref<engine::BoxCollider2D> collider;
-    void Update() override {
-        auto* sprite = gameObject().GetComponent<engine::SpriteRenderer>();
-        if (sprite != nullptr && collider) sprite->visible = collider->enabled();
-    }
-};
 
 // --- interface helpers --------------------------------------------------------------------------
 
@@ -202,6 +214,17 @@ void RegisterStickman(Scene& scene, const std::string& name, const std::string& 
                                         object.transform.scale = {1.0f, 1.0f};
                                         object.transform.position.y = 0.0f;
                                     }});
+        // While a jump takes the camera away, a marker at the screen's edge shows where he stands, so
+        // that the shield can still be timed: a chip with his figure and an arrow towards him.
+        GameObject* marker = s.CreateObject("stickmanMarker", root);
+        auto* chip = marker->AddComponent<engine::SpriteRenderer>("marker_chip", Vec2{1.1f, 1.1f}, 30);
+        chip->edgeMarker = true;
+        chip->edgeInset = 0.85f;
+        GameObject* arrow = s.CreateObject("stickmanMarkerArrow", marker);
+        auto* pointer = arrow->AddComponent<engine::SpriteRenderer>("marker_arrow", Vec2{0.5f, 0.5f}, 31);
+        pointer->edgeMarker = true;
+        pointer->edgeInset = 0.2f;
+        pointer->edgePointing = true;
         return root;
     });
 }
@@ -329,10 +352,11 @@ Interface BuildInterface(Scene& scene) {
 
     // The level and the experience towards the next one, at the top right.
     {
-        GameObject* panel = UiObject(scene, ui.canvas, "levelPanel", {960.0f - 270.0f, 540.0f - 95.0f}, {440.0f, 130.0f});
+        GameObject* panel =
+            UiObject(scene, ui.canvas, "levelPanel", {960.0f - 270.0f, 540.0f - 95.0f}, {440.0f, 130.0f});
         auto* display = panel->AddComponent<LevelDisplay>();
-        display->levelLabel = Label(scene, panel, "levelLabel", {0.0f, 30.0f}, {440.0f, 60.0f}, 44.0f, kPanel, true,
-                                    engine::TextAlign::Right);
+        display->levelLabel = Label(scene, panel, "levelLabel", {0.0f, 30.0f}, {440.0f, 60.0f}, 44.0f, kPanel,
+                                    true, engine::TextAlign::Right);
         GameObject* bar = UiObject(scene, panel, "experienceBar", {0.0f, -14.0f}, {400.0f, 18.0f});
         auto* track = bar->AddComponent<engine::Image>();
         track->color = Color{0.11f, 0.11f, 0.12f, 0.35f};
@@ -345,8 +369,8 @@ Interface BuildInterface(Scene& scene) {
         fillImage->raycastTarget = false;
         display->experienceFill = fill->GetComponent<engine::RectSize>();
         display->fullWidth = 400.0f;
-        display->experienceLabel = Label(scene, panel, "experienceLabel", {0.0f, -48.0f}, {440.0f, 40.0f}, 28.0f,
-                                         kPanel, true, engine::TextAlign::Right);
+        display->experienceLabel = Label(scene, panel, "experienceLabel", {0.0f, -48.0f}, {440.0f, 40.0f},
+                                         28.0f, kPanel, true, engine::TextAlign::Right);
     }
 
     // The series multiplier, large and golden at the top centre while it counts.
@@ -422,35 +446,52 @@ void BuildMainScene(Scene& scene, const std::string& contentDir) {
     game->levelRaise = {"levelRaise"};
 
     // The world: background, ground, wall, wind.
+    //
+    // The background is a distant layer, placed with each frame's camera: it keeps its place across
+    // the screen, so a camera that follows a weapon that jumped far behind the stickman shows the same
+    // sky while the ground runs past, and it sinks by half of the camera's rise, so that a weapon that
+    // falls from the sky is followed down through the sky to the horizon. Above the picture the
+    // camera's background colour continues its sky; no strip of the view is ever bare.
     GameObject* background = scene.CreateObject("background");
     background->transform.position.z = 10.0f;
     auto* backgroundRenderer =
         background->AddComponent<engine::SpriteRenderer>(content.backgrounds[0], Vec2{17.78f, 10.0f}, -100);
-    background->AddComponent<FollowCamera>();
+    backgroundRenderer->parallax = {1.0f, 0.5f};
     game->actualBackground = {backgroundRenderer};
     game->backgrounds = content.backgrounds;
 
     // The ground's top is the walking surface at y -4.2; it reaches far to the left because the camera
-    // follows a weapon that jumped behind the stickman.
+    // follows a weapon that jumped behind the stickman, and deep down in the earth's colour because
+    // it follows a weapon that falls from the sky down to the stickman.
     GameObject* ground = scene.CreateObject("ground");
     ground->tag = "ground";
     ground->transform.position = {0.0f, -4.8f, 0.0f};
     ground->AddComponent<engine::BoxCollider2D>(Vec2{120.0f, 1.2f});
+    auto* backdrop = ground->AddComponent<Backdrop>();
+    backdrop->background = backgroundRenderer;
+    backdrop->looks = content.looks;
     for (int i = -3; i <= 2; ++i) {
         GameObject* tile = scene.CreateObject("groundTile", ground);
         tile->transform.position = {static_cast<float>(i) * 20.0f + 10.0f, 0.0f, 0.0f};
-        tile->AddComponent<engine::SpriteRenderer>("ground", Vec2{20.0f, 1.2f}, -10);
+        backdrop->groundTiles.push_back(
+            tile->AddComponent<engine::SpriteRenderer>(content.looks[0].ground, Vec2{20.0f, 1.2f}, -10));
     }
+    GameObject* earth = scene.CreateObject("groundEarth", ground);
+    earth->transform.position = {0.0f, -0.6f - 15.0f + 0.02f, 0.0f};
+    backdrop->earth =
+        earth->AddComponent<engine::RectRenderer>(Vec2{120.0f, 30.0f}, content.looks[0].earth, -10);
 
-    // The wall: a raised block under the stickman, switched on in some series.
+    // The wall: a raised block under the stickman, switched on in some series. Its picture is a
+    // child drawn behind the ground, so that it can sink into it when the series ends.
     GameObject* wallObject = scene.CreateObject("wall");
     wallObject->tag = "ground";
     wallObject->transform.position = {-8.3f, -2.2f, 0.0f};
     auto* wallCollider = wallObject->AddComponent<engine::BoxCollider2D>(Vec2{1.8f, 4.0f});
     wallCollider->SetEnabled(false);
-    auto* wallRenderer = wallObject->AddComponent<engine::SpriteRenderer>("wall", Vec2{1.8f, 4.0f}, -5);
+    GameObject* wallLook = scene.CreateObject("wallBody", wallObject);
+    auto* wallRenderer = wallLook->AddComponent<engine::SpriteRenderer>("wall", Vec2{1.8f, 4.0f}, -12);
     wallRenderer->visible = false;
-    wallObject->AddComponent<ColliderVisual>()->collider = wallCollider;
+    wallLook->AddComponent<WallVisual>()->collider = wallCollider;
     game->wall = wallCollider;
 
     GameObject* windObject = scene.CreateObject("wind");

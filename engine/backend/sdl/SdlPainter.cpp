@@ -371,12 +371,12 @@ void Painter::Draw(const DrawList& frame) {
     Prepare(frame);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    const SDL_Rect clip = ViewportRect();
+    // The letterbox bars take the view's background colour, so a window of another shape looks
+    // like more of the same sky rather than a black frame.
     SDL_SetRenderDrawColor(renderer_, Channel(frame.clearColor.r), Channel(frame.clearColor.g),
                            Channel(frame.clearColor.b), 255);
-    SDL_RenderFillRect(renderer_, &clip);
+    SDL_RenderClear(renderer_);
+    const SDL_Rect clip = ViewportRect();
     // Nothing spills over the letterbox bars.
     SDL_RenderSetClipRect(renderer_, &clip);
     DrawItems(frame, nullptr);
