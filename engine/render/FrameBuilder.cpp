@@ -325,6 +325,8 @@ void BuildDrawList(Scene& scene, DrawList& list) {
     list.cameraPosition = camera.position;
     list.cameraOrthographicSize = camera.orthographicSize;
     list.clearColor = camera.backgroundColor;
+    list.letterboxColor = camera.letterboxColor;
+    list.letterboxFloorColor = camera.letterboxFloorColor;
     Builder builder(scene, list);
     builder.World();
     builder.Canvases(canvases);

@@ -30,7 +30,12 @@ void Backdrop::Apply(const BackdropLook& look) {
             renderer->sprite = look.ground;
     }
     if (auto* fill = earth.Get()) fill->color = look.earth;
-    scene().camera().backgroundColor = look.sky;
+    // The sky continues above the picture and into the bars of a window of another shape; the
+    // earth continues into a bar below.
+    engine::Camera& camera = scene().camera();
+    camera.backgroundColor = look.sky;
+    camera.letterboxColor = look.sky;
+    camera.letterboxFloorColor = look.earth;
 }
 
 void WallVisual::Update() {
