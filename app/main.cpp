@@ -76,9 +76,12 @@ int RunWindowed(const stickguard::CommandLine& options) {
         std::cerr << "stickguard: " << error << '\n';
         return 2;
     }
+    game.UseAudioOutput(backend->audio());
     engine::RunLoop(game.scene(), *backend);
     // Closing the window, SIGTERM, SIGINT and two back-key presses all end here: the game saves.
     game.Quit();
+    // The mixer ends with the backend; the scene's last sounds go to the silent output.
+    game.UseAudioOutput(nullptr);
     return 0;
 #else
     (void)options;

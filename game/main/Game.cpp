@@ -11,7 +11,7 @@
 #include "game/main/CashFormat.h"
 #include "game/main/GameText.h"
 #include "game/state/PlayerStats.h"
-#include "platform/prefs/PrefStore.h"
+#include "game/state/SaveStore.h"
 
 namespace stickguard {
 
@@ -30,11 +30,11 @@ void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
 
 }  // namespace
 
-std::string MultiplierText(float multiplier) {
+std::string MultiplierText(float multiplier, const platform::Culture& culture) {
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%.7g", static_cast<double>(multiplier));
     std::string text(buffer);
-    const char separator = CurrentCulture().DecimalSeparator();
+    const char separator = culture.DecimalSeparator();
     for (char& c : text) {
         if (c == '.') c = separator;
     }
@@ -114,7 +114,8 @@ void Game::SpawnWeapon() {
     if (spawnedWeapon >= 10 && spawnedWeapon % 10 == 0) {
         SetActive(gainMultiplerText, true);
         weaponGainMultipler += 0.1f;
-        if (auto* label = gainMultipler.Get()) label->SetText(MultiplierText(weaponGainMultipler));
+        if (auto* label = gainMultipler.Get())
+            label->SetText(MultiplierText(weaponGainMultipler, CultureOf(scene())));
     }
 }
 
@@ -152,7 +153,7 @@ void Game::LevelUp() {
     record.playerLevel += 1;
     record.skillPoints += 1;
     SetActive(levelText, true);
-    engine::PlayClipAtPoint(levelRaise, gameObject().transform.position, record.sfxVolume);
+    engine::PlayClipAtPoint(scene(), levelRaise, gameObject().transform.position, record.sfxVolume);
     StartCoroutine(HideLevelText());
     record.experienceForNextLevel = ExperienceForLevel(record.playerLevel);
 }
@@ -166,13 +167,12 @@ void Game::CheckCheat() {
     PlayerStatsInstance& record = Record();
     const int64_t now = GetActualTime();
     if (now > record.savedCheatTime) {
-        platform::PrefStore& store = platform::Prefs::Current();
-        try {
-            store.SetInt("checkTime", static_cast<int32_t>(now));
-            record.savedCheatTime = store.GetInt("checkTime", 0);
-        } catch (const platform::PrefStoreError& error) {
+        SaveStore& store = scene().services().Get<SaveStore>();
+        if (const StoreResult stored = store.SetInt("checkTime", static_cast<int32_t>(now))) {
+            record.savedCheatTime = store.GetInt("checkTime", static_cast<int32_t>(now));
+        } else {
             // A store that refuses must not end the game; the check still advances for this run.
-            engine::LogError(std::string("checkTime could not be stored: ") + error.what());
+            engine::LogError("checkTime could not be stored: " + stored.error);
             record.savedCheatTime = now;
         }
     } else if (now < record.savedCheatTime) {
@@ -212,11 +212,11 @@ int32_t Game::GetActualTime() const {
 }
 
 std::string Game::TranslateText(std::string_view textKey) const {
-    return CurrentLocalization().Text(textKey);
+    return LocalizationOf(scene()).Text(textKey);
 }
 
 std::string Game::FormatCashNumber(double number, bool nonCash) const {
-    return stickguard::FormatCashNumber(number, nonCash, CurrentCulture());
+    return stickguard::FormatCashNumber(number, nonCash, CultureOf(scene()));
 }
 
 void Game::Update() {

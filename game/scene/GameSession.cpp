@@ -5,8 +5,8 @@
 #include <stdexcept>
 
 #include "engine/core/Log.h"
-#include "game/main/GameText.h"
 #include "game/scene/MainScene.h"
+#include "game/state/SaveStore.h"
 #include "platform/device/DataDir.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/prefs/SqlitePrefStore.h"
@@ -28,9 +28,6 @@ GameSession::GameSession(SessionOptions options) : options_(std::move(options)) 
 
 GameSession::~GameSession() {
     scene_.reset();
-    if (store_ != nullptr && platform::Prefs::HasCurrent() && &platform::Prefs::Current() == store_.get()) {
-        platform::Prefs::Install(previousStore_);
-    }
 }
 
 bool GameSession::Start(std::string& error) {
@@ -54,14 +51,20 @@ bool GameSession::Start(std::string& error) {
         error = std::string("the preference store cannot be opened: ") + failure.what();
         return false;
     }
-    previousStore_ = platform::Prefs::Install(store_.get());
+    saveStore_ = std::make_unique<SaveStore>(*store_, culture_);
 
-    if (!CurrentLocalization().Load(options_.contentDir + "/locales")) {
+    if (!localization_.Load(options_.contentDir + "/locales")) {
         error = "the localization tables in " + options_.contentDir + "/locales cannot be read";
         return false;
     }
 
     scene_ = std::make_unique<engine::Scene>();
+    engine::Services& services = scene_->services();
+    services.Provide<platform::PrefStore>(store_.get());
+    services.Provide<SaveStore>(saveStore_.get());
+    services.Provide<platform::Culture>(&culture_);
+    services.Provide<platform::Localization>(&localization_);
+    services.Provide<engine::AudioOutput>(&silentAudio_);
     if (options_.clockUtc) {
         manualClock_ = std::make_unique<engine::ManualClock>(*options_.clockUtc);
         scene_->SetClock(manualClock_.get());
@@ -87,6 +90,10 @@ void GameSession::Tick(int count) {
         if (manualClock_) manualClock_->Advance(engine::Time::tickSeconds);
         scene_->Tick();
     }
+}
+
+void GameSession::UseAudioOutput(engine::AudioOutput* output) {
+    if (scene_) scene_->services().Provide<engine::AudioOutput>(output != nullptr ? output : &silentAudio_);
 }
 
 void GameSession::Pause() {
