@@ -6,8 +6,11 @@
 
 #include "engine/core/Log.h"
 #include "game/scene/MainScene.h"
+#include "game/services/GPGSIds.h"
+#include "game/services/GameServicesHost.h"
 #include "game/state/SaveStore.h"
 #include "platform/device/DataDir.h"
+#include "platform/gameservices/LocalGameServices.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/prefs/SqlitePrefStore.h"
 
@@ -32,6 +35,7 @@ GameSession::~GameSession() {
 
 bool GameSession::Start(std::string& error) {
     if (started_) return true;
+    std::filesystem::path dataDir;
     try {
         if (options_.inMemoryStore) {
             store_ = platform::SqlitePrefStore::OpenInMemory();
@@ -46,6 +50,7 @@ bool GameSession::Start(std::string& error) {
                 dir = *found;
             }
             store_ = platform::SqlitePrefStore::OpenInDataDir(dir);
+            dataDir = dir;
         }
     } catch (const std::exception& failure) {
         error = std::string("the preference store cannot be opened: ") + failure.what();
@@ -59,17 +64,28 @@ bool GameSession::Start(std::string& error) {
     }
 
     scene_ = std::make_unique<engine::Scene>();
-    engine::Services& services = scene_->services();
-    services.Provide<platform::PrefStore>(store_.get());
-    services.Provide<SaveStore>(saveStore_.get());
-    services.Provide<platform::Culture>(&culture_);
-    services.Provide<platform::Localization>(&localization_);
-    services.Provide<engine::AudioOutput>(&silentAudio_);
+    engine::Services& provided = scene_->services();
+    provided.Provide<platform::PrefStore>(store_.get());
+    provided.Provide<SaveStore>(saveStore_.get());
+    provided.Provide<platform::Culture>(&culture_);
+    provided.Provide<platform::Localization>(&localization_);
+    provided.Provide<engine::AudioOutput>(&silentAudio_);
     if (options_.clockUtc) {
         manualClock_ = std::make_unique<engine::ManualClock>(*options_.clockUtc);
         scene_->SetClock(manualClock_.get());
     }
     scene_->SetRandom(&random_);
+
+    // The local game service keeps its medals and scores beside the preference store; it opens or not
+    // on its own, since the game plays on without it.
+    std::unique_ptr<platform::LocalGameServices> services =
+        options_.inMemoryStore
+            ? platform::LocalGameServices::OpenInMemory(GameServiceCatalog(), options_.offline)
+            : platform::LocalGameServices::OpenInDataDir(dataDir, GameServiceCatalog(), options_.offline);
+    services->SetClock(&scene_->clock());
+    gameServices_ = std::move(services);
+    scene_->AddSystem<GameServicesHost>(gameServices_.get());
+    provided.Provide<platform::GameServicesClient>(gameServices_.get());
     try {
         BuildMainScene(*scene_, options_.contentDir);
     } catch (const std::exception& failure) {

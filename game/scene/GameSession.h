@@ -14,7 +14,8 @@
 
 namespace platform {
 class PrefStore;
-}
+class GameServicesClient;
+}  // namespace platform
 
 namespace stickguard {
 
@@ -23,7 +24,8 @@ struct SessionOptions {
     std::string contentDir;          // empty: the content folder of this build
     std::optional<double> clockUtc;  // a clock that only moves with the ticks, starting here
     std::optional<uint64_t> seed;    // none: a fresh seed
-    bool inMemoryStore = false;      // tests that need no file
+    bool inMemoryStore = false;      // tests that need no file (the game service keeps none either)
+    bool offline = false;            // the game service's sign-in fails: the game plays without medals
 };
 
 class SaveStore;
@@ -64,6 +66,7 @@ class GameSession {
     // Plays the scene's sounds on `output` (the window's mixer); none goes back to the silent output.
     // The host hands its output back (none) before the output ends.
     void UseAudioOutput(engine::AudioOutput* output);
+    platform::GameServicesClient& gameServices() { return *gameServices_; }
     const std::string& contentDir() const { return options_.contentDir; }
 
   private:
@@ -74,6 +77,7 @@ class GameSession {
     platform::Localization localization_;
     engine::SilentAudioOutput silentAudio_;
     std::unique_ptr<engine::ManualClock> manualClock_;
+    std::unique_ptr<platform::GameServicesClient> gameServices_;
     engine::ScriptedRandom random_;
     std::unique_ptr<engine::Scene> scene_;
     bool started_ = false;
