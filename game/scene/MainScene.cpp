@@ -491,9 +491,9 @@ void BuildMainScene(Scene& scene, const std::string& contentDir) {
     game->gainMultiplerText = ui.gainMultiplerText;
     game->levelText = ui.levelText;
     // Menu controls answer with a light click; the shield answers with its own raise and block.
-    auto click = [] {
+    auto click = [&scene] {
         if (PlayerStats::Instance != nullptr) {
-            engine::PlayClipAtPoint({"click"}, {}, PlayerStats::Instance->sfxVolume);
+            engine::PlayClipAtPoint(scene, {"click"}, {}, PlayerStats::Instance->sfxVolume);
         }
     };
     ui.startButton->GetComponent<engine::Button>()->AddListener(click);
