@@ -485,13 +485,55 @@ struct ScreenLoader::Impl {
         }
     }
 
-    void BuildSource(Source& source, GameObject* parent) {
+    // The object a top-level node attaches under: its own `parent`, else the file's. False while that
+    // object does not exist yet.
+    bool NodeParent(const Source& source, const Json& node, GameObject* fileParent, GameObject*& parent) {
+        parent = fileParent;
+        const auto own = node.is_object() ? node.find("parent") : node.end();
+        if (!node.is_object() || own == node.end()) return true;
+        if (!own->is_string()) Fail(source.label, "(file)", "nodes.parent", "needs an object path");
+        parent = FindPath(scene, own->get<std::string>());
+        return parent != nullptr;
+    }
+
+    // True when the file's parent and the parents its top-level nodes name all exist.
+    bool Ready(const Source& source, GameObject*& fileParent, std::string& missing) {
+        fileParent = nullptr;
+        if (const auto p = source.root.find("parent"); p != source.root.end()) {
+            if (!p->is_string()) Fail(source.label, "(file)", "parent", "needs an object path");
+            fileParent = FindPath(scene, p->get<std::string>());
+            if (fileParent == nullptr) {
+                missing = p->get<std::string>();
+                return false;
+            }
+        }
+        if (const auto nodes = source.root.find("nodes"); nodes != source.root.end() && nodes->is_array()) {
+            for (const Json& node : *nodes) {
+                GameObject* parent = nullptr;
+                if (!NodeParent(source, node, fileParent, parent)) {
+                    missing = node["parent"].get<std::string>();
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
+
+    void BuildSource(Source& source, GameObject* fileParent) {
         source.built = true;
-        const std::string parentPath = parent != nullptr ? ObjectPath(*parent) : std::string();
-        if (const auto nodes = source.root.find("nodes"); nodes != source.root.end()) {
-            for (const Json& node :
-                 ExpandChildren(source, parentPath.empty() ? "(file)" : parentPath, *nodes, "nodes")) {
-                BuildNode(source, node, parent, parentPath);
+        const auto nodes = source.root.find("nodes");
+        if (nodes == source.root.end()) return;
+        if (!nodes->is_array()) Fail(source.label, "(file)", "nodes", "needs a list of nodes");
+        for (size_t i = 0; i < nodes->size(); ++i) {
+            Json node = (*nodes)[i];
+            GameObject* parent = nullptr;
+            NodeParent(source, node, fileParent, parent);
+            if (node.is_object()) node.erase("parent");
+            const std::string parentPath = parent != nullptr ? ObjectPath(*parent) : std::string();
+            const Json list = Json::array({node});
+            for (const Json& built : ExpandChildren(source, parentPath.empty() ? "(file)" : parentPath, list,
+                                                    "nodes[" + std::to_string(i) + "]")) {
+                BuildNode(source, built, parent, parentPath);
             }
         }
     }
@@ -596,20 +638,18 @@ struct ScreenLoader::Impl {
             for (auto& source : sources) {
                 if (source->built) continue;
                 GameObject* parent = nullptr;
-                if (const auto p = source->root.find("parent"); p != source->root.end()) {
-                    if (!p->is_string()) Fail(source->label, "(file)", "parent", "needs an object path");
-                    parent = FindPath(scene, p->get<std::string>());
-                    if (parent == nullptr) continue;
-                }
+                std::string missing;
+                if (!Ready(*source, parent, missing)) continue;
                 BuildSource(*source, parent);
                 progress = true;
             }
         }
         for (const auto& source : sources) {
-            if (!source->built) {
-                Fail(source->label, "(file)", "parent",
-                     "no object at path '" + source->root["parent"].get<std::string>() + "'");
-            }
+            if (source->built) continue;
+            GameObject* parent = nullptr;
+            std::string missing;
+            Ready(*source, parent, missing);
+            Fail(source->label, "(file)", "parent", "no object at path '" + missing + "'");
         }
         ApplySetSections();
         ResolveFields();
