@@ -721,6 +721,48 @@ def bg_peaks():
 
 # --------------------------------------------------------------------------------------------------
 
+# --------------------------------------------------------------------------------------------------
+# Specialization pictures: one card per class and pick (1 mage, 2 warrior, 3 paladin; the second pick
+# adds a golden ring and star). 2 x 2 units, the class's emblem on a tinted disc.
+
+def class_emblem(kind):
+    if kind == 1:  # mage: a staff with a glowing orb
+        return (f'<line x1="78" y1="176" x2="128" y2="70" stroke="{WOOD_DARK}" stroke-width="12" '
+                f'stroke-linecap="round"/>'
+                f'<line x1="78" y1="176" x2="128" y2="70" stroke="{WOOD}" stroke-width="7" stroke-linecap="round"/>'
+                f'<circle cx="134" cy="58" r="26" fill="{VIOLET_LIGHT}" fill-opacity="0.6"/>'
+                f'<circle cx="134" cy="58" r="16" fill="{VIOLET}" stroke="{VIOLET_DARK}" stroke-width="3"/>'
+                f'<circle cx="128" cy="52" r="5" fill="{WHITE}" fill-opacity="0.8"/>')
+    if kind == 2:  # warrior: a broad sword
+        return (f'<g transform="rotate(35 108 108)">'
+                f'<polygon points="98,150 98,46 108,28 118,46 118,150" fill="{STEEL}" stroke="{STEEL_DARK}" '
+                f'stroke-width="3"/>'
+                f'<line x1="108" y1="44" x2="108" y2="146" stroke="{WHITE}" stroke-width="3" stroke-opacity="0.7"/>'
+                f'<rect x="78" y="148" width="60" height="12" rx="5" fill="{RED}" stroke="{RED_DARK}" stroke-width="2"/>'
+                f'<rect x="102" y="160" width="12" height="26" rx="3" fill="{WOOD_DARK}"/>'
+                f'<circle cx="108" cy="192" r="8" fill="{RED}"/></g>')
+    # paladin: a shield with a cross and a hammer behind it
+    return (f'<g transform="rotate(-30 108 108)"><rect x="102" y="36" width="12" height="140" rx="4" fill="{WOOD_DARK}"/>'
+            f'<rect x="80" y="28" width="56" height="30" rx="6" fill="{STEEL}" stroke="{STEEL_DARK}" stroke-width="3"/></g>'
+            f'<path d="M108 62 L156 78 Q154 140 108 174 Q62 140 60 78 Z" fill="{GOLD}" stroke="{GOLD_SHADOW}" '
+            f'stroke-width="4"/>'
+            f'<rect x="101" y="84" width="14" height="66" rx="3" fill="{WHITE}"/>'
+            f'<rect x="82" y="102" width="52" height="14" rx="3" fill="{WHITE}"/>')
+
+
+def class_card(kind, pick):
+    tints = {1: (VIOLET_LIGHT, VIOLET_DARK), 2: ("#f7b2b4", RED_DARK), 3: ("#ffe08a", GOLD_SHADOW)}
+    light, dark = tints[kind]
+    body = (f'<circle cx="108" cy="112" r="96" fill="#000000" fill-opacity="0.15"/>'
+            f'<circle cx="108" cy="108" r="96" fill="{light}" stroke="{dark}" stroke-width="5"/>\n')
+    if pick == 2:
+        body += (f'<circle cx="108" cy="108" r="86" fill="none" stroke="{GOLD}" stroke-width="6"/>'
+                 f'<polygon points="{pts(star(170, 40, 22, 9, 5))}" fill="{GOLD}" stroke="{GOLD_SHADOW}" '
+                 f'stroke-width="2"/>\n')
+    body += class_emblem(kind) + "\n"
+    return document(2, 2, body)
+
+
 def sprites():
     result = {
         "bg_meadow": bg_meadow(), "bg_desert": bg_desert(), "bg_city": bg_city(), "bg_peaks": bg_peaks(),
@@ -734,6 +776,9 @@ def sprites():
     }
     for i in range(3):
         result[f"weapon_{i}"] = weapon(i)
+    for kind in (1, 2, 3):
+        for pick in (1, 2):
+            result[f"{kind}choseoption{pick}"] = class_card(kind, pick)
     for variant in range(7):
         for pose in ("stand", "fall", "land"):
             result[f"stickman_{variant}_{pose}"] = stickman(pose, variant)

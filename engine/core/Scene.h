@@ -53,14 +53,9 @@ class SceneSystem {
 };
 
 // A scene: the object tree, time, routines, templates and the replaceable services (wall clock,
-// random source). Tick() runs one 60 Hz tick:
-//   1. systems' BeginTick (interface clicks reach buttons here);
-//   2. fixed steps of 1/60 s of scaled time, each FixedUpdate on every visible component, then the
-//      systems' FixedStep (the physics step and its contact callbacks);
-//   3. Start for components that have not started, then Update, in hierarchy order;
-//   4. routines and repeating invocations whose time has come;
-//   5. deferred destruction;
-//   6. the input of the tick is cleared.
+// random source). Tick() runs one 60 Hz tick in the order Component.h sets out (events, fixed steps
+// with physics, the update walk with Start, routines and invocations, deferred destruction), then
+// clears the tick's input.
 class Scene {
   public:
     Scene();

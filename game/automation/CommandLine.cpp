@@ -23,6 +23,7 @@ std::string UsageText() {
            "  --seed N               seed of the random draws\n"
            "  --screenshot FILE      with --headless: write the frame after the script to a PNG file\n"
            "  --content-dir DIR      read the game's content from DIR\n"
+           "  --offline              play without the game service (no sign-in, no medals)\n"
            "  --help                 print this text\n"
            "\n"
            "The automation commands are described in docs/automation.md.\n";
@@ -48,6 +49,8 @@ bool ParseCommandLine(const std::vector<std::string>& arguments, CommandLine& ou
             out.windowed = true;
         } else if (option == "--fullscreen") {
             out.fullscreen = true;
+        } else if (option == "--offline") {
+            out.offline = true;
         } else if (option == "--data-dir") {
             if (!value(out.dataDir)) return false;
         } else if (option == "--script") {

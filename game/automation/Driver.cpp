@@ -16,6 +16,7 @@
 #include "game/scene/GameSession.h"
 #include "game/state/PlayerStats.h"
 #include "game/state/RecordJson.h"
+#include "platform/gameservices/GameServices.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/serial/FloatText.h"
 
@@ -106,6 +107,7 @@ class Runner {
             return NoArguments(rest, [&] { out_ << RecordToJson(*PlayerStats::Instance) << '\n'; });
         if (command == "prefs") return NoArguments(rest, [&] { Prefs(); });
         if (command == "fields") return Fields(rest);
+        if (command == "services") return Services(rest);
         if (command == "text" || command == "texts") return Texts(rest, command == "texts");
         if (command == "active" || command == "interactable") return Flag(rest, command == "active");
         return Error("unknown command '" + std::string(command) + "'");
@@ -263,6 +265,28 @@ class Runner {
             out_ << entry.key << '\t' << platform::PrefKindName(entry.Kind()) << '\t' << EntryValue(entry)
                  << '\n';
         }
+    }
+
+    // The game service: its sign-in state, each reached medal and each leaderboard's best; or it opens
+    // the service's own medal or leaderboard screen.
+    bool Services(std::string_view rest) {
+        platform::GameServicesClient& client = session_.gameServices();
+        if (rest == "achievements") {
+            client.ShowAchievementsUI();
+            return true;
+        }
+        if (rest == "leaderboards") {
+            client.ShowLeaderboardUI();
+            return true;
+        }
+        if (!rest.empty())
+            return Error("services takes nothing, 'achievements' or 'leaderboards', not '" +
+                         std::string(rest) + "'");
+        out_ << "signin " << platform::SignInStateName(client.State()) << '\n';
+        for (const std::string& medal : client.UnlockedAchievements()) out_ << "medal " << medal << '\n';
+        for (const platform::LeaderboardBest& best : client.BestScores())
+            out_ << "score " << best.leaderboard << ' ' << best.score << '\n';
+        return true;
     }
 
     bool Texts(std::string_view rest, bool all) {

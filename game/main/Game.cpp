@@ -10,6 +10,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/main/CashFormat.h"
 #include "game/main/GameText.h"
+#include "game/services/GameServicesHost.h"
 #include "game/state/PlayerStats.h"
 #include "platform/prefs/PrefStore.h"
 
@@ -44,7 +45,23 @@ std::string MultiplierText(float multiplier) {
 
 void Game::Awake() {
     Instance = this;
-    // The game-services client is set up here once the services exist.
+    GooglePlayLogin();
+}
+
+void Game::GooglePlayLogin() {
+    if (googleLogin) return;
+    platform::GameServicesClient* client = GameServicesOf(scene());
+    if (client == nullptr) return;
+    platform::GameServicesConfig config;
+    config.savedGames = true;
+    client->Activate(config);
+    googleLogin = true;
+    client->Authenticate(nullptr);
+}
+
+void Game::ReportMedal(std::string_view medalName) {
+    platform::GameServicesClient* client = GameServicesOf(scene());
+    if (client != nullptr && client->IsAuthenticated()) client->ReportProgress(medalName, 100.0, nullptr);
 }
 
 void Game::Start() {
@@ -52,7 +69,12 @@ void Game::Start() {
 }
 
 void Game::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    if (Instance == this) {
+        Instance = nullptr;
+        // The client belongs to the session that built this scene and ends with it; a later session
+        // sets up its own.
+        googleLogin = false;
+    }
 }
 
 template <class T>

@@ -71,6 +71,11 @@ class Game final : public engine::Component {
     int32_t GetActualTime() const;
     std::string TranslateText(std::string_view textKey) const;
     std::string FormatCashNumber(double number, bool nonCash) const;
+    // Sets up the scene's game-services client once and starts the sign-in; the outcome is not awaited.
+    void GooglePlayLogin();
+    // Marks the medal as fully reached, while the player is signed in. Called every frame for every
+    // reached medal: the service keeps it once, and a repeated report costs no allocation.
+    void ReportMedal(std::string_view medalName);
 
     void Awake() override;
     void Start() override;

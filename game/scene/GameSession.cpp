@@ -7,7 +7,10 @@
 #include "engine/core/Log.h"
 #include "game/main/GameText.h"
 #include "game/scene/MainScene.h"
+#include "game/services/GPGSIds.h"
+#include "game/services/GameServicesHost.h"
 #include "platform/device/DataDir.h"
+#include "platform/gameservices/LocalGameServices.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/prefs/SqlitePrefStore.h"
 
@@ -35,6 +38,7 @@ GameSession::~GameSession() {
 
 bool GameSession::Start(std::string& error) {
     if (started_) return true;
+    std::filesystem::path dataDir;
     try {
         if (options_.inMemoryStore) {
             store_ = platform::SqlitePrefStore::OpenInMemory();
@@ -49,6 +53,7 @@ bool GameSession::Start(std::string& error) {
                 dir = *found;
             }
             store_ = platform::SqlitePrefStore::OpenInDataDir(dir);
+            dataDir = dir;
         }
     } catch (const std::exception& failure) {
         error = std::string("the preference store cannot be opened: ") + failure.what();
@@ -67,6 +72,16 @@ bool GameSession::Start(std::string& error) {
         scene_->SetClock(manualClock_.get());
     }
     scene_->SetRandom(&random_);
+
+    // The local game service keeps its medals and scores beside the preference store; it opens or not
+    // on its own, since the game plays on without it.
+    std::unique_ptr<platform::LocalGameServices> services =
+        options_.inMemoryStore
+            ? platform::LocalGameServices::OpenInMemory(GameServiceCatalog(), options_.offline)
+            : platform::LocalGameServices::OpenInDataDir(dataDir, GameServiceCatalog(), options_.offline);
+    services->SetClock(&scene_->clock());
+    gameServices_ = std::move(services);
+    scene_->AddSystem<GameServicesHost>(gameServices_.get());
     try {
         BuildMainScene(*scene_, options_.contentDir);
     } catch (const std::exception& failure) {

@@ -11,7 +11,8 @@
 
 namespace platform {
 class PrefStore;
-}
+class GameServicesClient;
+}  // namespace platform
 
 namespace stickguard {
 
@@ -20,7 +21,8 @@ struct SessionOptions {
     std::string contentDir;          // empty: the content folder of this build
     std::optional<double> clockUtc;  // a clock that only moves with the ticks, starting here
     std::optional<uint64_t> seed;    // none: a fresh seed
-    bool inMemoryStore = false;      // tests that need no file
+    bool inMemoryStore = false;      // tests that need no file (the game service keeps none either)
+    bool offline = false;            // the game service's sign-in fails: the game plays without medals
 };
 
 // One run of the game, without a window: opens the preference store, loads the localization tables,
@@ -50,6 +52,7 @@ class GameSession {
     engine::ManualClock* manualClock() { return manualClock_.get(); }
     engine::ScriptedRandom& random() { return random_; }
     platform::PrefStore& store() { return *store_; }
+    platform::GameServicesClient& gameServices() { return *gameServices_; }
     const std::string& contentDir() const { return options_.contentDir; }
 
   private:
@@ -57,6 +60,7 @@ class GameSession {
     std::unique_ptr<platform::PrefStore> store_;
     platform::PrefStore* previousStore_ = nullptr;
     std::unique_ptr<engine::ManualClock> manualClock_;
+    std::unique_ptr<platform::GameServicesClient> gameServices_;
     engine::ScriptedRandom random_;
     std::unique_ptr<engine::Scene> scene_;
     bool started_ = false;

@@ -1,10 +1,14 @@
 #include "game/state/PlayerStats.h"
 
+#include <limits>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "game/main/Game.h"
 #include "game/main/GameText.h"
+#include "game/services/GPGSIds.h"
+#include "game/services/GameServicesHost.h"
 #include "game/state/SaveLoad.h"
 #include "platform/prefs/PrefStore.h"
 
@@ -68,8 +72,9 @@ void PlayerStats::LoadPlayerStats() {
     } catch (const platform::PrefStoreError& error) {
         // The store is there but cannot be read: play on with what the record holds, and write
         // nothing over the stored progress this run.
-        engine::LogError(std::string("the saved game cannot be read, progress of this run will not be saved: ") +
-                         error.what());
+        engine::LogError(
+            std::string("the saved game cannot be read, progress of this run will not be saved: ") +
+            error.what());
         loadFailed_ = true;
     }
 }
@@ -78,6 +83,27 @@ void PlayerStats::SavePlayerStats() {
     if (loadFailed_) return;
     const int32_t now = Game::Instance != nullptr ? Game::Instance->GetActualTime() : 0;
     stickguard::SavePlayerStats(*Instance, now);
+    // The scores go out whenever the game saves (pause, quit, autosave), so the leaderboards follow the
+    // stored progress.
+    GooglePlayRank();
+}
+
+void PlayerStats::GooglePlayRank() {
+    platform::GameServicesClient* client = GameServicesOf(scene());
+    if (client == nullptr) return;
+    const PlayerStatsInstance& record = *Instance;
+    // Money to leaderboard_level and the level to leaderboard_money, as the service is configured.
+    client->ReportScore(CashScore(record.playerCash), GPGSIds::leaderboard_level, nullptr);
+    client->ReportScore(record.playerLevel, GPGSIds::leaderboard_money, nullptr);
+}
+
+int64_t CashScore(double cash) {
+    // The fraction is dropped; money beyond what a 64-bit score holds posts the largest score, and a
+    // value that is not a number posts 0, instead of an undefined conversion.
+    if (!(cash == cash)) return 0;
+    if (cash >= 9.2233720368547758e18) return std::numeric_limits<int64_t>::max();
+    if (cash <= -9.2233720368547758e18) return std::numeric_limits<int64_t>::min();
+    return static_cast<int64_t>(cash);
 }
 
 void PlayerStats::ChangeLanguage() {
