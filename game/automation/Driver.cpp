@@ -11,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectPath.h"
 #include "engine/core/Registry.h"
+#include "engine/core/Termination.h"
 #include "engine/ui/Widgets.h"
 #include "game/scene/GameComponents.h"
 #include "game/scene/GameSession.h"
@@ -135,7 +136,9 @@ class Runner {
                 return Error("tick needs a count from 0 to 10000000, not '" + std::string(rest) + "'");
             }
         }
-        for (long i = 0; i < count && !session_.scene().quitRequested(); ++i) session_.Tick();
+        for (long i = 0; i < count && !session_.scene().quitRequested() && !engine::TerminationRequested();
+             ++i)
+            session_.Tick();
         if (session_.scene().quitRequested()) {
             session_.Quit();
             finished_ = true;
@@ -306,6 +309,12 @@ class Runner {
     bool Flag(std::string_view rest, bool active) {
         if (rest.empty()) return Error("needs an object name");
         engine::GameObject* object = FindObject(session_.scene(), rest, false);
+        if (object == nullptr && active) {
+            // An object that is gone (a destroyed weapon, a closed panel) is not shown; probing
+            // scripts rely on the answer rather than an error.
+            out_ << "false\n";
+            return true;
+        }
         if (object == nullptr) return Error("no object named '" + std::string(rest) + "'");
         if (active) {
             out_ << (object->activeInHierarchy() ? "true" : "false") << '\n';
@@ -337,7 +346,8 @@ int RunScript(GameSession& session, std::istream& script, std::ostream& out) {
     Runner runner(session, out);
     int failures = 0;
     std::string line;
-    while (!runner.finished() && std::getline(script, line)) {
+    // A termination signal ends the script between two commands (or within a long tick).
+    while (!runner.finished() && !engine::TerminationRequested() && std::getline(script, line)) {
         std::string_view command = line;
         if (const size_t hash = command.find('#'); hash != std::string_view::npos)
             command = command.substr(0, hash);

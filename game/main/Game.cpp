@@ -7,6 +7,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Saturate.h"
 #include "engine/ui/UiSystem.h"
 #include "game/main/CashFormat.h"
 #include "game/main/GameText.h"
@@ -129,7 +130,7 @@ void Game::SpawnWeapon() {
     if (const engine::Prefab* weapon = PickTemplate(throwItem, record.actualThrowItem, "actualThrowItem")) {
         scene().Instantiate(*weapon, {10.7f, wallPlace - 3.4f, 0.0f});
     }
-    const float topSpeed = static_cast<float>(record.otherUpgradesUnlock[1]) * -0.012f + 0.46f;
+    const float topSpeed = static_cast<float>(SlotValue(record.otherUpgradesUnlock, 1)) * -0.012f + 0.46f;
     if (throwSpeed < topSpeed) throwSpeed += 0.025f;
 
     ++spawnedWeapon;
@@ -147,7 +148,7 @@ void Game::SpawnShield() {
     engine::GameObject* raised = scene().Instantiate(shield, {at.x + 0.37f, at.y, 0.0f});
     if (raised == nullptr) return;
     defenseShield = raised;
-    const int32_t n = Record().otherUpgradesUnlock[0];
+    const int32_t n = SlotValue(Record().otherUpgradesUnlock, 0);
     if (n != 0) {
         raised->transform.scale.x += 0.01f * static_cast<float>(n);
         raised->transform.scale.y += 0.01f * static_cast<float>(n);
@@ -170,9 +171,9 @@ void Game::LoseGame() {
 void Game::LevelUp() {
     PlayerStatsInstance& record = Record();
     if (record.actualExperience < record.experienceForNextLevel || record.playerLevel >= 100) return;
-    record.actualExperience -= record.experienceForNextLevel;
+    record.actualExperience = engine::SaturatingSub(record.actualExperience, record.experienceForNextLevel);
     record.playerLevel += 1;
-    record.skillPoints += 1;
+    record.skillPoints = engine::SaturatingAdd(record.skillPoints, int32_t{1});
     SetActive(levelText, true);
     engine::PlayClipAtPoint(levelRaise, gameObject().transform.position, record.sfxVolume);
     StartCoroutine(HideLevelText());
@@ -249,8 +250,8 @@ void Game::Update() {
         }
     }
     if (auto* entry = dailyReward.Get()) {
-        const bool offered =
-            record.dailyRewardDay != scene().clock().Today().day && record.otherUpgradesUnlock[5] >= 1;
+        const bool offered = record.dailyRewardDay != scene().clock().Today().day &&
+                             SlotValue(record.otherUpgradesUnlock, 5) >= 1;
         if (entry->activeSelf() != offered) entry->SetActive(offered);
     }
     if (scene().input().GetKeyDown(engine::Key::Escape)) {
@@ -287,7 +288,9 @@ engine::Routine Game::ExitWindow() {
 }
 
 void GuiHandle::OnEnable() {
-    if (PlayerStats::Instance != nullptr) PlayerStats::Instance->guiActivated += 1;
+    if (PlayerStats::Instance != nullptr)
+        PlayerStats::Instance->guiActivated =
+            engine::SaturatingAdd(PlayerStats::Instance->guiActivated, int32_t{1});
 }
 
 void GuiHandle::OnDisable() {

@@ -5,6 +5,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Saturate.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/main/Game.h"
@@ -95,11 +96,13 @@ void Weapon::OnCollisionEnter2D(const engine::Collision2D& collision) {
     if (other.tag == "shield") {
         hitStickman = true;
         const int draw = scene().random().Range(0, 9);
-        const double factor = draw == 5 && record.otherUpgradesUnlock[7] >= 1 ? 2.0 : 1.0;
+        const double factor = draw == 5 && SlotValue(record.otherUpgradesUnlock, 7) >= 1 ? 2.0 : 1.0;
         record.playerCash =
             record.playerCash + factor * (record.clickGain * static_cast<double>(game.weaponGainMultipler));
         if (record.playerLevel <= 99) {
-            record.actualExperience = record.actualExperience + record.otherUpgradesUnlock[4] + 1;
+            record.actualExperience = engine::SaturatingAdd(
+                engine::SaturatingAdd(record.actualExperience, SlotValue(record.otherUpgradesUnlock, 4)),
+                int32_t{1});
             game.LevelUp();
         }
         scene().Destroy(&gameObject());

@@ -99,7 +99,7 @@ bool GameSession::Start(std::string& error) {
 
 void GameSession::Tick(int count) {
     for (int i = 0; i < count; ++i) {
-        if (manualClock_) manualClock_->Advance(engine::Time::tickSeconds);
+        if (manualClock_) manualClock_->AdvanceTicks(1, 1.0 / engine::Time::tickSeconds);
         scene_->Tick();
     }
 }

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Saturate.h"
 #include "engine/core/Scene.h"
 #include "game/main/Game.h"
 #include "game/main/GameText.h"
@@ -19,7 +20,8 @@ PlayerStats* PlayerStats::Instance2 = nullptr;
 
 int32_t ExperienceForLevel(int32_t level) {
     const float scaled = static_cast<float>(level) * 1.5f + 10.0f;
-    return static_cast<int32_t>(scaled + static_cast<float>(level / 2));
+    // A stored level far outside the game's range must not overflow the conversion back.
+    return engine::SaturatingCast<int32_t>(scaled + static_cast<float>(level / 2));
 }
 
 void PlayerStats::Awake() {
@@ -30,8 +32,8 @@ void PlayerStats::Awake() {
     LoadPlayerStats();
     PlayerStatsInstance& record = *Instance;
     if (Game::Instance != nullptr) Game::Instance->SetMusic(record.musicVolume);
-    record.maxDay = record.maxDay + record.otherUpgradesUnlock[2];
-    record.priceMultipler = static_cast<float>(record.otherUpgradesUnlock[3]) * -0.02f + 1.0f;
+    record.maxDay = engine::SaturatingAdd(record.maxDay, SlotValue(record.otherUpgradesUnlock, 2));
+    record.priceMultipler = static_cast<float>(SlotValue(record.otherUpgradesUnlock, 3)) * -0.02f + 1.0f;
     record.experienceForNextLevel = ExperienceForLevel(record.playerLevel);
     SetBoosts();
     ChangeLanguage();
