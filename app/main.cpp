@@ -94,11 +94,14 @@ int RunWindowed(const stickguard::CommandLine& options) {
         std::cerr << "stickguard: " << error << '\n';
         return 2;
     }
+    game.UseAudioOutput(backend->audio());
     // A signal that came while the window opened was recorded before the window's own handler
     // took over; the game then ends at once.
     if (!engine::TerminationRequested()) engine::RunLoop(game.scene(), *backend);
     // Closing the window, SIGTERM, SIGINT and two back-key presses all end here: the game saves.
     game.Quit();
+    // The mixer ends with the backend; the scene's last sounds go to the silent output.
+    game.UseAudioOutput(nullptr);
     return 0;
 #else
     (void)options;

@@ -264,7 +264,7 @@ class Runner {
     }
 
     void Prefs() {
-        for (const platform::PrefEntry& entry : platform::Prefs::Current().Entries()) {
+        for (const platform::PrefEntry& entry : session_.store().Entries()) {
             out_ << entry.key << '\t' << platform::PrefKindName(entry.Kind()) << '\t' << EntryValue(entry)
                  << '\n';
         }

@@ -13,7 +13,7 @@
 #include "game/main/GameText.h"
 #include "game/services/GameServicesHost.h"
 #include "game/state/PlayerStats.h"
-#include "platform/prefs/PrefStore.h"
+#include "game/state/SaveStore.h"
 
 namespace stickguard {
 
@@ -32,11 +32,11 @@ void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
 
 }  // namespace
 
-std::string MultiplierText(float multiplier) {
+std::string MultiplierText(float multiplier, const platform::Culture& culture) {
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%.7g", static_cast<double>(multiplier));
     std::string text(buffer);
-    const char separator = CurrentCulture().DecimalSeparator();
+    const char separator = culture.DecimalSeparator();
     for (char& c : text) {
         if (c == '.') c = separator;
     }
@@ -137,7 +137,8 @@ void Game::SpawnWeapon() {
     if (spawnedWeapon >= 10 && spawnedWeapon % 10 == 0) {
         SetActive(gainMultiplerText, true);
         weaponGainMultipler += 0.1f;
-        if (auto* label = gainMultipler.Get()) label->SetText(MultiplierText(weaponGainMultipler));
+        if (auto* label = gainMultipler.Get())
+            label->SetText(MultiplierText(weaponGainMultipler, CultureOf(scene())));
     }
 }
 
@@ -175,7 +176,7 @@ void Game::LevelUp() {
     record.playerLevel += 1;
     record.skillPoints = engine::SaturatingAdd(record.skillPoints, int32_t{1});
     SetActive(levelText, true);
-    engine::PlayClipAtPoint(levelRaise, gameObject().transform.position, record.sfxVolume);
+    engine::PlayClipAtPoint(scene(), levelRaise, gameObject().transform.position, record.sfxVolume);
     StartCoroutine(HideLevelText());
     record.experienceForNextLevel = ExperienceForLevel(record.playerLevel);
 }
@@ -189,13 +190,12 @@ void Game::CheckCheat() {
     PlayerStatsInstance& record = Record();
     const int64_t now = GetActualTime();
     if (now > record.savedCheatTime) {
-        platform::PrefStore& store = platform::Prefs::Current();
-        try {
-            store.SetInt("checkTime", static_cast<int32_t>(now));
-            record.savedCheatTime = store.GetInt("checkTime", 0);
-        } catch (const platform::PrefStoreError& error) {
+        SaveStore& store = scene().services().Get<SaveStore>();
+        if (const StoreResult stored = store.SetInt("checkTime", static_cast<int32_t>(now))) {
+            record.savedCheatTime = store.GetInt("checkTime", static_cast<int32_t>(now));
+        } else {
             // A store that refuses must not end the game; the check still advances for this run.
-            engine::LogError(std::string("checkTime could not be stored: ") + error.what());
+            engine::LogError("checkTime could not be stored: " + stored.error);
             record.savedCheatTime = now;
         }
     } else if (now < record.savedCheatTime) {
@@ -235,11 +235,11 @@ int32_t Game::GetActualTime() const {
 }
 
 std::string Game::TranslateText(std::string_view textKey) const {
-    return CurrentLocalization().Text(textKey);
+    return LocalizationOf(scene()).Text(textKey);
 }
 
 std::string Game::FormatCashNumber(double number, bool nonCash) const {
-    return stickguard::FormatCashNumber(number, nonCash, CurrentCulture());
+    return stickguard::FormatCashNumber(number, nonCash, CultureOf(scene()));
 }
 
 void Game::Update() {

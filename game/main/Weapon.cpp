@@ -110,7 +110,7 @@ void Weapon::OnCollisionEnter2D(const engine::Collision2D& collision) {
         engine::AudioClip tick = shieldHit;
         tick.semitones =
             std::clamp(static_cast<int>(std::lround((game.weaponGainMultipler - 1.0f) * 10.0f)), 0, 7);
-        engine::PlayClipAtPoint(tick, gameObject().transform.position, record.sfxVolume);
+        engine::PlayClipAtPoint(scene(), tick, gameObject().transform.position, record.sfxVolume);
         const engine::Vec3 shieldAt = other.transform.position;
         Spawn(shieldParticle, shieldAt);
         Spawn(shieldParticle2, shieldAt);
@@ -119,7 +119,7 @@ void Weapon::OnCollisionEnter2D(const engine::Collision2D& collision) {
         hitStickman = true;
         scene().Destroy(&gameObject());
         scene().Destroy(&other);
-        engine::PlayClipAtPoint(stickmenHit, gameObject().transform.position, record.sfxVolume);
+        engine::PlayClipAtPoint(scene(), stickmenHit, gameObject().transform.position, record.sfxVolume);
         const engine::Vec3 stickmanAt = other.transform.position;
         Spawn(stickmenHitParticle, stickmanAt);
         Spawn(stickmenHitParticle2, stickmanAt);
@@ -131,7 +131,7 @@ void Stickman::OnCollisionEnter2D(const engine::Collision2D& collision) {
     if (collision.gameObject->tag != "ground") return;
     PlayerStatsInstance& record = *PlayerStats::Instance;
     Game& game = *Game::Instance;
-    engine::PlayClipAtPoint(groundLand, gameObject().transform.position, record.sfxVolume);
+    engine::PlayClipAtPoint(scene(), groundLand, gameObject().transform.position, record.sfxVolume);
     game.stickmenOnGround = true;
     if (enemy) game.enemyLand = true;
     if (auto* body = gameObject().GetComponent<engine::Rigidbody2D>()) body->SetFreezeRotation(true);

@@ -10,8 +10,7 @@
 #include "game/main/GameText.h"
 #include "game/services/GPGSIds.h"
 #include "game/services/GameServicesHost.h"
-#include "game/state/SaveLoad.h"
-#include "platform/prefs/PrefStore.h"
+#include "game/state/SaveStore.h"
 
 namespace stickguard {
 
@@ -68,23 +67,15 @@ void PlayerStats::GeneratePerSecond() {
 }
 
 void PlayerStats::LoadPlayerStats() {
-    try {
-        stickguard::LoadPlayerStats(*Instance);
-        loadFailed_ = false;
-    } catch (const platform::PrefStoreError& error) {
-        // The store is there but cannot be read: play on with what the record holds, and write
-        // nothing over the stored progress this run.
-        engine::LogError(
-            std::string("the saved game cannot be read, progress of this run will not be saved: ") +
-            error.what());
-        loadFailed_ = true;
-    }
+    // A store that cannot be read gives the defaults and switches saving off for the run (SaveStore).
+    scene().services().Get<SaveStore>().Load(*Instance);
 }
 
 void PlayerStats::SavePlayerStats() {
-    if (loadFailed_) return;
+    SaveStore& store = scene().services().Get<SaveStore>();
+    if (!store.savingEnabled()) return;
     const int32_t now = Game::Instance != nullptr ? Game::Instance->GetActualTime() : 0;
-    stickguard::SavePlayerStats(*Instance, now);
+    store.Save(*Instance, now);
     // The scores go out whenever the game saves (pause, quit, autosave), so the leaderboards follow the
     // stored progress.
     GooglePlayRank();
@@ -109,14 +100,9 @@ int64_t CashScore(double cash) {
 }
 
 void PlayerStats::ChangeLanguage() {
-    platform::Localization& localization = CurrentLocalization();
+    platform::Localization& localization = LocalizationOf(scene());
     const std::optional<std::string> device = localization.DeviceLanguageIfSupported();
-    bool stored = false;
-    try {
-        stored = platform::Prefs::Current().HasKey("language");
-    } catch (const platform::PrefStoreError& error) {
-        engine::LogError(std::string("the stored language cannot be read: ") + error.what());
-    }
+    const bool stored = scene().services().Get<SaveStore>().HasKey("language");
     if (device && !stored) {
         localization.SetLanguage(*device);
     } else if (stored) {

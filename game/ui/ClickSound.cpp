@@ -5,7 +5,8 @@
 namespace stickguard {
 
 void ClickSound::Play() {
-    if (PlayerStats::Instance != nullptr) engine::PlayClipAtPoint(clip, {}, PlayerStats::Instance->sfxVolume);
+    if (PlayerStats::Instance != nullptr)
+        engine::PlayClipAtPoint(scene(), clip, {}, PlayerStats::Instance->sfxVolume);
 }
 
 }  // namespace stickguard
