@@ -10,6 +10,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/ObjectPath.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/SpriteRenderer.h"
@@ -19,6 +20,8 @@
 #include "game/main/Game.h"
 #include "game/main/Weapon.h"
 #include "game/scene/GameComponents.h"
+#include "game/shop/ShopContent.h"
+#include "game/shop/ShopScreen.h"
 #include "game/state/PlayerStats.h"
 #include "game/state/PlayerStatsInstance.h"
 
@@ -77,8 +80,6 @@ SceneContent LoadContent(const std::string& contentDir) {
 
     SceneContent content;
     content.backgrounds = SpriteList(root, file, "backgrounds", 4);
-    content.stickmen = SpriteList(root, file, "stickmen", RecordSizes::stickmen);
-    content.throwWeapons = SpriteList(root, file, "throwWeapons", RecordSizes::throwItems);
     const auto shield = root.find("shield");
     if (shield == root.end() || !shield->is_object() || !shield->contains("sprite")) {
         ContentError(file, "shield", "needs a sprite");
@@ -248,7 +249,11 @@ void RegisterWindPuff(Scene& scene) {
 }  // namespace
 
 void BuildMainScene(Scene& scene, const std::string& contentDir) {
-    const SceneContent content = LoadContent(contentDir);
+    SceneContent content = LoadContent(contentDir);
+    // The stickmen and throw weapons the series spawns are the shop's items.
+    const ShopContent shopContent = LoadShopContent(contentDir);
+    for (const ItemContent& item : shopContent.families[0]) content.throwWeapons.push_back(item.sprite);
+    for (const ItemContent& item : shopContent.families[1]) content.stickmen.push_back(item.sprite);
     if (scene.GetSystem<engine::PhysicsWorld>() == nullptr) scene.AddSystem<engine::PhysicsWorld>();
     if (scene.GetSystem<engine::UiSystem>() == nullptr) scene.AddSystem<engine::UiSystem>();
 
@@ -329,6 +334,16 @@ void BuildMainScene(Scene& scene, const std::string& contentDir) {
     engine::ScreenLoader loader(scene, GameComponents(), contentDir);
     loader.AddFolder(contentDir + "/ui");
     loader.Build();
+
+    // The shop, built in code until its panels move to content/ui: its entry in the menu row comes
+    // from main.json.
+    GameObject* canvas = engine::FindPath(scene, "canvas");
+    GameObject* shopButton = engine::FindPath(scene, "canvas/buttonsPanel/shopButton");
+    if (canvas == nullptr || shopButton == nullptr) {
+        throw std::runtime_error(contentDir +
+                                 "/ui/main.json: canvas/buttonsPanel/shopButton: (node): missing");
+    }
+    BuildShopScreen(scene, *canvas, *shopButton, *game, shopContent);
     loader.CheckTemplateFields();
 }
 
