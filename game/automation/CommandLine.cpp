@@ -25,6 +25,7 @@ std::string UsageText() {
            "  --content-dir DIR      read the game's content from DIR\n"
            "  --renderer NAME        auto (the default), gpu or software: auto draws through the GPU when\n"
            "                         the OpenGL driver is a real one, in software otherwise\n"
+           "  --offline              play without the game service (no sign-in, no medals)\n"
            "  --help                 print this text\n"
            "\n"
            "The automation commands are described in docs/automation.md.\n";
@@ -50,6 +51,8 @@ bool ParseCommandLine(const std::vector<std::string>& arguments, CommandLine& ou
             out.windowed = true;
         } else if (option == "--fullscreen") {
             out.fullscreen = true;
+        } else if (option == "--offline") {
+            out.offline = true;
         } else if (option == "--data-dir") {
             if (!value(out.dataDir)) return false;
         } else if (option == "--script") {

@@ -13,6 +13,7 @@ struct CommandLine {
     bool headless = false;
     bool windowed = false;
     bool fullscreen = false;
+    bool offline = false;
     std::string dataDir;
     std::optional<double> clockUtc;
     std::optional<uint64_t> seed;

@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Termination.h"
 #include "engine/ui/Widgets.h"
 #include "game/scene/GameSession.h"
 #include "game/state/PlayerStats.h"
 #include "game/state/RecordJson.h"
+#include "platform/gameservices/GameServices.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/serial/FloatText.h"
 
@@ -106,6 +108,7 @@ class Runner {
         if (command == "record")
             return NoArguments(rest, [&] { out_ << RecordToJson(*PlayerStats::Instance) << '\n'; });
         if (command == "prefs") return NoArguments(rest, [&] { Prefs(); });
+        if (command == "services") return Services(rest);
         if (command == "text" || command == "texts") return Texts(rest, command == "texts");
         if (command == "active" || command == "interactable") return Flag(rest, command == "active");
         return Error("unknown command '" + std::string(command) + "'");
@@ -133,7 +136,9 @@ class Runner {
                 return Error("tick needs a count from 0 to 10000000, not '" + std::string(rest) + "'");
             }
         }
-        for (long i = 0; i < count && !session_.scene().quitRequested(); ++i) session_.Tick();
+        for (long i = 0; i < count && !session_.scene().quitRequested() && !engine::TerminationRequested();
+             ++i)
+            session_.Tick();
         if (session_.scene().quitRequested()) {
             session_.Quit();
             finished_ = true;
@@ -205,10 +210,32 @@ class Runner {
     }
 
     void Prefs() {
-        for (const platform::PrefEntry& entry : platform::Prefs::Current().Entries()) {
+        for (const platform::PrefEntry& entry : session_.store().Entries()) {
             out_ << entry.key << '\t' << platform::PrefKindName(entry.Kind()) << '\t' << EntryValue(entry)
                  << '\n';
         }
+    }
+
+    // The game service: its sign-in state, each reached medal and each leaderboard's best; or it opens
+    // the service's own medal or leaderboard screen.
+    bool Services(std::string_view rest) {
+        platform::GameServicesClient& client = session_.gameServices();
+        if (rest == "achievements") {
+            client.ShowAchievementsUI();
+            return true;
+        }
+        if (rest == "leaderboards") {
+            client.ShowLeaderboardUI();
+            return true;
+        }
+        if (!rest.empty())
+            return Error("services takes nothing, 'achievements' or 'leaderboards', not '" +
+                         std::string(rest) + "'");
+        out_ << "signin " << platform::SignInStateName(client.State()) << '\n';
+        for (const std::string& medal : client.UnlockedAchievements()) out_ << "medal " << medal << '\n';
+        for (const platform::LeaderboardBest& best : client.BestScores())
+            out_ << "score " << best.leaderboard << ' ' << best.score << '\n';
+        return true;
     }
 
     bool Texts(std::string_view rest, bool all) {
@@ -228,6 +255,12 @@ class Runner {
     bool Flag(std::string_view rest, bool active) {
         if (rest.empty()) return Error("needs an object name");
         engine::GameObject* object = FindObject(session_.scene(), rest, false);
+        if (object == nullptr && active) {
+            // An object that is gone (a destroyed weapon, a closed panel) is not shown; probing
+            // scripts rely on the answer rather than an error.
+            out_ << "false\n";
+            return true;
+        }
         if (object == nullptr) return Error("no object named '" + std::string(rest) + "'");
         if (active) {
             out_ << (object->activeInHierarchy() ? "true" : "false") << '\n';
@@ -259,7 +292,8 @@ int RunScript(GameSession& session, std::istream& script, std::ostream& out) {
     Runner runner(session, out);
     int failures = 0;
     std::string line;
-    while (!runner.finished() && std::getline(script, line)) {
+    // A termination signal ends the script between two commands (or within a long tick).
+    while (!runner.finished() && !engine::TerminationRequested() && std::getline(script, line)) {
         std::string_view command = line;
         if (const size_t hash = command.find('#'); hash != std::string_view::npos)
             command = command.substr(0, hash);

@@ -17,7 +17,9 @@ class GameSession;
 //   record            the live record as one compact JSON object
 //   prefs             every stored key, sorted: KEY, tab, int|float|string, tab, value
 //   text NAME | texts NAME | active NAME | interactable NAME
+//   services [achievements|leaderboards]   the game service's state, or one of its screens
 // A command that cannot run prints one line beginning with "error:" to `out` and the run carries on.
+// SIGTERM or SIGINT (once the executable handles them) stops the run after the current tick.
 // Returns the number of failed commands.
 int RunScript(GameSession& session, std::istream& script, std::ostream& out);
 

@@ -21,6 +21,8 @@
 #include "game/main/LocalizedText.h"
 #include "game/main/UpdateText.h"
 #include "game/main/Weapon.h"
+#include "game/shop/ShopContent.h"
+#include "game/shop/ShopScreen.h"
 #include "game/state/PlayerStats.h"
 #include "game/state/PlayerStatsInstance.h"
 
@@ -79,8 +81,6 @@ SceneContent LoadContent(const std::string& contentDir) {
 
     SceneContent content;
     content.backgrounds = SpriteList(root, file, "backgrounds", 4);
-    content.stickmen = SpriteList(root, file, "stickmen", RecordSizes::stickmen);
-    content.throwWeapons = SpriteList(root, file, "throwWeapons", RecordSizes::throwItems);
     const auto shield = root.find("shield");
     if (shield == root.end() || !shield->is_object() || !shield->contains("sprite")) {
         ContentError(file, "shield", "needs a sprite");
@@ -329,10 +329,11 @@ Interface BuildInterface(Scene& scene) {
 
     // The level and the experience towards the next one, at the top right.
     {
-        GameObject* panel = UiObject(scene, ui.canvas, "levelPanel", {960.0f - 270.0f, 540.0f - 95.0f}, {440.0f, 130.0f});
+        GameObject* panel =
+            UiObject(scene, ui.canvas, "levelPanel", {960.0f - 270.0f, 540.0f - 95.0f}, {440.0f, 130.0f});
         auto* display = panel->AddComponent<LevelDisplay>();
-        display->levelLabel = Label(scene, panel, "levelLabel", {0.0f, 30.0f}, {440.0f, 60.0f}, 44.0f, kPanel, true,
-                                    engine::TextAlign::Right);
+        display->levelLabel = Label(scene, panel, "levelLabel", {0.0f, 30.0f}, {440.0f, 60.0f}, 44.0f, kPanel,
+                                    true, engine::TextAlign::Right);
         GameObject* bar = UiObject(scene, panel, "experienceBar", {0.0f, -14.0f}, {400.0f, 18.0f});
         auto* track = bar->AddComponent<engine::Image>();
         track->color = Color{0.11f, 0.11f, 0.12f, 0.35f};
@@ -345,8 +346,8 @@ Interface BuildInterface(Scene& scene) {
         fillImage->raycastTarget = false;
         display->experienceFill = fill->GetComponent<engine::RectSize>();
         display->fullWidth = 400.0f;
-        display->experienceLabel = Label(scene, panel, "experienceLabel", {0.0f, -48.0f}, {440.0f, 40.0f}, 28.0f,
-                                         kPanel, true, engine::TextAlign::Right);
+        display->experienceLabel = Label(scene, panel, "experienceLabel", {0.0f, -48.0f}, {440.0f, 40.0f},
+                                         28.0f, kPanel, true, engine::TextAlign::Right);
     }
 
     // The series multiplier, large and golden at the top centre while it counts.
@@ -401,7 +402,11 @@ Interface BuildInterface(Scene& scene) {
 }  // namespace
 
 void BuildMainScene(Scene& scene, const std::string& contentDir) {
-    const SceneContent content = LoadContent(contentDir);
+    SceneContent content = LoadContent(contentDir);
+    // The stickmen and throw weapons the series spawns are the shop's items.
+    const ShopContent shopContent = LoadShopContent(contentDir);
+    for (const ItemContent& item : shopContent.families[0]) content.throwWeapons.push_back(item.sprite);
+    for (const ItemContent& item : shopContent.families[1]) content.stickmen.push_back(item.sprite);
     if (scene.GetSystem<engine::PhysicsWorld>() == nullptr) scene.AddSystem<engine::PhysicsWorld>();
     if (scene.GetSystem<engine::UiSystem>() == nullptr) scene.AddSystem<engine::UiSystem>();
 
@@ -486,15 +491,20 @@ void BuildMainScene(Scene& scene, const std::string& contentDir) {
     game->gainMultiplerText = ui.gainMultiplerText;
     game->levelText = ui.levelText;
     // Menu controls answer with a light click; the shield answers with its own raise and block.
-    auto click = [] {
+    auto click = [&scene] {
         if (PlayerStats::Instance != nullptr) {
-            engine::PlayClipAtPoint({"click"}, {}, PlayerStats::Instance->sfxVolume);
+            engine::PlayClipAtPoint(scene, {"click"}, {}, PlayerStats::Instance->sfxVolume);
         }
     };
     ui.startButton->GetComponent<engine::Button>()->AddListener(click);
     ui.dailyReward->GetComponent<engine::Button>()->AddListener(click);
     ui.startButton->GetComponent<engine::Button>()->AddListener([game] { game->StartGame(); });
     ui.shieldButton->GetComponent<engine::Button>()->AddListener([game] { game->SpawnShield(); });
+
+    // The shop: its entry leads the menu row.
+    GameObject* shopButton = RoundButton(scene, ui.buttonsPanel, "shopButton", {-700.0f, 10.0f}, 140.0f,
+                                         "icon_shop", kBlue, "shop");
+    BuildShopScreen(scene, *ui.canvas, *shopButton, *game, shopContent);
 }
 
 }  // namespace stickguard

@@ -210,10 +210,7 @@ struct SdlBackend::Impl {
                     " in part), " + std::to_string(skipped) + " unchanged and skipped");
         }
         probe.Stop();
-        if (audio) {
-            InstallAudioOutput(nullptr);
-            audio.reset();
-        }
+        audio.reset();
         CloseRenderer();
         if (window != nullptr) SDL_DestroyWindow(window);
         if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -496,7 +493,6 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& options,
 
     if (options.audio) {
         impl->audio = sdl::SdlAudioOutput::Open(options.contentDir + "/sounds");
-        if (impl->audio) InstallAudioOutput(impl->audio.get());
     }
 
     struct sigaction action {};
@@ -744,6 +740,11 @@ bool SdlBackend::SaveScreenshot(const std::string& path) {
 bool SdlBackend::QuitRequested() const {
     return impl_->closeRequested || gTerminationSignal != 0;
 }
+
+AudioOutput* SdlBackend::audio() {
+    return impl_->audio.get();
+}
+
 bool SdlBackend::Suspended() const {
     return impl_->minimised;
 }

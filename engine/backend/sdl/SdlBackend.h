@@ -47,7 +47,7 @@ struct SdlBackendOptions {
     int windowHeight = 0;
     std::string title = "Stickguard";
     std::string contentDir;  // sprites in contentDir/sprites, sound recipes in contentDir/sounds
-    bool audio = true;       // open the SDL mixer and install it as the audio output
+    bool audio = true;       // open the SDL mixer as the audio output
     RendererChoice renderer = RendererChoice::Auto;
     // With Auto: a command that prints the GL driver's renderer string (the game runs itself with
     // --probe-gl). It runs as a child process while the window opens on the software renderer, so
@@ -81,6 +81,8 @@ class SdlBackend final : public Backend {
     bool QuitRequested() const override;
     bool Suspended() const override;
     void WaitForEvents(double seconds) override;
+    // The SDL mixer's output, or none when the audio was not asked for or could not open.
+    AudioOutput* audio() override;
 
     void SetFullscreen(bool fullscreen);
     bool fullscreen() const;

@@ -1,4 +1,5 @@
 #include "engine/backend/sdl/SdlPainter.h"
+#include "engine/backend/sdl/SdlText.h"
 
 #include <SDL_image.h>
 
@@ -696,6 +697,52 @@ void Painter::DrawRect(const DrawItem& item) {
     SDL_RenderCopyF(renderer_, panel, nullptr, &at);
 }
 
+TTF_Font* FontMeasurer::Font(float pixelSize, bool bold) const {
+    TTF_Font* font = fonts_.Get(bold, static_cast<int>(std::lround(pixelSize)));
+    if (font == nullptr) ok_ = false;
+    return font;
+}
+
+float FontMeasurer::Width(std::string_view text, float pixelSize, bool bold) const {
+    TTF_Font* font = Font(pixelSize, bold);
+    if (font == nullptr || text.empty()) return 0.0f;
+    // TTF_SizeUTF8 wants a terminated string.
+    const std::string copy(text);
+    int w = 0, h = 0;
+    TTF_SizeUTF8(font, copy.c_str(), &w, &h);
+    return static_cast<float>(w);
+}
+
+LineMetrics FontMeasurer::Metrics(float pixelSize, bool bold) const {
+    TTF_Font* font = Font(pixelSize, bold);
+    if (font == nullptr) return {};
+    return {static_cast<float>(TTF_FontAscent(font)), static_cast<float>(-TTF_FontDescent(font))};
+}
+
+namespace {
+// A FontMeasurer with its own fonts.
+class OwningFontMeasurer final : public TextMeasurer {
+  public:
+    float Width(std::string_view text, float pixelSize, bool bold) const override {
+        return measurer_.Width(text, pixelSize, bold);
+    }
+    LineMetrics Metrics(float pixelSize, bool bold) const override {
+        return measurer_.Metrics(pixelSize, bold);
+    }
+    bool available() const { return fonts_.available(); }
+
+  private:
+    FontLibrary fonts_;
+    FontMeasurer measurer_{fonts_};
+};
+}  // namespace
+
+std::unique_ptr<TextMeasurer> MakeFontMeasurer() {
+    auto measurer = std::make_unique<OwningFontMeasurer>();
+    if (!measurer->available()) return nullptr;
+    return measurer;
+}
+
 const Painter::TextEntry* Painter::TextTexture(const DrawItem& item, const TextKey& key, float pixelScale) {
     if (auto found = texts_.find(key); found != texts_.end()) {
         found->second.glyphs.lastUsed = frame_;
@@ -704,81 +751,13 @@ const Painter::TextEntry* Painter::TextTexture(const DrawItem& item, const TextK
     TextEntry& entry = texts_[key];
     entry.glyphs.lastUsed = frame_;
 
-    // Lay the runs out in lines: words wrap at the box's width (when it has one), '\n' breaks a line,
-    // and runs of different sizes share one baseline.
-    struct Piece {
-        const TextRun* run = nullptr;
-        TTF_Font* font = nullptr;
-        std::string text;
-        int x = 0;
-        int width = 0;
-    };
-    struct Line {
-        std::vector<Piece> pieces;
-        int width = 0;  // without trailing spaces
-        int ascent = 0;
-        int descent = 0;
-    };
-    std::vector<Line> lines(1);
-    int cursor = 0;
-    auto measure = [](TTF_Font* font, const std::string& text) {
-        int w = 0, h = 0;
-        if (!text.empty()) TTF_SizeUTF8(font, text.c_str(), &w, &h);
-        return w;
-    };
-    auto fitLine = [&](Line& line, TTF_Font* font) {
-        line.ascent = std::max(line.ascent, TTF_FontAscent(font));
-        line.descent = std::max(line.descent, -TTF_FontDescent(font));
-    };
-    for (const TextRun& run : *item.runs) {
-        TTF_Font* font = fonts_.Get(run.bold, static_cast<int>(std::lround(run.fontSize * pixelScale)));
-        if (font == nullptr) return nullptr;
-        size_t i = 0;
-        while (i < run.text.size()) {
-            if (run.text[i] == '\n') {
-                fitLine(lines.back(), font);
-                lines.emplace_back();
-                cursor = 0;
-                ++i;
-                continue;
-            }
-            // A word and the spaces after it.
-            size_t end = i;
-            while (end < run.text.size() && run.text[end] != ' ' && run.text[end] != '\n') ++end;
-            const size_t wordEnd = end;
-            while (end < run.text.size() && run.text[end] == ' ') ++end;
-            const std::string word = run.text.substr(i, wordEnd - i);
-            const std::string token = run.text.substr(i, end - i);
-            const int wordWidth = measure(font, word);
-            Line* line = &lines.back();
-            if (key.wrapWidth > 0 && !line->pieces.empty() && cursor + wordWidth > key.wrapWidth) {
-                lines.emplace_back();
-                line = &lines.back();
-                cursor = 0;
-            }
-            if (line->pieces.empty() || line->pieces.back().run != &run) {
-                Piece piece;
-                piece.run = &run;
-                piece.font = font;
-                piece.x = cursor;
-                line->pieces.push_back(std::move(piece));
-            }
-            Piece& piece = line->pieces.back();
-            piece.text += token;
-            piece.width = measure(font, piece.text);
-            line->width = piece.x + measure(font, piece.text.substr(0, piece.text.find_last_not_of(' ') + 1));
-            cursor = piece.x + piece.width;
-            fitLine(*line, font);
-            i = end;
-        }
-        fitLine(lines.back(), font);
-    }
-    int blockWidth = 0;
-    int blockHeight = 0;
-    for (const Line& line : lines) {
-        blockWidth = std::max(blockWidth, line.width);
-        blockHeight += line.ascent + line.descent;
-    }
+    // The layout is the interface's own (engine/ui/TextLayout.h), measured with the fonts drawn here.
+    FontMeasurer measurer(fonts_);
+    const TextBlock block =
+        LayoutText(*item.runs, pixelScale, static_cast<float>(key.wrapWidth), item.align, measurer);
+    if (!measurer.ok()) return nullptr;
+    const int blockWidth = static_cast<int>(block.width);
+    const int blockHeight = static_cast<int>(block.height);
     if (blockWidth <= 0 || blockHeight <= 0) return &entry;
 
     entry.pad = key.shadow ? static_cast<int>(std::ceil(kTextShadowBlur * 2.0f * pixelScale)) + 1 : 1;
@@ -786,21 +765,22 @@ const Painter::TextEntry* Painter::TextTexture(const DrawItem& item, const TextK
     if (surface == nullptr) return &entry;
     SDL_FillRect(surface, nullptr, 0);
     int top = entry.pad;
-    for (const Line& line : lines) {
-        int left = entry.pad;
-        if (key.align == static_cast<uint8_t>(TextAlign::Center)) left += (blockWidth - line.width) / 2;
-        if (key.align == static_cast<uint8_t>(TextAlign::Right)) left += blockWidth - line.width;
-        for (const Piece& piece : line.pieces) {
+    for (const TextLine& line : block.lines) {
+        const int left = entry.pad + static_cast<int>(std::floor(line.offset));
+        const int ascent = static_cast<int>(line.ascent);
+        for (const TextPiece& piece : line.pieces) {
             if (piece.text.empty()) continue;
+            TTF_Font* font = fonts_.Get(piece.run->bold, static_cast<int>(std::lround(piece.pixelSize)));
+            if (font == nullptr) continue;
             const SDL_Color color{Channel(piece.run->color.r), Channel(piece.run->color.g),
                                   Channel(piece.run->color.b), 255};
-            SDL_Surface* glyphs = TTF_RenderUTF8_Blended(piece.font, piece.text.c_str(), color);
+            SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, piece.text.c_str(), color);
             if (glyphs == nullptr) continue;
-            Composite(surface, glyphs, left + piece.x, top + line.ascent - TTF_FontAscent(piece.font),
+            Composite(surface, glyphs, left + static_cast<int>(piece.x), top + ascent - TTF_FontAscent(font),
                       std::clamp(piece.run->color.a, 0.0f, 1.0f));
             SDL_FreeSurface(glyphs);
         }
-        top += line.ascent + line.descent;
+        top += static_cast<int>(line.ascent + line.descent);
     }
     entry.glyphs.texture = Upload(surface);
     entry.glyphs.width = surface->w;
