@@ -24,7 +24,7 @@ using engine::Scene;
 using engine::Vec2;
 
 void ContentText::Update() {
-    const platform::Localization& localization = CurrentLocalization();
+    const platform::Localization& localization = LocalizationOf(scene());
     if (revision_ == localization.Revision()) return;
     revision_ = localization.Revision();
     if (auto* label = gameObject().GetComponent<engine::Text>()) {
@@ -155,14 +155,14 @@ GameObject* CloseButton(Scene& scene, GameObject* parent, const std::string& nam
     return object;
 }
 
-void Click() {
-    if (PlayerStats::Instance != nullptr)
-        engine::PlayClipAtPoint({"click"}, {}, PlayerStats::Instance->sfxVolume);
-}
-
 void OnClick(GameObject* object, std::function<void()> action) {
     auto* button = object->GetComponent<engine::Button>();
-    button->AddListener(Click);
+    const Scene* scene = &object->scene();
+    button->AddListener([scene] {
+        if (PlayerStats::Instance != nullptr) {
+            engine::PlayClipAtPoint(*scene, {"click"}, {}, PlayerStats::Instance->sfxVolume);
+        }
+    });
     button->AddListener(std::move(action));
 }
 
