@@ -21,6 +21,8 @@
 #include "game/main/LocalizedText.h"
 #include "game/main/UpdateText.h"
 #include "game/main/Weapon.h"
+#include "game/progress/MissionContent.h"
+#include "game/progress/ProgressScreens.h"
 #include "game/state/PlayerStats.h"
 #include "game/state/PlayerStatsInstance.h"
 
@@ -329,10 +331,11 @@ Interface BuildInterface(Scene& scene) {
 
     // The level and the experience towards the next one, at the top right.
     {
-        GameObject* panel = UiObject(scene, ui.canvas, "levelPanel", {960.0f - 270.0f, 540.0f - 95.0f}, {440.0f, 130.0f});
+        GameObject* panel =
+            UiObject(scene, ui.canvas, "levelPanel", {960.0f - 270.0f, 540.0f - 95.0f}, {440.0f, 130.0f});
         auto* display = panel->AddComponent<LevelDisplay>();
-        display->levelLabel = Label(scene, panel, "levelLabel", {0.0f, 30.0f}, {440.0f, 60.0f}, 44.0f, kPanel, true,
-                                    engine::TextAlign::Right);
+        display->levelLabel = Label(scene, panel, "levelLabel", {0.0f, 30.0f}, {440.0f, 60.0f}, 44.0f, kPanel,
+                                    true, engine::TextAlign::Right);
         GameObject* bar = UiObject(scene, panel, "experienceBar", {0.0f, -14.0f}, {400.0f, 18.0f});
         auto* track = bar->AddComponent<engine::Image>();
         track->color = Color{0.11f, 0.11f, 0.12f, 0.35f};
@@ -345,8 +348,8 @@ Interface BuildInterface(Scene& scene) {
         fillImage->raycastTarget = false;
         display->experienceFill = fill->GetComponent<engine::RectSize>();
         display->fullWidth = 400.0f;
-        display->experienceLabel = Label(scene, panel, "experienceLabel", {0.0f, -48.0f}, {440.0f, 40.0f}, 28.0f,
-                                         kPanel, true, engine::TextAlign::Right);
+        display->experienceLabel = Label(scene, panel, "experienceLabel", {0.0f, -48.0f}, {440.0f, 40.0f},
+                                         28.0f, kPanel, true, engine::TextAlign::Right);
     }
 
     // The series multiplier, large and golden at the top centre while it counts.
@@ -495,6 +498,14 @@ void BuildMainScene(Scene& scene, const std::string& contentDir) {
     ui.dailyReward->GetComponent<engine::Button>()->AddListener(click);
     ui.startButton->GetComponent<engine::Button>()->AddListener([game] { game->StartGame(); });
     ui.shieldButton->GetComponent<engine::Button>()->AddListener([game] { game->SpawnShield(); });
+
+    // The character's screens, the unlocks and the game service's screens.
+    ItemPictures pictures;
+    for (const std::string& sprite : content.stickmen) pictures.stickman.push_back(sprite + "_stand");
+    pictures.throwWeapon = content.throwWeapons;
+    pictures.shield.assign(RecordSizes::shields, content.shieldSprite);
+    CheckProgressPictures(contentDir);
+    BuildProgressScreens(scene, *ui.canvas, *ui.buttonsPanel, *game, LoadMissions(contentDir), pictures);
 }
 
 }  // namespace stickguard
