@@ -13,8 +13,8 @@
 #include "game/progress/Training.h"
 #include "game/services/ServiceScreens.h"
 #include "game/services/Unlocks.h"
-#include "game/shop/ItemBuyHandle.h"
 #include "game/state/PlayerStats.h"
+#include "game/ui/ClickSound.h"
 
 namespace stickguard {
 namespace {
@@ -83,14 +83,10 @@ engine::Image* Fill(GameObject* object, Color color, float radius, bool shadow =
     return image;
 }
 
-void Click() {
-    if (PlayerStats::Instance != nullptr)
-        engine::PlayClipAtPoint({"click"}, {}, PlayerStats::Instance->sfxVolume);
-}
-
 engine::Button* MakeButton(GameObject* object) {
     auto* button = object->AddComponent<engine::Button>();
-    button->AddListener(Click);
+    auto* sound = object->AddComponent<ClickSound>();
+    button->AddListener([sound] { sound->Play(); });
     return button;
 }
 
@@ -392,8 +388,6 @@ void CheckProgressPictures(const std::string& contentDir) {
 
 void BuildProgressScreens(Scene& scene, GameObject& canvas, GameObject& menuRow, Game& game,
                           const std::vector<MissionContent>& missions, const ItemPictures& pictures) {
-    if (ItemBuyHandle::Instnace == nullptr)
-        scene.CreateObject("itemBuyHandle")->AddComponent<ItemBuyHandle>();
     BuildStatistics(scene, canvas, menuRow, pictures);
 
     // The fight entry; the fights bind its button. Hidden until fights open.

@@ -11,6 +11,8 @@ namespace {
 
 class UnlocksScenario : public GameFixture {
   protected:
+    UnlocksScenario() { closeWelcome = false; }
+
     bool PressUnder(const std::string& parent, const std::string& name) {
         engine::GameObject* root = Find(parent);
         engine::GameObject* object = root != nullptr ? root->FindChild(name) : nullptr;
