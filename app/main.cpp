@@ -1,13 +1,17 @@
 // The stickguard executable: parses the options and runs the game in a window, or headless for
 // automation. Everything else lives in the libraries.
-#include <fstream>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/core/Termination.h"
 #include "game/automation/CommandLine.h"
 #include "game/automation/Driver.h"
+#include "game/automation/ScriptInput.h"
 #include "game/scene/GameSession.h"
 
 #ifdef STICKGUARD_HAVE_SDL
@@ -36,14 +40,23 @@ int RunHeadless(const stickguard::CommandLine& options) {
     stickguard::GameSession& game = *started;
     int failures = 0;
     if (options.scriptFile.empty()) {
-        failures = stickguard::RunScript(game, std::cin, std::cout);
+        stickguard::ScriptInput script(STDIN_FILENO);
+        failures = stickguard::RunScript(game, script, std::cout);
     } else {
-        std::ifstream script(options.scriptFile);
-        if (!script) {
+        const int fd = open(options.scriptFile.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
             std::cerr << "stickguard: cannot read the script " << options.scriptFile << '\n';
             return 2;
         }
+        stickguard::ScriptInput script(fd);
         failures = stickguard::RunScript(game, script, std::cout);
+        close(fd);
+    }
+    if (engine::TerminationRequested()) {
+        // Ended from outside before the script did: save as a quitting game does.
+        game.Quit();
+        std::cerr << "stickguard: ended by signal " << engine::TerminationSignal() << '\n';
+        return 128 + engine::TerminationSignal();
     }
     if (!options.screenshotFile.empty()) {
 #ifdef STICKGUARD_HAVE_SDL
@@ -67,6 +80,11 @@ int RunWindowed(const stickguard::CommandLine& options) {
     auto started = StartSession(options);
     if (!started) return 2;
     stickguard::GameSession& game = *started;
+    if (engine::TerminationRequested()) {
+        // Asked to end while starting: no window is needed to save and go.
+        game.Quit();
+        return 0;
+    }
     std::string error;
     engine::SdlBackendOptions windowOptions;
     windowOptions.fullscreen = options.fullscreen;
@@ -76,9 +94,14 @@ int RunWindowed(const stickguard::CommandLine& options) {
         std::cerr << "stickguard: " << error << '\n';
         return 2;
     }
-    engine::RunLoop(game.scene(), *backend);
+    game.UseAudioOutput(backend->audio());
+    // A signal that came while the window opened was recorded before the window's own handler
+    // took over; the game then ends at once.
+    if (!engine::TerminationRequested()) engine::RunLoop(game.scene(), *backend);
     // Closing the window, SIGTERM, SIGINT and two back-key presses all end here: the game saves.
     game.Quit();
+    // The mixer ends with the backend; the scene's last sounds go to the silent output.
+    game.UseAudioOutput(nullptr);
     return 0;
 #else
     (void)options;
@@ -90,6 +113,8 @@ int RunWindowed(const stickguard::CommandLine& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // First of all, so that a signal during start-up ends the game cleanly instead of killing it.
+    engine::InstallTerminationHandling();
     std::vector<std::string> arguments(argv + 1, argv + argc);
     stickguard::CommandLine options;
     std::string error;

@@ -12,6 +12,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/Random.h"
 #include "engine/core/Routine.h"
+#include "engine/core/Services.h"
 
 namespace engine {
 
@@ -53,9 +54,9 @@ class SceneSystem {
 };
 
 // A scene: the object tree, time, routines, templates and the replaceable services (wall clock,
-// random source). Tick() runs one 60 Hz tick in the order Component.h sets out (events, fixed steps
-// with physics, the update walk with Start, routines and invocations, deferred destruction), then
-// clears the tick's input.
+// random source, and the typed service set the host fills: store, text tables, audio output). Tick()
+// runs one 60 Hz tick in the order Component.h sets out (events, fixed steps with physics, the update
+// walk with Start, routines and invocations, deferred destruction), then clears the tick's input.
 class Scene {
   public:
     Scene();
@@ -98,6 +99,9 @@ class Scene {
     void SetClock(WallClock* clock) { clock_ = clock != nullptr ? clock : &systemClock_; }
     Random& random() const { return *random_; }
     void SetRandom(Random* random) { random_ = random != nullptr ? random : &defaultRandom_; }
+    // The outside services by type, provided by the host (see Services); components reach them here.
+    Services& services() { return services_; }
+    const Services& services() const { return services_; }
     int qualityLevel = 2;
 
     template <class T>
@@ -174,6 +178,7 @@ class Scene {
     WallClock* clock_ = &systemClock_;
     ScriptedRandom defaultRandom_;
     Random* random_ = &defaultRandom_;
+    Services services_;
     bool quitRequested_ = false;
 
     std::vector<RoutineEntry> routines_;

@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "platform/gameservices/GameServices.h"
+#include "platform/l10n/Localization.h"
 
 namespace engine {
 class GameObject;
@@ -33,6 +34,6 @@ class ServiceScreens final : public engine::Component {
 };
 
 // The text of one medal's row: its name, then whether it is reached.
-std::string MedalRowText(std::string_view medalId, bool reached);
+std::string MedalRowText(const platform::Localization& texts, std::string_view medalId, bool reached);
 
 }  // namespace stickguard

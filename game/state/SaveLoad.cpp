@@ -41,40 +41,39 @@ void PadArray(std::vector<int32_t>& values, size_t size, std::string_view key) {
 
 }  // namespace
 
-void LoadPlayerStats(PlayerStatsInstance& record) {
-    LoadPlayerStats(record, platform::Culture::Current());
-}
-
-void LoadPlayerStats(PlayerStatsInstance& target, const platform::Culture& culture) {
-    platform::PrefStore& store = platform::Prefs::Current();
+void LoadPlayerStats(platform::PrefStore& store, PlayerStatsInstance& target,
+                     const platform::Culture& culture) {
     PlayerStatsInstance r = target;  // the record changes only once every key has been read
     {
         platform::PrefTransaction snapshot(store);  // one consistent view of one save
         r.sfxVolume = store.GetFloat("sfxVolume", 0.7f);
         r.musicVolume = store.GetFloat("musicVolume", 1.0f);
-        r.menuFade = StoredValues::GetStoredBool("menuFade", true);
-        r.lowerSettings = StoredValues::GetStoredBool("lowerSettings", false);
-        r.particlesEnabled = StoredValues::GetStoredBool("particlesEnabled", true);
+        r.menuFade = StoredValues::GetStoredBool(store, "menuFade", true);
+        r.lowerSettings = StoredValues::GetStoredBool(store, "lowerSettings", false);
+        r.particlesEnabled = StoredValues::GetStoredBool(store, "particlesEnabled", true);
         r.language = store.GetString("language", "");
         r.idleGainBoost = store.GetFloat("idleGainBoost", 1.0f);
         r.lastTime = store.GetInt("lastTime", 0);
         r.savedCheatTime = store.GetInt("checkTime", 0);
-        r.actualItemLevel = StoredValues::GetStoredIntArray("actualItemLevel", 0, RecordSizes::itemLevels);
+        r.actualItemLevel =
+            StoredValues::GetStoredIntArray(store, "actualItemLevel", 0, RecordSizes::itemLevels);
         r.actualThrowItem = store.GetInt("actualthrowitem", 0);
         r.actualStickmen = store.GetInt("actualStickmen", 0);
         r.actualShield = store.GetInt("actualShield", -1);
         r.actualSpecializationChose = store.GetInt("actualSpecializationChose", 1);
         r.actualCharWeapon = store.GetInt("actualCharWeapon", -1);
         r.actualHelmet = store.GetInt("actualHelmet", -1);
-        r.throwItemUnlock = StoredValues::GetStoredIntArray("itemunlock", 0, RecordSizes::throwItems);
-        r.stikcmanUnlock = StoredValues::GetStoredIntArray("stikcmanUnlock", 0, RecordSizes::stickmen);
-        r.shieldUnlock = StoredValues::GetStoredIntArray("shieldUnlock", 0, RecordSizes::shields);
-        r.charWeaponUnlock = StoredValues::GetStoredIntArray("charWeaponUnlock", 0, RecordSizes::charWeapons);
-        r.charHelmetUnlock = StoredValues::GetStoredIntArray("charHelmetUnlock", 0, RecordSizes::helmets);
+        r.throwItemUnlock = StoredValues::GetStoredIntArray(store, "itemunlock", 0, RecordSizes::throwItems);
+        r.stikcmanUnlock = StoredValues::GetStoredIntArray(store, "stikcmanUnlock", 0, RecordSizes::stickmen);
+        r.shieldUnlock = StoredValues::GetStoredIntArray(store, "shieldUnlock", 0, RecordSizes::shields);
+        r.charWeaponUnlock =
+            StoredValues::GetStoredIntArray(store, "charWeaponUnlock", 0, RecordSizes::charWeapons);
+        r.charHelmetUnlock =
+            StoredValues::GetStoredIntArray(store, "charHelmetUnlock", 0, RecordSizes::helmets);
         r.otherUpgradesUnlock =
-            StoredValues::GetStoredIntArray("otherUpgradesUnlock", 0, RecordSizes::otherUpgrades);
-        r.trainingDone = StoredValues::GetStoredIntArray("trainingDone", 0, RecordSizes::trainings);
-        r.chosedClass = StoredValues::GetStoredIntArray("chosedClass", 0, RecordSizes::classes);
+            StoredValues::GetStoredIntArray(store, "otherUpgradesUnlock", 0, RecordSizes::otherUpgrades);
+        r.trainingDone = StoredValues::GetStoredIntArray(store, "trainingDone", 0, RecordSizes::trainings);
+        r.chosedClass = StoredValues::GetStoredIntArray(store, "chosedClass", 0, RecordSizes::classes);
         r.playerCash = ReadNumberText(store, "actualCash", "0", culture);
         r.weaponGivedClickGain = ReadNumberText(store, "weaponclickgain", "1", culture);
         r.weaponGivedIdleGain = ReadNumberText(store, "weaponidlegain", "0", culture);
@@ -96,12 +95,12 @@ void LoadPlayerStats(PlayerStatsInstance& target, const platform::Culture& cultu
         r.basicCritic = store.GetFloat("basicCritic", 0.0f);
         r.basicBlock = store.GetFloat("basicBlock", 0.0f);
         r.actualEnemy = store.GetInt("actualEnemy", 0);
-        r.trainingInProgress = StoredValues::GetStoredBool("trainingInProgress", false);
-        r.leftTrainingTime = StoredValues::GetStoredLong("leftTrainingTime", 0);
+        r.trainingInProgress = StoredValues::GetStoredBool(store, "trainingInProgress", false);
+        r.leftTrainingTime = StoredValues::GetStoredLong(store, "leftTrainingTime", 0);
         r.trainingIndexInProgress = store.GetInt("trainingIndexInProgress", -1);
         r.showedInformations = store.GetInt("showedInformations", 0);
-        r.rateGame = StoredValues::GetStoredBool("rateGame", false);
-        r.showedStartTip = StoredValues::GetStoredBool("showedStartTip", false);
+        r.rateGame = StoredValues::GetStoredBool(store, "rateGame", false);
+        r.showedStartTip = StoredValues::GetStoredBool(store, "showedStartTip", false);
         snapshot.Commit();
     }
     PadArray(r.actualItemLevel, RecordSizes::itemLevels, "actualItemLevel");
@@ -116,17 +115,13 @@ void LoadPlayerStats(PlayerStatsInstance& target, const platform::Culture& cultu
     target = std::move(r);
 }
 
-bool SavePlayerStats(const PlayerStatsInstance& record, int32_t nowSeconds) {
-    return SavePlayerStats(record, nowSeconds, platform::Culture::Current());
-}
-
-bool SavePlayerStats(const PlayerStatsInstance& r, int32_t nowSeconds, const platform::Culture& culture) {
-    platform::PrefStore& store = platform::Prefs::Current();
+bool SavePlayerStats(platform::PrefStore& store, const PlayerStatsInstance& r, int32_t nowSeconds,
+                     const platform::Culture& culture, std::string* firstError) {
     try {
         platform::PrefTransaction save(store);
-        StoredValues::SetStoredBool("menuFade", r.menuFade);
-        StoredValues::SetStoredBool("lowerSettings", r.lowerSettings);
-        StoredValues::SetStoredBool("particlesEnabled", r.particlesEnabled);
+        StoredValues::SetStoredBool(store, "menuFade", r.menuFade);
+        StoredValues::SetStoredBool(store, "lowerSettings", r.lowerSettings);
+        StoredValues::SetStoredBool(store, "particlesEnabled", r.particlesEnabled);
         store.SetFloat("sfxVolume", r.sfxVolume);
         store.SetFloat("musicVolume", r.musicVolume);
         store.SetFloat("idleGainBoost", r.idleGainBoost);
@@ -137,14 +132,14 @@ bool SavePlayerStats(const PlayerStatsInstance& r, int32_t nowSeconds, const pla
         store.SetInt("actualHelmet", r.actualHelmet);
         store.SetInt("actualEnemy", r.actualEnemy);
         store.SetInt("showedInformations", r.showedInformations);
-        StoredValues::SetStoredIntArray("itemunlock", r.throwItemUnlock);
-        StoredValues::SetStoredIntArray("stikcmanUnlock", r.stikcmanUnlock);
-        StoredValues::SetStoredIntArray("shieldUnlock", r.shieldUnlock);
-        StoredValues::SetStoredIntArray("charWeaponUnlock", r.charWeaponUnlock);
-        StoredValues::SetStoredIntArray("charHelmetUnlock", r.charHelmetUnlock);
-        StoredValues::SetStoredIntArray("otherUpgradesUnlock", r.otherUpgradesUnlock);
-        StoredValues::SetStoredIntArray("trainingDone", r.trainingDone);
-        StoredValues::SetStoredIntArray("actualItemLevel", r.actualItemLevel);
+        StoredValues::SetStoredIntArray(store, "itemunlock", r.throwItemUnlock);
+        StoredValues::SetStoredIntArray(store, "stikcmanUnlock", r.stikcmanUnlock);
+        StoredValues::SetStoredIntArray(store, "shieldUnlock", r.shieldUnlock);
+        StoredValues::SetStoredIntArray(store, "charWeaponUnlock", r.charWeaponUnlock);
+        StoredValues::SetStoredIntArray(store, "charHelmetUnlock", r.charHelmetUnlock);
+        StoredValues::SetStoredIntArray(store, "otherUpgradesUnlock", r.otherUpgradesUnlock);
+        StoredValues::SetStoredIntArray(store, "trainingDone", r.trainingDone);
+        StoredValues::SetStoredIntArray(store, "actualItemLevel", r.actualItemLevel);
         WriteNumberText(store, "actualCash", r.playerCash, culture);
         WriteNumberText(store, "weaponclickgain", r.weaponGivedClickGain, culture);
         WriteNumberText(store, "weaponidlegain", r.weaponGivedIdleGain, culture);
@@ -166,18 +161,19 @@ bool SavePlayerStats(const PlayerStatsInstance& r, int32_t nowSeconds, const pla
         WriteNumberText(store, "basicDefense", r.basicDefense, culture);
         store.SetFloat("basicCritic", r.basicCritic);
         store.SetFloat("basicBlock", r.basicBlock);
-        StoredValues::SetStoredBool("trainingInProgress", r.trainingInProgress);
-        StoredValues::SetStoredLong("leftTrainingTime", r.leftTrainingTime);
+        StoredValues::SetStoredBool(store, "trainingInProgress", r.trainingInProgress);
+        StoredValues::SetStoredLong(store, "leftTrainingTime", r.leftTrainingTime);
         store.SetInt("trainingIndexInProgress", r.trainingIndexInProgress);
         store.SetInt("actualSpecializationChose", r.actualSpecializationChose);
-        StoredValues::SetStoredIntArray("chosedClass", r.chosedClass);
-        StoredValues::SetStoredBool("rateGame", r.rateGame);
-        StoredValues::SetStoredBool("showedStartTip", r.showedStartTip);
+        StoredValues::SetStoredIntArray(store, "chosedClass", r.chosedClass);
+        StoredValues::SetStoredBool(store, "rateGame", r.rateGame);
+        StoredValues::SetStoredBool(store, "showedStartTip", r.showedStartTip);
         save.Commit();
         return true;
     } catch (const platform::PrefStoreError& error) {
         engine::LogError(std::string("The game could not be saved, the previous save is kept: ") +
                          error.what());
+        if (firstError != nullptr) *firstError = error.what();
         return false;
     }
 }

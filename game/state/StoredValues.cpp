@@ -22,21 +22,20 @@ std::string WithSuffix(std::string_view key, std::string_view suffix) {
 
 }  // namespace
 
-bool StoredValues::SetStoredBool(std::string_view key, bool value) {
+bool StoredValues::SetStoredBool(platform::PrefStore& store, std::string_view key, bool value) {
     try {
-        platform::Prefs::Current().SetInt(key, value ? 1 : 0);
+        store.SetInt(key, value ? 1 : 0);
         return true;
     } catch (const platform::PrefStoreError&) {
         return false;
     }
 }
 
-bool StoredValues::GetStoredBool(std::string_view key, bool defaultValue) {
-    return platform::Prefs::Current().GetInt(key, defaultValue ? 1 : 0) == 1;
+bool StoredValues::GetStoredBool(platform::PrefStore& store, std::string_view key, bool defaultValue) {
+    return store.GetInt(key, defaultValue ? 1 : 0) == 1;
 }
 
-void StoredValues::SetStoredLong(std::string_view key, int64_t value) {
-    platform::PrefStore& store = platform::Prefs::Current();
+void StoredValues::SetStoredLong(platform::PrefStore& store, std::string_view key, int64_t value) {
     const auto bits = static_cast<uint64_t>(value);
     platform::PrefTransaction bothHalves(store);
     store.SetInt(WithSuffix(key, "_lowBits"), static_cast<int32_t>(static_cast<uint32_t>(bits)));
@@ -44,8 +43,7 @@ void StoredValues::SetStoredLong(std::string_view key, int64_t value) {
     bothHalves.Commit();
 }
 
-int64_t StoredValues::GetStoredLong(std::string_view key, int64_t defaultValue) {
-    platform::PrefStore& store = platform::Prefs::Current();
+int64_t StoredValues::GetStoredLong(platform::PrefStore& store, std::string_view key, int64_t defaultValue) {
     const auto defaultBits = static_cast<uint64_t>(defaultValue);
     const auto low = static_cast<uint32_t>(
         store.GetInt(WithSuffix(key, "_lowBits"), static_cast<int32_t>(static_cast<uint32_t>(defaultBits))));
@@ -54,7 +52,8 @@ int64_t StoredValues::GetStoredLong(std::string_view key, int64_t defaultValue) 
     return static_cast<int64_t>((uint64_t{high} << 32) | uint64_t{low});
 }
 
-bool StoredValues::SetStoredIntArray(std::string_view key, std::span<const int32_t> values) {
+bool StoredValues::SetStoredIntArray(platform::PrefStore& store, std::string_view key,
+                                     std::span<const int32_t> values) {
     std::vector<uint8_t> block(1 + 4 * values.size());
     block[0] = int32TypeCode;
     for (size_t i = 0; i < values.size(); ++i) {
@@ -63,16 +62,15 @@ bool StoredValues::SetStoredIntArray(std::string_view key, std::span<const int32
         for (size_t b = 0; b < 4; ++b) block[1 + 4 * i + b] = static_cast<uint8_t>(bits >> (8 * b));
     }
     try {
-        platform::Prefs::Current().SetString(key, platform::Base64Encode(block));
+        store.SetString(key, platform::Base64Encode(block));
         return true;
     } catch (const platform::PrefStoreError&) {
         return false;
     }
 }
 
-std::vector<int32_t> StoredValues::GetStoredIntArray(std::string_view key, int32_t defaultValue,
-                                                     size_t defaultSize) {
-    platform::PrefStore& store = platform::Prefs::Current();
+std::vector<int32_t> StoredValues::GetStoredIntArray(platform::PrefStore& store, std::string_view key,
+                                                     int32_t defaultValue, size_t defaultSize) {
     if (!store.HasKey(key)) return std::vector<int32_t>(defaultSize, defaultValue);
 
     const std::optional<std::vector<uint8_t>> block = platform::Base64Decode(store.GetString(key, ""));

@@ -12,8 +12,8 @@ namespace platform {
 // The player's key-value preference store: 32-bit ints, 32-bit floats and strings per text key, an
 // exists query, and transactions so that a whole save lands at once or not at all. Getters take the
 // default the caller wants for a missing key (or a key that holds another kind of value); writes that the
-// store cannot take throw PrefStoreError. SqlitePrefStore is the real store; Prefs holds the one the game
-// is using, because the game's stored-value helpers and its save and load go straight to the store.
+// store cannot take throw PrefStoreError. SqlitePrefStore is the real store; the game session owns the one
+// in use and provides it to the scene's services, and the game reaches it through its face (SaveStore).
 class PrefStoreError : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
@@ -90,17 +90,6 @@ class PrefTransaction {
   private:
     PrefStore& store;
     bool finished = false;
-};
-
-// The process-wide current store, like a static preferences facade. The application installs its store at
-// start-up (tests install their own); the store stays owned by whoever installed it.
-class Prefs {
-  public:
-    // Installs a store (or none) and returns the one installed before.
-    static PrefStore* Install(PrefStore* store);
-    static bool HasCurrent();
-    // The installed store. Calling it with none installed is a programmer error: throws std::logic_error.
-    static PrefStore& Current();
 };
 
 }  // namespace platform

@@ -305,31 +305,36 @@ TEST(SdlAudio, TheMixerIsTheAudioOutputWhileTheBackendLives) {
     options.windowHeight = 180;
     options.contentDir = STICKGUARD_SOURCE_DIR "/content";
     std::string error;
+    Scene scene;
+    const AudioOutput* mixer = nullptr;
     {
         auto backend = SdlBackend::Create(options, error);
         ASSERT_NE(backend, nullptr) << error;
-        EXPECT_EQ(dynamic_cast<SilentAudioOutput*>(&CurrentAudioOutput()), nullptr);
+        mixer = backend->audio();
+        scene.services().Provide<AudioOutput>(backend->audio());
+        EXPECT_EQ(dynamic_cast<SilentAudioOutput*>(&AudioOutputOf(scene)), nullptr);
+        ASSERT_EQ(&AudioOutputOf(scene), mixer);
         // Unknown clips are skipped quietly after one line; known ones play.
-        PlayClipAtPoint({"click"}, {}, 1.0f);
-        PlayClipAtPoint({"no_such_clip"}, {}, 1.0f);
+        PlayClipAtPoint(scene, {"click"}, {}, 1.0f);
+        PlayClipAtPoint(scene, {"no_such_clip"}, {}, 1.0f);
         // The loop is made on a worker thread; the music starts once it is ready.
-        CurrentAudioOutput().SetMusic({"music_main"}, 0.5f);
-        Scene scene;
+        AudioOutputOf(scene).SetMusic({"music_main"}, 0.5f);
         for (int i = 0; i < 500 && !backend->musicPlaying(); ++i) {
             backend->PumpEvents(scene);
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         EXPECT_TRUE(backend->musicPlaying());
-        CurrentAudioOutput().SetMusic({}, 0.0f);
+        AudioOutputOf(scene).SetMusic({}, 0.0f);
         EXPECT_FALSE(backend->musicPlaying());
         // Asked for and dropped before it is ready: the worker's result is never played.
-        CurrentAudioOutput().SetMusic({"music_fight"}, 0.5f);
-        CurrentAudioOutput().SetMusic({}, 0.0f);
+        AudioOutputOf(scene).SetMusic({"music_fight"}, 0.5f);
+        AudioOutputOf(scene).SetMusic({}, 0.0f);
         backend->PumpEvents(scene);
         EXPECT_FALSE(backend->musicPlaying());
+        // The host takes the mixer back before the backend ends.
+        scene.services().Provide<AudioOutput>(nullptr);
     }
-    EXPECT_NE(dynamic_cast<SilentAudioOutput*>(&CurrentAudioOutput()), nullptr)
-        << "nothing plays into a closed mixer";
+    EXPECT_NE(&AudioOutputOf(scene), mixer) << "nothing plays into a closed mixer";
 }
 
 // A backend whose machine is scripted: counts what the loop does with it.

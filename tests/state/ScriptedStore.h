@@ -85,16 +85,4 @@ class ScriptedStore final : public platform::PrefStore {
     std::unique_ptr<platform::PrefTransaction> transaction;
 };
 
-// Installs a store as the current one for the length of a scope.
-class InstalledStore {
-  public:
-    explicit InstalledStore(platform::PrefStore& store) : previous(platform::Prefs::Install(&store)) {}
-    ~InstalledStore() { platform::Prefs::Install(previous); }
-    InstalledStore(const InstalledStore&) = delete;
-    InstalledStore& operator=(const InstalledStore&) = delete;
-
-  private:
-    platform::PrefStore* previous;
-};
-
 }  // namespace testsupport

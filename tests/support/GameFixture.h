@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/ObjectPath.h"
 #include "engine/ui/Widgets.h"
 #include "game/main/Game.h"
 #include "game/main/Weapon.h"
@@ -66,7 +67,8 @@ class GameFixture : public ::testing::Test {
     Game& game() { return *Game::Instance; }
     PlayerStatsInstance& record() { return *PlayerStats::Instance; }
 
-    engine::GameObject* Find(const std::string& name) { return scene().Find(name); }
+    // An object by name or path ("canvas/buttonsPanel/dailyReward"), as the driver finds it.
+    engine::GameObject* Find(const std::string& path) { return engine::FindPath(scene(), path); }
     bool Active(const std::string& name) {
         engine::GameObject* object = Find(name);
         return object != nullptr && object->activeInHierarchy();

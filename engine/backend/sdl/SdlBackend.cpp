@@ -93,10 +93,7 @@ struct SdlBackend::Impl {
             LogInfo("frames: " + std::to_string(presented) + " drawn (" + std::to_string(partial) +
                     " in part), " + std::to_string(skipped) + " unchanged and skipped");
         }
-        if (audio) {
-            InstallAudioOutput(nullptr);
-            audio.reset();
-        }
+        audio.reset();
         painter.reset();
         if (target != nullptr) SDL_DestroyTexture(target);
         if (renderer != nullptr) SDL_DestroyRenderer(renderer);
@@ -380,7 +377,6 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& options,
 
     if (options.audio) {
         impl->audio = sdl::SdlAudioOutput::Open(options.contentDir + "/sounds");
-        if (impl->audio) InstallAudioOutput(impl->audio.get());
     }
 
     struct sigaction action {};
@@ -616,6 +612,11 @@ bool SdlBackend::SaveScreenshot(const std::string& path) {
 bool SdlBackend::QuitRequested() const {
     return impl_->closeRequested || gTerminationSignal != 0;
 }
+
+AudioOutput* SdlBackend::audio() {
+    return impl_->audio.get();
+}
+
 bool SdlBackend::Suspended() const {
     return impl_->minimised;
 }

@@ -34,7 +34,7 @@ struct SdlBackendOptions {
     int windowHeight = 0;
     std::string title = "Stickguard";
     std::string contentDir;  // sprites in contentDir/sprites, sound recipes in contentDir/sounds
-    bool audio = true;       // open the SDL mixer and install it as the audio output
+    bool audio = true;       // open the SDL mixer as the audio output
 };
 
 class SdlBackend final : public Backend {
@@ -54,6 +54,8 @@ class SdlBackend final : public Backend {
     bool QuitRequested() const override;
     bool Suspended() const override;
     void WaitForEvents(double seconds) override;
+    // The SDL mixer's output, or none when the audio was not asked for or could not open.
+    AudioOutput* audio() override;
 
     void SetFullscreen(bool fullscreen);
     bool fullscreen() const;
