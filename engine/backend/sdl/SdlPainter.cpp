@@ -357,6 +357,32 @@ SDL_Rect Painter::ClipRect(const DrawItem& item) const {
     return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
 }
 
+// Tells the caches that an item outside this frame's redrawn regions is still on screen, so that its
+// textures do not expire while it stays there unchanged.
+void Painter::MarkUsed(const DrawItem& item) {
+    switch (item.kind) {
+        case DrawKind::Sprite: {
+            SpriteSource* source = nullptr;
+            SDL_FRect box;
+            if (PlaceSprite(item, source, box)) SpriteTexture(*item.sprite, *source, box.w, box.h);
+            break;
+        }
+        case DrawKind::Rect: {
+            RectPlacement place;
+            if (!PlaceRect(item, place)) break;
+            int margin = 0;
+            if (item.shadow) ShadowTexture(place.width, place.height, place.radius, place.sigma, margin);
+            if (place.radius > 0) PanelTexture(place.width, place.height, place.radius);
+            break;
+        }
+        case DrawKind::Text: {
+            TextPlacement place;
+            PlaceText(item, place);
+            break;
+        }
+    }
+}
+
 void Painter::DrawItems(const DrawList& frame, const SDL_Rect* region) {
     // Every item is drawn within the frame's clip (the canvas, or the region being redrawn), and an
     // item under a scroll view within the view's box as well.
@@ -366,7 +392,10 @@ void Painter::DrawItems(const DrawList& frame, const SDL_Rect* region) {
         if (item.opacity <= 0.0f) continue;
         if (region != nullptr) {
             const SDL_Rect bounds = Bounds(item);
-            if (!SDL_HasIntersection(&bounds, region)) continue;
+            if (!SDL_HasIntersection(&bounds, region)) {
+                MarkUsed(item);
+                continue;
+            }
         }
         if (item.clipped) {
             const SDL_Rect view = ClipRect(item);

@@ -143,6 +143,7 @@ class Painter {
     bool PlaceRect(const DrawItem& item, RectPlacement& place) const;
     bool PlaceText(const DrawItem& item, TextPlacement& place);
     void DrawItems(const DrawList& frame, const SDL_Rect* region);
+    void MarkUsed(const DrawItem& item);
     void DrawSprite(const DrawItem& item);
     void DrawRect(const DrawItem& item);
     void DrawText(const DrawItem& item);
