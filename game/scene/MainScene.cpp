@@ -19,6 +19,8 @@
 #include "game/main/Effects.h"
 #include "game/main/Game.h"
 #include "game/main/Weapon.h"
+#include "game/progress/MissionContent.h"
+#include "game/progress/ProgressScreens.h"
 #include "game/scene/GameComponents.h"
 #include "game/shop/ShopContent.h"
 #include "game/shop/ShopScreen.h"
@@ -344,6 +346,17 @@ void BuildMainScene(Scene& scene, const std::string& contentDir) {
                                  "/ui/main.json: canvas/buttonsPanel/shopButton: (node): missing");
     }
     BuildShopScreen(scene, *canvas, *shopButton, *game, shopContent);
+
+    // The character's screens, the unlocks and the game service's screens.
+    ItemPictures pictures;
+    for (const ItemContent& item : shopContent.families[1]) pictures.stickman.push_back(item.picture);
+    for (const ItemContent& item : shopContent.families[0]) pictures.throwWeapon.push_back(item.picture);
+    for (const ItemContent& item : shopContent.families[2]) pictures.shield.push_back(item.picture);
+    for (const ItemContent& item : shopContent.families[3]) pictures.helmet.push_back(item.picture);
+    for (const ItemContent& item : shopContent.families[4]) pictures.weapon.push_back(item.picture);
+    CheckProgressPictures(contentDir);
+    GameObject* menuRow = engine::FindPath(scene, "canvas/buttonsPanel");
+    BuildProgressScreens(scene, *canvas, *menuRow, *game, LoadMissions(contentDir), pictures);
     loader.CheckTemplateFields();
 }
 
