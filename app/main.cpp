@@ -1,13 +1,18 @@
 // The stickguard executable: parses the options and runs the game in a window, or headless for
 // automation. Everything else lives in the libraries.
-#include <fstream>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/core/Termination.h"
 #include "game/automation/CommandLine.h"
 #include "game/automation/Driver.h"
+#include "game/automation/ScriptInput.h"
 #include "game/scene/GameSession.h"
 
 #ifdef STICKGUARD_HAVE_SDL
@@ -20,7 +25,7 @@ namespace {
 // Starts the game from the options; none (after a message) when it cannot start.
 std::unique_ptr<stickguard::GameSession> StartSession(const stickguard::CommandLine& options) {
     stickguard::SessionOptions session{options.dataDir, options.contentDir, options.clockUtc, options.seed,
-                                       false};
+                                       false,           options.offline};
     auto game = std::make_unique<stickguard::GameSession>(session);
     std::string error;
     if (!game->Start(error)) {
@@ -36,14 +41,23 @@ int RunHeadless(const stickguard::CommandLine& options) {
     stickguard::GameSession& game = *started;
     int failures = 0;
     if (options.scriptFile.empty()) {
-        failures = stickguard::RunScript(game, std::cin, std::cout);
+        stickguard::ScriptInput script(STDIN_FILENO);
+        failures = stickguard::RunScript(game, script, std::cout);
     } else {
-        std::ifstream script(options.scriptFile);
-        if (!script) {
+        const int fd = open(options.scriptFile.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
             std::cerr << "stickguard: cannot read the script " << options.scriptFile << '\n';
             return 2;
         }
+        stickguard::ScriptInput script(fd);
         failures = stickguard::RunScript(game, script, std::cout);
+        close(fd);
+    }
+    if (engine::TerminationRequested()) {
+        // Ended from outside before the script did: save as a quitting game does.
+        game.Quit();
+        std::cerr << "stickguard: ended by signal " << engine::TerminationSignal() << '\n';
+        return 128 + engine::TerminationSignal();
     }
     if (!options.screenshotFile.empty()) {
 #ifdef STICKGUARD_HAVE_SDL
@@ -62,26 +76,46 @@ int RunHeadless(const stickguard::CommandLine& options) {
     return failures == 0 ? 0 : 1;
 }
 
-int RunWindowed(const stickguard::CommandLine& options) {
+int RunWindowed(const stickguard::CommandLine& options, const std::string& executable) {
 #ifdef STICKGUARD_HAVE_SDL
     auto started = StartSession(options);
     if (!started) return 2;
     stickguard::GameSession& game = *started;
+    if (engine::TerminationRequested()) {
+        // Asked to end while starting: no window is needed to save and go.
+        game.Quit();
+        return 0;
+    }
     std::string error;
     engine::SdlBackendOptions windowOptions;
     windowOptions.fullscreen = options.fullscreen;
     windowOptions.contentDir = game.contentDir();
+    if (options.renderer == "gpu") {
+        windowOptions.renderer = engine::RendererChoice::Gpu;
+    } else if (options.renderer == "software") {
+        windowOptions.renderer = engine::RendererChoice::Software;
+    } else if (!executable.empty()) {
+        // The GL driver is asked in a child process (this program with --probe-gl), so that it
+        // loads into the game only when the game uses it.
+        windowOptions.glProbeCommand = {executable, "--probe-gl"};
+    }
     auto backend = engine::SdlBackend::Create(windowOptions, error);
     if (!backend) {
         std::cerr << "stickguard: " << error << '\n';
         return 2;
     }
-    engine::RunLoop(game.scene(), *backend);
+    game.UseAudioOutput(backend->audio());
+    // A signal that came while the window opened was recorded before the window's own handler
+    // took over; the game then ends at once.
+    if (!engine::TerminationRequested()) engine::RunLoop(game.scene(), *backend);
     // Closing the window, SIGTERM, SIGINT and two back-key presses all end here: the game saves.
     game.Quit();
+    // The mixer ends with the backend; the scene's last sounds go to the silent output.
+    game.UseAudioOutput(nullptr);
     return 0;
 #else
     (void)options;
+    (void)executable;
     std::cerr << "stickguard: this build has no window; run with --headless\n";
     return 2;
 #endif
@@ -90,6 +124,8 @@ int RunWindowed(const stickguard::CommandLine& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // First of all, so that a signal during start-up ends the game cleanly instead of killing it.
+    engine::InstallTerminationHandling();
     std::vector<std::string> arguments(argv + 1, argv + argc);
     stickguard::CommandLine options;
     std::string error;
@@ -101,5 +137,20 @@ int main(int argc, char** argv) {
         std::cout << stickguard::UsageText();
         return 0;
     }
-    return options.headless ? RunHeadless(options) : RunWindowed(options);
+    if (options.probeGl) {
+#ifdef STICKGUARD_HAVE_SDL
+        const std::string renderer = engine::ProbeGlRenderer();
+        if (renderer.empty()) return 1;
+        std::cout << renderer << '\n';
+        return 0;
+#else
+        return 1;
+#endif
+    }
+    // The running program itself, for the GL probe; /proc/self/exe names it even when it was started
+    // through a relative path or a symbolic link.
+    std::error_code failure;
+    const std::string executable = std::filesystem::read_symlink("/proc/self/exe", failure).string();
+    return options.headless ? RunHeadless(options)
+                            : RunWindowed(options, failure ? std::string() : executable);
 }

@@ -4,12 +4,15 @@
 #include <cmath>
 #include <ctime>
 
+#include "engine/core/Saturate.h"
+
 namespace engine {
 
 LocalDate WallClock::Today() const {
-    const std::time_t seconds = static_cast<std::time_t>(std::floor(NowUtc()));
+    // A clock set far outside any calendar (a script, a damaged value) gives some date, never a fault.
+    const std::time_t seconds = SaturatingCast<std::time_t>(std::floor(NowUtc()));
     std::tm local{};
-    localtime_r(&seconds, &local);
+    if (localtime_r(&seconds, &local) == nullptr) return {};
     return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
 

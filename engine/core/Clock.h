@@ -25,16 +25,32 @@ class SystemClock final : public WallClock {
     double NowUtc() const override;
 };
 
-// A clock that only moves when told: tests and the headless driver advance it with the ticks.
+// A clock that only moves when told: tests and the headless driver advance it with the ticks. Ticks
+// are counted, not summed as fractions of a second, so 36,000 ticks of 1/60 s move it exactly 600 s
+// (adding 1/60 to a time near 1.8e9 rounds every time, and the errors add up).
 class ManualClock final : public WallClock {
   public:
-    explicit ManualClock(double utcSeconds = 0.0) : now_(utcSeconds) {}
-    double NowUtc() const override { return now_; }
-    void Set(double utcSeconds) { now_ = utcSeconds; }
-    void Advance(double seconds) { now_ += seconds; }
+    explicit ManualClock(double utcSeconds = 0.0) : base_(utcSeconds) {}
+    double NowUtc() const override { return base_ + static_cast<double>(ticks_) / ticksPerSecond_; }
+    void Set(double utcSeconds) {
+        base_ = utcSeconds;
+        ticks_ = 0;
+    }
+    void Advance(double seconds) { base_ += seconds; }
+    // Moves on by `count` ticks of 1 / `ticksPerSecond` seconds.
+    void AdvanceTicks(int64_t count, double ticksPerSecond) {
+        if (ticksPerSecond != ticksPerSecond_) {
+            base_ = NowUtc();
+            ticks_ = 0;
+            ticksPerSecond_ = ticksPerSecond;
+        }
+        ticks_ += count;
+    }
 
   private:
-    double now_;
+    double base_;
+    int64_t ticks_ = 0;
+    double ticksPerSecond_ = 60.0;
 };
 
 }  // namespace engine

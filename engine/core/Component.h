@@ -18,12 +18,35 @@ struct Collision2D {
 //
 //   Awake        once, when the object first becomes visible in a live tree (creation order).
 //   OnEnable     right after Awake, and every time the object becomes visible again.
-//   Start        once, at the beginning of the first update phase after Awake (before the first Update).
-//   FixedUpdate  once per fixed step of 1/60 s of scaled time, before the physics step.
-//   OnCollisionEnter2D  after a physics step, for every contact that began in it (both objects).
+//   Start        once, in the update walk, right before the component's own first Update.
+//   FixedUpdate  once per fixed step of 1/60 s of scaled time, before the physics step; only after
+//                Start, so the first one comes in the tick after Start.
+//   OnCollisionEnter2D  after a physics step, for every contact that began in it (both objects);
+//                from the first step the body takes part in, which may come before Start.
 //   Update       once per tick, in hierarchy order.
 //   OnDisable    when the object is hidden, and before OnDestroy when a visible object is destroyed.
 //   OnDestroy    once, when the object is removed at the end of the tick.
+//
+// Tick order (Scene::Tick runs it; this is the one place it is written down):
+//   1. input and interface events (the systems' BeginTick);
+//   2. fixed steps: each collects the visible, started components, calls their FixedUpdate in
+//      hierarchy order, then steps physics and delivers its contacts;
+//   3. the update walk: collects the visible components once, then for each in hierarchy order
+//      calls Start if it has not started yet and then Update;
+//   4. routines and repeating invocations whose time has come;
+//   5. deferred destruction: OnDisable and OnDestroy, each component once, then removal.
+// Start is interleaved with the others' Updates rather than run for all components first: each
+// component is started at the last moment before it first runs, in hierarchy order, which is the
+// start-up order the game's objects are built for (Game before PlayerStats before the rest), and
+// FixedUpdate waits for Start so that a component's per-step work never runs before its Start.
+//
+// Changes made during a tick take effect at once for the changed object (Awake/OnEnable for one
+// created or shown, OnDisable for one hidden) but the walks of the tick keep the components they
+// collected: an object created, shown or given a component after the update walk collected its
+// components (during Start or Update of another, in a routine) is started and updated in the next
+// tick; one created during a fixed step or a contact is started and updated in the same tick. A
+// destroyed object gets no FixedUpdate or Update after the call and is removed at the end of the
+// tick; hidden or destroyed components are skipped by the rest of the walk.
 //
 // The application hooks arrive from the backend: OnApplicationPause(true) when the game goes to the
 // background, OnApplicationPause(false) when it returns, OnApplicationQuit() before it ends.
@@ -65,6 +88,7 @@ class Component {
     bool awakened_ = false;
     bool enabled_ = false;  // OnEnable delivered and not yet matched by OnDisable
     bool started_ = false;
+    bool tornDown_ = false;  // OnDisable/OnDestroy delivered at removal; never again
 };
 
 }  // namespace engine

@@ -2,13 +2,16 @@
 
 #include <algorithm>
 
+#include "engine/core/Saturate.h"
+
 namespace engine {
 
 int ScriptedRandom::Range(int minInclusive, int maxInclusive) {
     if (!scripted_.empty()) {
         const double value = scripted_.front();
         scripted_.pop_front();
-        return static_cast<int>(value);
+        // A scripted value beyond an int's range is held at its end, never wrapped.
+        return SaturatingCast<int>(value);
     }
     if (maxInclusive < minInclusive) std::swap(minInclusive, maxInclusive);
     return std::uniform_int_distribution<int>(minInclusive, maxInclusive)(engine_);
@@ -18,7 +21,7 @@ float ScriptedRandom::Range(float minInclusive, float maxInclusive) {
     if (!scripted_.empty()) {
         const double value = scripted_.front();
         scripted_.pop_front();
-        return static_cast<float>(value);
+        return SaturatingFloat(value);
     }
     if (maxInclusive < minInclusive) std::swap(minInclusive, maxInclusive);
     // A draw over [0, 1] with both ends reachable: 2^24 + 1 equally likely steps.

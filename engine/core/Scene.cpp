@@ -150,8 +150,13 @@ void Scene::MarkForDestroy(GameObject& object) {
 }
 
 // Runs the end-of-life hooks of a subtree: OnDisable for visible components, then OnDestroy.
+// A component is torn down once, even when its OnDestroy destroys an ancestor whose teardown then
+// walks this subtree again. Indices, not iterators: a hook may add components or children.
 void Scene::TearDown(GameObject& object) {
-    for (auto& component : object.components_) {
+    for (size_t i = 0; i < object.components_.size(); ++i) {
+        Component* component = object.components_[i].get();
+        if (component->tornDown_) continue;
+        component->tornDown_ = true;
         if (component->enabled_) {
             component->enabled_ = false;
             component->OnDisable();
@@ -162,7 +167,7 @@ void Scene::TearDown(GameObject& object) {
         }
         if (component->awakened_) component->OnDestroy();
     }
-    for (auto& child : object.children_) TearDown(*child);
+    for (size_t i = 0; i < object.children_.size(); ++i) TearDown(*object.children_[i]);
 }
 
 void Scene::DestroyPending() {
@@ -187,12 +192,19 @@ void Scene::DestroyPending() {
         if (ancestorQueued) continue;
         TearDown(*object);
     }
+    // Only the topmost queued objects are removed, each taking its subtree with it. They are picked
+    // before anything is freed: removing a parent frees a queued child, whose entry must not be read
+    // afterwards.
+    size_t tops = 0;
     for (GameObject* object : destroyQueue_) {
         bool ancestorQueued = false;
         for (GameObject* up = object->parent_; up != nullptr; up = up->parent_) {
             if (up->destroyPending_) ancestorQueued = true;
         }
-        if (ancestorQueued) continue;
+        if (!ancestorQueued) destroyQueue_[tops++] = object;
+    }
+    destroyQueue_.resize(tops);
+    for (GameObject* object : destroyQueue_) {
         auto& siblings = object->parent_ != nullptr ? object->parent_->children_ : roots_;
         auto it =
             std::find_if(siblings.begin(), siblings.end(), [&](auto& item) { return item.get() == object; });
@@ -272,14 +284,17 @@ void Scene::RunInvokes() {
     const size_t count = invokes_.size();
     for (size_t i = 0; i < count; ++i) {
         if (invokes_[i].cancelled || invokes_[i].next > time_.time + 1e-9) continue;
-        // Copying the action keeps it alive if the call appends to the list.
         InvokeEntry& entry = invokes_[i];
         if (entry.period > 0.0f) {
             entry.next += entry.period;
         } else {
             entry.cancelled = true;
         }
-        invokes_[i].action();
+        // The action may schedule more invocations, and the list may move when it grows: the action
+        // is moved out for the call and put back by index, never called from inside the list.
+        std::function<void()> action = std::move(entry.action);
+        action();
+        if (!invokes_[i].cancelled) invokes_[i].action = std::move(action);
     }
     std::erase_if(invokes_, [](const InvokeEntry& entry) { return entry.cancelled; });
 }
@@ -317,7 +332,10 @@ void Scene::Tick() {
         activeScratch_.clear();
         for (auto& root : roots_) CollectActive(*root);
         for (Component* component : activeScratch_) {
-            if (component->enabled_ && component->started_) component->FixedUpdate();
+            // Like the update walk: nothing hidden or destroyed earlier in the step, nothing unstarted.
+            if (!component->enabled_ || !component->started_ || component->gameObject_->destroyPending_)
+                continue;
+            component->FixedUpdate();
         }
         for (auto& system : systems_) system->FixedStep(static_cast<float>(Time::fixedDeltaTime));
     }

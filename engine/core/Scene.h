@@ -12,6 +12,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/Random.h"
 #include "engine/core/Routine.h"
+#include "engine/core/Services.h"
 
 namespace engine {
 
@@ -59,14 +60,9 @@ class SceneSystem {
 };
 
 // A scene: the object tree, time, routines, templates and the replaceable services (wall clock,
-// random source). Tick() runs one 60 Hz tick:
-//   1. systems' BeginTick (interface clicks reach buttons here);
-//   2. fixed steps of 1/60 s of scaled time, each FixedUpdate on every visible component, then the
-//      systems' FixedStep (the physics step and its contact callbacks);
-//   3. Start for components that have not started, then Update, in hierarchy order;
-//   4. routines and repeating invocations whose time has come;
-//   5. deferred destruction;
-//   6. the input of the tick is cleared.
+// random source, and the typed service set the host fills: store, text tables, audio output). Tick()
+// runs one 60 Hz tick in the order Component.h sets out (events, fixed steps with physics, the update
+// walk with Start, routines and invocations, deferred destruction), then clears the tick's input.
 class Scene {
   public:
     Scene();
@@ -109,6 +105,9 @@ class Scene {
     void SetClock(WallClock* clock) { clock_ = clock != nullptr ? clock : &systemClock_; }
     Random& random() const { return *random_; }
     void SetRandom(Random* random) { random_ = random != nullptr ? random : &defaultRandom_; }
+    // The outside services by type, provided by the host (see Services); components reach them here.
+    Services& services() { return services_; }
+    const Services& services() const { return services_; }
     int qualityLevel = 2;
 
     template <class T>
@@ -185,6 +184,7 @@ class Scene {
     WallClock* clock_ = &systemClock_;
     ScriptedRandom defaultRandom_;
     Random* random_ = &defaultRandom_;
+    Services services_;
     bool quitRequested_ = false;
 
     std::vector<RoutineEntry> routines_;

@@ -13,12 +13,15 @@ struct CommandLine {
     bool headless = false;
     bool windowed = false;
     bool fullscreen = false;
+    bool offline = false;
     std::string dataDir;
     std::optional<double> clockUtc;
     std::optional<uint64_t> seed;
     std::string scriptFile;  // empty: standard input (headless)
     std::string screenshotFile;
     std::string contentDir;
+    std::string renderer = "auto";  // auto, gpu or software
+    bool probeGl = false;           // print the OpenGL driver's renderer string and end
 };
 
 // Parses the arguments after the program name. Returns false with a message for a bad option.

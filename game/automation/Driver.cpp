@@ -9,10 +9,16 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/ObjectPath.h"
+#include "engine/core/Registry.h"
+#include "engine/core/Termination.h"
 #include "engine/ui/Widgets.h"
+#include "game/scene/GameComponents.h"
 #include "game/scene/GameSession.h"
 #include "game/state/PlayerStats.h"
 #include "game/state/RecordJson.h"
+#include "game/state/StoredKeys.h"
+#include "platform/gameservices/GameServices.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/serial/FloatText.h"
 
@@ -43,28 +49,24 @@ bool ParseDouble(std::string_view text, double& out) {
     return result.ec == std::errc{} && result.ptr == text.data() + text.size() && std::isfinite(out);
 }
 
-// The first object of that name that is shown, else the first of that name at all.
-engine::GameObject* FindObject(engine::Scene& scene, std::string_view name, bool visibleOnly) {
-    engine::GameObject* fallback = nullptr;
-    engine::GameObject* found = nullptr;
-    std::vector<engine::GameObject*> stack;
-    for (auto it = scene.roots().rbegin(); it != scene.roots().rend(); ++it) stack.push_back(it->get());
-    while (!stack.empty() && found == nullptr) {
-        engine::GameObject* object = stack.back();
-        stack.pop_back();
-        if (object->IsDestroyed()) continue;
-        if (object->name == name) {
-            if (object->activeInHierarchy())
-                found = object;
-            else if (fallback == nullptr)
-                fallback = object;
+engine::GameObject* FindObject(engine::Scene& scene, std::string_view path, bool visibleOnly) {
+    return engine::FindPath(scene, path,
+                            visibleOnly ? engine::PathMatch::VisibleOnly : engine::PathMatch::PreferVisible);
+}
+
+// "Component.field": the form of a component field in `set PATH Component.field JSON`.
+bool IsComponentField(std::string_view word) {
+    const size_t dot = word.find('.');
+    if (dot == std::string_view::npos || dot == 0 || dot + 1 == word.size()) return false;
+    auto identifier = [](std::string_view text) {
+        for (size_t i = 0; i < text.size(); ++i) {
+            const char c = text[i];
+            const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+            if (!letter && (i == 0 || c < '0' || c > '9')) return false;
         }
-        for (auto child = object->children().rbegin(); child != object->children().rend(); ++child) {
-            stack.push_back(child->get());
-        }
-    }
-    if (found != nullptr || visibleOnly) return found;
-    return fallback;
+        return !text.empty();
+    };
+    return identifier(word.substr(0, dot)) && identifier(word.substr(dot + 1));
 }
 
 std::string EntryValue(const platform::PrefEntry& entry) {
@@ -105,7 +107,15 @@ class Runner {
         if (command == "set") return Set(rest);
         if (command == "record")
             return NoArguments(rest, [&] { out_ << RecordToJson(*PlayerStats::Instance) << '\n'; });
-        if (command == "prefs") return NoArguments(rest, [&] { Prefs(); });
+        if (command == "prefs") {
+            if (rest == "keys") {
+                PrefsKeys();
+                return true;
+            }
+            return NoArguments(rest, [&] { Prefs(); });
+        }
+        if (command == "fields") return Fields(rest);
+        if (command == "services") return Services(rest);
         if (command == "text" || command == "texts") return Texts(rest, command == "texts");
         if (command == "active" || command == "interactable") return Flag(rest, command == "active");
         return Error("unknown command '" + std::string(command) + "'");
@@ -133,7 +143,9 @@ class Runner {
                 return Error("tick needs a count from 0 to 10000000, not '" + std::string(rest) + "'");
             }
         }
-        for (long i = 0; i < count && !session_.scene().quitRequested(); ++i) session_.Tick();
+        for (long i = 0; i < count && !session_.scene().quitRequested() && !engine::TerminationRequested();
+             ++i)
+            session_.Tick();
         if (session_.scene().quitRequested()) {
             session_.Quit();
             finished_ = true;
@@ -199,16 +211,115 @@ class Runner {
     bool Set(std::string_view rest) {
         const std::string_view field = NextWord(rest);
         if (field.empty() || rest.empty()) return Error("set needs a field and a JSON value");
+        {
+            std::string_view afterTarget = rest;
+            const std::string_view second = NextWord(afterTarget);
+            if (IsComponentField(second)) return SetComponentField(field, second, afterTarget);
+        }
         std::string error;
         if (!SetRecordField(*PlayerStats::Instance, field, rest, error)) return Error(error);
         return true;
     }
 
+    // The key table: what the load reads and the save writes.
+    void PrefsKeys() {
+        for (const StoredKey& row : StoredKeys()) {
+            out_ << row.key << '\t' << StoredEncodingName(row.encoding) << '\t' << row.field << '\t';
+            if (row.encoding == StoredEncoding::NumberText || row.encoding == StoredEncoding::String) {
+                out_ << '"' << row.defaultText << '"';
+            } else if (row.encoding == StoredEncoding::IntArray) {
+                out_ << row.arraySize << "x" << row.defaultNumber;
+            } else if (row.encoding == StoredEncoding::Bool) {
+                out_ << (row.defaultNumber == 1.0 ? "true" : "false");
+            } else {
+                out_ << row.defaultNumber;
+            }
+            out_ << '\t' << row.loadStep << '\t';
+            if (row.saveStep > 0) {
+                out_ << row.saveStep;
+            } else {
+                out_ << '-';
+            }
+            out_ << '\n';
+        }
+    }
+
+    // set PATH Component.field JSON
+    bool SetComponentField(std::string_view path, std::string_view componentField, std::string_view json) {
+        if (json.empty()) return Error("set needs a JSON value after '" + std::string(componentField) + "'");
+        engine::GameObject* object = FindObject(session_.scene(), path, false);
+        if (object == nullptr) return Error("no object at path '" + std::string(path) + "'");
+        const size_t dot = componentField.find('.');
+        const std::string_view typeName = componentField.substr(0, dot);
+        const std::string_view fieldName = componentField.substr(dot + 1);
+        const engine::ComponentRegistry& registry = GameComponents();
+        const engine::ComponentType* type = registry.Find(typeName);
+        if (type == nullptr) return Error("unknown component '" + std::string(typeName) + "'");
+        engine::Component* component = type->FindOn(*object);
+        if (component == nullptr) return Error("'" + std::string(path) + "' has no " + std::string(typeName));
+        const engine::FieldInfo* field = type->FindField(fieldName);
+        if (field == nullptr)
+            return Error(std::string(typeName) + " has no field '" + std::string(fieldName) + "'");
+        std::string error;
+        auto resolve = [&](std::string_view target) {
+            return engine::FindPathFrom(session_.scene(), object, target);
+        };
+        if (!engine::ComponentRegistry::SetFieldFromJson(*component, *field, json, resolve, error)) {
+            return Error(std::string(componentField) + ": " + error);
+        }
+        return true;
+    }
+
+    // fields PATH [COMPONENT]
+    bool Fields(std::string_view rest) {
+        const std::string_view path = NextWord(rest);
+        const std::string_view only = NextWord(rest);
+        if (path.empty()) return Error("fields needs an object path");
+        if (!rest.empty()) return Error("unexpected argument '" + std::string(rest) + "'");
+        engine::GameObject* object = FindObject(session_.scene(), path, false);
+        if (object == nullptr) return Error("no object at path '" + std::string(path) + "'");
+        const engine::ComponentRegistry& registry = GameComponents();
+        if (!only.empty() && registry.Find(only) == nullptr)
+            return Error("unknown component '" + std::string(only) + "'");
+        bool printed = false;
+        for (const auto& component : object->components()) {
+            const engine::ComponentType* type = registry.TypeOf(*component);
+            if (type == nullptr || (!only.empty() && type->name() != only)) continue;
+            out_ << registry.FieldsJson(*component) << '\n';
+            printed = true;
+        }
+        if (!printed && !only.empty())
+            return Error("'" + std::string(path) + "' has no " + std::string(only));
+        return true;
+    }
+
     void Prefs() {
-        for (const platform::PrefEntry& entry : platform::Prefs::Current().Entries()) {
+        for (const platform::PrefEntry& entry : session_.store().Entries()) {
             out_ << entry.key << '\t' << platform::PrefKindName(entry.Kind()) << '\t' << EntryValue(entry)
                  << '\n';
         }
+    }
+
+    // The game service: its sign-in state, each reached medal and each leaderboard's best; or it opens
+    // the service's own medal or leaderboard screen.
+    bool Services(std::string_view rest) {
+        platform::GameServicesClient& client = session_.gameServices();
+        if (rest == "achievements") {
+            client.ShowAchievementsUI();
+            return true;
+        }
+        if (rest == "leaderboards") {
+            client.ShowLeaderboardUI();
+            return true;
+        }
+        if (!rest.empty())
+            return Error("services takes nothing, 'achievements' or 'leaderboards', not '" +
+                         std::string(rest) + "'");
+        out_ << "signin " << platform::SignInStateName(client.State()) << '\n';
+        for (const std::string& medal : client.UnlockedAchievements()) out_ << "medal " << medal << '\n';
+        for (const platform::LeaderboardBest& best : client.BestScores())
+            out_ << "score " << best.leaderboard << ' ' << best.score << '\n';
+        return true;
     }
 
     bool Texts(std::string_view rest, bool all) {
@@ -228,6 +339,12 @@ class Runner {
     bool Flag(std::string_view rest, bool active) {
         if (rest.empty()) return Error("needs an object name");
         engine::GameObject* object = FindObject(session_.scene(), rest, false);
+        if (object == nullptr && active) {
+            // An object that is gone (a destroyed weapon, a closed panel) is not shown; probing
+            // scripts rely on the answer rather than an error.
+            out_ << "false\n";
+            return true;
+        }
         if (object == nullptr) return Error("no object named '" + std::string(rest) + "'");
         if (active) {
             out_ << (object->activeInHierarchy() ? "true" : "false") << '\n';
@@ -259,7 +376,8 @@ int RunScript(GameSession& session, std::istream& script, std::ostream& out) {
     Runner runner(session, out);
     int failures = 0;
     std::string line;
-    while (!runner.finished() && std::getline(script, line)) {
+    // A termination signal ends the script between two commands (or within a long tick).
+    while (!runner.finished() && !engine::TerminationRequested() && std::getline(script, line)) {
         std::string_view command = line;
         if (const size_t hash = command.find('#'); hash != std::string_view::npos)
             command = command.substr(0, hash);

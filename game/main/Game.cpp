@@ -7,11 +7,13 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Saturate.h"
 #include "engine/ui/UiSystem.h"
 #include "game/main/CashFormat.h"
 #include "game/main/GameText.h"
+#include "game/services/GameServicesHost.h"
 #include "game/state/PlayerStats.h"
-#include "platform/prefs/PrefStore.h"
+#include "game/state/SaveStore.h"
 
 namespace stickguard {
 
@@ -30,11 +32,11 @@ void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
 
 }  // namespace
 
-std::string MultiplierText(float multiplier) {
+std::string MultiplierText(float multiplier, const platform::Culture& culture) {
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%.7g", static_cast<double>(multiplier));
     std::string text(buffer);
-    const char separator = CurrentCulture().DecimalSeparator();
+    const char separator = culture.DecimalSeparator();
     for (char& c : text) {
         if (c == '.') c = separator;
     }
@@ -44,7 +46,23 @@ std::string MultiplierText(float multiplier) {
 
 void Game::Awake() {
     Instance = this;
-    // The game-services client is set up here once the services exist.
+    GooglePlayLogin();
+}
+
+void Game::GooglePlayLogin() {
+    if (googleLogin) return;
+    platform::GameServicesClient* client = GameServicesOf(scene());
+    if (client == nullptr) return;
+    platform::GameServicesConfig config;
+    config.savedGames = true;
+    client->Activate(config);
+    googleLogin = true;
+    client->Authenticate(nullptr);
+}
+
+void Game::ReportMedal(std::string_view medalName) {
+    platform::GameServicesClient* client = GameServicesOf(scene());
+    if (client != nullptr && client->IsAuthenticated()) client->ReportProgress(medalName, 100.0, nullptr);
 }
 
 void Game::Start() {
@@ -52,7 +70,12 @@ void Game::Start() {
 }
 
 void Game::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    if (Instance == this) {
+        Instance = nullptr;
+        // The client belongs to the session that built this scene and ends with it; a later session
+        // sets up its own.
+        googleLogin = false;
+    }
 }
 
 template <class T>
@@ -107,14 +130,15 @@ void Game::SpawnWeapon() {
     if (const engine::Prefab* weapon = PickTemplate(throwItem, record.actualThrowItem, "actualThrowItem")) {
         scene().Instantiate(*weapon, {10.7f, wallPlace - 3.4f, 0.0f});
     }
-    const float topSpeed = static_cast<float>(record.otherUpgradesUnlock[1]) * -0.012f + 0.46f;
+    const float topSpeed = static_cast<float>(SlotValue(record.otherUpgradesUnlock, 1)) * -0.012f + 0.46f;
     if (throwSpeed < topSpeed) throwSpeed += 0.025f;
 
     ++spawnedWeapon;
     if (spawnedWeapon >= 10 && spawnedWeapon % 10 == 0) {
         SetActive(gainMultiplerText, true);
         weaponGainMultipler += 0.1f;
-        if (auto* label = gainMultipler.Get()) label->SetText(MultiplierText(weaponGainMultipler));
+        if (auto* label = gainMultipler.Get())
+            label->SetText(MultiplierText(weaponGainMultipler, CultureOf(scene())));
     }
 }
 
@@ -125,7 +149,7 @@ void Game::SpawnShield() {
     engine::GameObject* raised = scene().Instantiate(shield, {at.x + 0.37f, at.y, 0.0f});
     if (raised == nullptr) return;
     defenseShield = raised;
-    const int32_t n = Record().otherUpgradesUnlock[0];
+    const int32_t n = SlotValue(Record().otherUpgradesUnlock, 0);
     if (n != 0) {
         raised->transform.scale.x += 0.01f * static_cast<float>(n);
         raised->transform.scale.y += 0.01f * static_cast<float>(n);
@@ -148,11 +172,11 @@ void Game::LoseGame() {
 void Game::LevelUp() {
     PlayerStatsInstance& record = Record();
     if (record.actualExperience < record.experienceForNextLevel || record.playerLevel >= 100) return;
-    record.actualExperience -= record.experienceForNextLevel;
+    record.actualExperience = engine::SaturatingSub(record.actualExperience, record.experienceForNextLevel);
     record.playerLevel += 1;
-    record.skillPoints += 1;
+    record.skillPoints = engine::SaturatingAdd(record.skillPoints, int32_t{1});
     SetActive(levelText, true);
-    engine::PlayClipAtPoint(levelRaise, gameObject().transform.position, record.sfxVolume);
+    engine::PlayClipAtPoint(scene(), levelRaise, gameObject().transform.position, record.sfxVolume);
     StartCoroutine(HideLevelText());
     record.experienceForNextLevel = ExperienceForLevel(record.playerLevel);
 }
@@ -166,13 +190,12 @@ void Game::CheckCheat() {
     PlayerStatsInstance& record = Record();
     const int64_t now = GetActualTime();
     if (now > record.savedCheatTime) {
-        platform::PrefStore& store = platform::Prefs::Current();
-        try {
-            store.SetInt("checkTime", static_cast<int32_t>(now));
-            record.savedCheatTime = store.GetInt("checkTime", 0);
-        } catch (const platform::PrefStoreError& error) {
+        SaveStore& store = scene().services().Get<SaveStore>();
+        if (const StoreResult stored = store.SetInt("checkTime", static_cast<int32_t>(now))) {
+            record.savedCheatTime = store.GetInt("checkTime", static_cast<int32_t>(now));
+        } else {
             // A store that refuses must not end the game; the check still advances for this run.
-            engine::LogError(std::string("checkTime could not be stored: ") + error.what());
+            engine::LogError("checkTime could not be stored: " + stored.error);
             record.savedCheatTime = now;
         }
     } else if (now < record.savedCheatTime) {
@@ -212,11 +235,11 @@ int32_t Game::GetActualTime() const {
 }
 
 std::string Game::TranslateText(std::string_view textKey) const {
-    return CurrentLocalization().Text(textKey);
+    return LocalizationOf(scene()).Text(textKey);
 }
 
 std::string Game::FormatCashNumber(double number, bool nonCash) const {
-    return stickguard::FormatCashNumber(number, nonCash, CurrentCulture());
+    return stickguard::FormatCashNumber(number, nonCash, CultureOf(scene()));
 }
 
 void Game::Update() {
@@ -227,8 +250,8 @@ void Game::Update() {
         }
     }
     if (auto* entry = dailyReward.Get()) {
-        const bool offered =
-            record.dailyRewardDay != scene().clock().Today().day && record.otherUpgradesUnlock[5] >= 1;
+        const bool offered = record.dailyRewardDay != scene().clock().Today().day &&
+                             SlotValue(record.otherUpgradesUnlock, 5) >= 1;
         if (entry->activeSelf() != offered) entry->SetActive(offered);
     }
     if (scene().input().GetKeyDown(engine::Key::Escape)) {
@@ -265,7 +288,9 @@ engine::Routine Game::ExitWindow() {
 }
 
 void GuiHandle::OnEnable() {
-    if (PlayerStats::Instance != nullptr) PlayerStats::Instance->guiActivated += 1;
+    if (PlayerStats::Instance != nullptr)
+        PlayerStats::Instance->guiActivated =
+            engine::SaturatingAdd(PlayerStats::Instance->guiActivated, int32_t{1});
 }
 
 void GuiHandle::OnDisable() {

@@ -12,6 +12,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Widgets.h"
+#include "platform/device/Culture.h"
 
 namespace stickguard {
 
@@ -71,6 +72,11 @@ class Game final : public engine::Component {
     int32_t GetActualTime() const;
     std::string TranslateText(std::string_view textKey) const;
     std::string FormatCashNumber(double number, bool nonCash) const;
+    // Sets up the scene's game-services client once and starts the sign-in; the outcome is not awaited.
+    void GooglePlayLogin();
+    // Marks the medal as fully reached, while the player is signed in. Called every frame for every
+    // reached medal: the service keeps it once, and a repeated report costs no allocation.
+    void ReportMedal(std::string_view medalName);
 
     void Awake() override;
     void Start() override;
@@ -98,6 +104,6 @@ class GuiHandle final : public engine::Component {
 
 // The multiplier label's text: the general format of a single-precision number (at most seven
 // significant digits, the culture's decimal separator) followed by "X".
-std::string MultiplierText(float multiplier);
+std::string MultiplierText(float multiplier, const platform::Culture& culture = {});
 
 }  // namespace stickguard

@@ -5,6 +5,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Saturate.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/main/Game.h"
@@ -95,11 +96,13 @@ void Weapon::OnCollisionEnter2D(const engine::Collision2D& collision) {
     if (other.tag == "shield") {
         hitStickman = true;
         const int draw = scene().random().Range(0, 9);
-        const double factor = draw == 5 && record.otherUpgradesUnlock[7] >= 1 ? 2.0 : 1.0;
+        const double factor = draw == 5 && SlotValue(record.otherUpgradesUnlock, 7) >= 1 ? 2.0 : 1.0;
         record.playerCash =
             record.playerCash + factor * (record.clickGain * static_cast<double>(game.weaponGainMultipler));
         if (record.playerLevel <= 99) {
-            record.actualExperience = record.actualExperience + record.otherUpgradesUnlock[4] + 1;
+            record.actualExperience = engine::SaturatingAdd(
+                engine::SaturatingAdd(record.actualExperience, SlotValue(record.otherUpgradesUnlock, 4)),
+                int32_t{1});
             game.LevelUp();
         }
         scene().Destroy(&gameObject());
@@ -107,7 +110,7 @@ void Weapon::OnCollisionEnter2D(const engine::Collision2D& collision) {
         engine::AudioClip tick = shieldHit;
         tick.semitones =
             std::clamp(static_cast<int>(std::lround((game.weaponGainMultipler - 1.0f) * 10.0f)), 0, 7);
-        engine::PlayClipAtPoint(tick, gameObject().transform.position, record.sfxVolume);
+        engine::PlayClipAtPoint(scene(), tick, gameObject().transform.position, record.sfxVolume);
         const engine::Vec3 shieldAt = other.transform.position;
         Spawn(shieldParticle, shieldAt);
         Spawn(shieldParticle2, shieldAt);
@@ -116,7 +119,7 @@ void Weapon::OnCollisionEnter2D(const engine::Collision2D& collision) {
         hitStickman = true;
         scene().Destroy(&gameObject());
         scene().Destroy(&other);
-        engine::PlayClipAtPoint(stickmenHit, gameObject().transform.position, record.sfxVolume);
+        engine::PlayClipAtPoint(scene(), stickmenHit, gameObject().transform.position, record.sfxVolume);
         const engine::Vec3 stickmanAt = other.transform.position;
         Spawn(stickmenHitParticle, stickmanAt);
         Spawn(stickmenHitParticle2, stickmanAt);
@@ -128,7 +131,7 @@ void Stickman::OnCollisionEnter2D(const engine::Collision2D& collision) {
     if (collision.gameObject->tag != "ground") return;
     PlayerStatsInstance& record = *PlayerStats::Instance;
     Game& game = *Game::Instance;
-    engine::PlayClipAtPoint(groundLand, gameObject().transform.position, record.sfxVolume);
+    engine::PlayClipAtPoint(scene(), groundLand, gameObject().transform.position, record.sfxVolume);
     game.stickmenOnGround = true;
     if (enemy) game.enemyLand = true;
     if (auto* body = gameObject().GetComponent<engine::Rigidbody2D>()) body->SetFreezeRotation(true);

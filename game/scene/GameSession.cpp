@@ -5,9 +5,12 @@
 #include <stdexcept>
 
 #include "engine/core/Log.h"
-#include "game/main/GameText.h"
 #include "game/scene/MainScene.h"
+#include "game/services/GPGSIds.h"
+#include "game/services/GameServicesHost.h"
+#include "game/state/SaveStore.h"
 #include "platform/device/DataDir.h"
+#include "platform/gameservices/LocalGameServices.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/prefs/SqlitePrefStore.h"
 
@@ -28,13 +31,11 @@ GameSession::GameSession(SessionOptions options) : options_(std::move(options)) 
 
 GameSession::~GameSession() {
     scene_.reset();
-    if (store_ != nullptr && platform::Prefs::HasCurrent() && &platform::Prefs::Current() == store_.get()) {
-        platform::Prefs::Install(previousStore_);
-    }
 }
 
 bool GameSession::Start(std::string& error) {
     if (started_) return true;
+    std::filesystem::path dataDir;
     try {
         if (options_.inMemoryStore) {
             store_ = platform::SqlitePrefStore::OpenInMemory();
@@ -49,24 +50,42 @@ bool GameSession::Start(std::string& error) {
                 dir = *found;
             }
             store_ = platform::SqlitePrefStore::OpenInDataDir(dir);
+            dataDir = dir;
         }
     } catch (const std::exception& failure) {
         error = std::string("the preference store cannot be opened: ") + failure.what();
         return false;
     }
-    previousStore_ = platform::Prefs::Install(store_.get());
+    saveStore_ = std::make_unique<SaveStore>(*store_, culture_);
 
-    if (!CurrentLocalization().Load(options_.contentDir + "/locales")) {
+    if (!localization_.Load(options_.contentDir + "/locales")) {
         error = "the localization tables in " + options_.contentDir + "/locales cannot be read";
         return false;
     }
 
     scene_ = std::make_unique<engine::Scene>();
+    engine::Services& provided = scene_->services();
+    provided.Provide<platform::PrefStore>(store_.get());
+    provided.Provide<SaveStore>(saveStore_.get());
+    provided.Provide<platform::Culture>(&culture_);
+    provided.Provide<platform::Localization>(&localization_);
+    provided.Provide<engine::AudioOutput>(&silentAudio_);
     if (options_.clockUtc) {
         manualClock_ = std::make_unique<engine::ManualClock>(*options_.clockUtc);
         scene_->SetClock(manualClock_.get());
     }
     scene_->SetRandom(&random_);
+
+    // The local game service keeps its medals and scores beside the preference store; it opens or not
+    // on its own, since the game plays on without it.
+    std::unique_ptr<platform::LocalGameServices> services =
+        options_.inMemoryStore
+            ? platform::LocalGameServices::OpenInMemory(GameServiceCatalog(), options_.offline)
+            : platform::LocalGameServices::OpenInDataDir(dataDir, GameServiceCatalog(), options_.offline);
+    services->SetClock(&scene_->clock());
+    gameServices_ = std::move(services);
+    scene_->AddSystem<GameServicesHost>(gameServices_.get());
+    provided.Provide<platform::GameServicesClient>(gameServices_.get());
     try {
         BuildMainScene(*scene_, options_.contentDir);
     } catch (const std::exception& failure) {
@@ -84,9 +103,13 @@ bool GameSession::Start(std::string& error) {
 
 void GameSession::Tick(int count) {
     for (int i = 0; i < count; ++i) {
-        if (manualClock_) manualClock_->Advance(engine::Time::tickSeconds);
+        if (manualClock_) manualClock_->AdvanceTicks(1, 1.0 / engine::Time::tickSeconds);
         scene_->Tick();
     }
+}
+
+void GameSession::UseAudioOutput(engine::AudioOutput* output) {
+    if (scene_) scene_->services().Provide<engine::AudioOutput>(output != nullptr ? output : &silentAudio_);
 }
 
 void GameSession::Pause() {

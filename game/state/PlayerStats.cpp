@@ -1,12 +1,16 @@
 #include "game/state/PlayerStats.h"
 
+#include <limits>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Saturate.h"
 #include "engine/core/Scene.h"
 #include "game/main/Game.h"
 #include "game/main/GameText.h"
-#include "game/state/SaveLoad.h"
-#include "platform/prefs/PrefStore.h"
+#include "game/services/GPGSIds.h"
+#include "game/services/GameServicesHost.h"
+#include "game/state/SaveStore.h"
 
 namespace stickguard {
 
@@ -15,7 +19,8 @@ PlayerStats* PlayerStats::Instance2 = nullptr;
 
 int32_t ExperienceForLevel(int32_t level) {
     const float scaled = static_cast<float>(level) * 1.5f + 10.0f;
-    return static_cast<int32_t>(scaled + static_cast<float>(level / 2));
+    // A stored level far outside the game's range must not overflow the conversion back.
+    return engine::SaturatingCast<int32_t>(scaled + static_cast<float>(level / 2));
 }
 
 void PlayerStats::Awake() {
@@ -26,8 +31,8 @@ void PlayerStats::Awake() {
     LoadPlayerStats();
     PlayerStatsInstance& record = *Instance;
     if (Game::Instance != nullptr) Game::Instance->SetMusic(record.musicVolume);
-    record.maxDay = record.maxDay + record.otherUpgradesUnlock[2];
-    record.priceMultipler = static_cast<float>(record.otherUpgradesUnlock[3]) * -0.02f + 1.0f;
+    record.maxDay = engine::SaturatingAdd(record.maxDay, SlotValue(record.otherUpgradesUnlock, 2));
+    record.priceMultipler = static_cast<float>(SlotValue(record.otherUpgradesUnlock, 3)) * -0.02f + 1.0f;
     record.experienceForNextLevel = ExperienceForLevel(record.playerLevel);
     SetBoosts();
     ChangeLanguage();
@@ -62,33 +67,42 @@ void PlayerStats::GeneratePerSecond() {
 }
 
 void PlayerStats::LoadPlayerStats() {
-    try {
-        stickguard::LoadPlayerStats(*Instance);
-        loadFailed_ = false;
-    } catch (const platform::PrefStoreError& error) {
-        // The store is there but cannot be read: play on with what the record holds, and write
-        // nothing over the stored progress this run.
-        engine::LogError(std::string("the saved game cannot be read, progress of this run will not be saved: ") +
-                         error.what());
-        loadFailed_ = true;
-    }
+    // A store that cannot be read gives the defaults and switches saving off for the run (SaveStore).
+    scene().services().Get<SaveStore>().Load(*Instance);
 }
 
 void PlayerStats::SavePlayerStats() {
-    if (loadFailed_) return;
+    SaveStore& store = scene().services().Get<SaveStore>();
+    if (!store.savingEnabled()) return;
     const int32_t now = Game::Instance != nullptr ? Game::Instance->GetActualTime() : 0;
-    stickguard::SavePlayerStats(*Instance, now);
+    store.Save(*Instance, now);
+    // The scores go out whenever the game saves (pause, quit, autosave), so the leaderboards follow the
+    // stored progress.
+    GooglePlayRank();
+}
+
+void PlayerStats::GooglePlayRank() {
+    platform::GameServicesClient* client = GameServicesOf(scene());
+    if (client == nullptr) return;
+    const PlayerStatsInstance& record = *Instance;
+    // Money to leaderboard_level and the level to leaderboard_money, as the service is configured.
+    client->ReportScore(CashScore(record.playerCash), GPGSIds::leaderboard_level, nullptr);
+    client->ReportScore(record.playerLevel, GPGSIds::leaderboard_money, nullptr);
+}
+
+int64_t CashScore(double cash) {
+    // The fraction is dropped; money beyond what a 64-bit score holds posts the largest score, and a
+    // value that is not a number posts 0, instead of an undefined conversion.
+    if (!(cash == cash)) return 0;
+    if (cash >= 9.2233720368547758e18) return std::numeric_limits<int64_t>::max();
+    if (cash <= -9.2233720368547758e18) return std::numeric_limits<int64_t>::min();
+    return static_cast<int64_t>(cash);
 }
 
 void PlayerStats::ChangeLanguage() {
-    platform::Localization& localization = CurrentLocalization();
+    platform::Localization& localization = LocalizationOf(scene());
     const std::optional<std::string> device = localization.DeviceLanguageIfSupported();
-    bool stored = false;
-    try {
-        stored = platform::Prefs::Current().HasKey("language");
-    } catch (const platform::PrefStoreError& error) {
-        engine::LogError(std::string("the stored language cannot be read: ") + error.what());
-    }
+    const bool stored = scene().services().Get<SaveStore>().HasKey("language");
     if (device && !stored) {
         localization.SetLanguage(*device);
     } else if (stored) {

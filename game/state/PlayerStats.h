@@ -32,6 +32,8 @@ class PlayerStats final : public engine::Component {
     void LoadPlayerStats();
     void SavePlayerStats();
     void ChangeLanguage();
+    // Posts the money and the level to the game service's two leaderboards. Runs after every save.
+    void GooglePlayRank();
 
     void Awake() override;
     void Update() override;
@@ -43,11 +45,13 @@ class PlayerStats final : public engine::Component {
     engine::Routine Autosave();
 
     std::unique_ptr<PlayerStatsInstance> record_;
-    bool loadFailed_ = false;  // the store could not be read: saving would overwrite real progress
 };
 
 // The experience the next level needs at level `level`: (L × 1.5 + 10) + (L div 2) in single
 // precision, truncated.
 int32_t ExperienceForLevel(int32_t level);
+
+// Money as a leaderboard score: the fraction dropped, held within the 64-bit range.
+int64_t CashScore(double cash);
 
 }  // namespace stickguard

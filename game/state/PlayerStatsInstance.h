@@ -92,4 +92,10 @@ inline constexpr size_t classes = 2;
 inline constexpr size_t itemLevels = 6;
 }  // namespace RecordSizes
 
+// The value in slot `index` of one of the record's arrays, or 0 (nothing bought) where the array has
+// no such slot: a damaged save or a script must never make the game read past the end of an array.
+inline int32_t SlotValue(const std::vector<int32_t>& array, size_t index) {
+    return index < array.size() ? array[index] : 0;
+}
+
 }  // namespace stickguard

@@ -7,7 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Saturate.h"
 #include "game/state/RecordFields.h"
+#include "platform/serial/JsonText.h"
 
 namespace stickguard {
 namespace {
@@ -44,7 +46,7 @@ struct JsonWriter {
         if constexpr (std::is_same_v<Value, bool>) {
             out += value ? "true" : "false";
         } else if constexpr (std::is_same_v<Value, std::string>) {
-            out += nlohmann::json(value).dump();
+            out += platform::JsonQuoted(value);
         } else if constexpr (std::is_same_v<Value, std::vector<int32_t>>) {
             out += '[';
             for (size_t i = 0; i < value.size(); ++i) {
@@ -75,6 +77,18 @@ bool FitInteger(const nlohmann::json& value, Integer& out) {
     return false;
 }
 
+// The length the game gives an array field of the record: the length a fresh record has.
+size_t ArrayLength(std::string_view field) {
+    static const PlayerStatsInstance fresh;
+    size_t length = 0;
+    ForEachField(fresh, [&](const char* name, const auto& value) {
+        if constexpr (std::is_same_v<std::remove_cvref_t<decltype(value)>, std::vector<int32_t>>) {
+            if (field == name) length = value.size();
+        }
+    });
+    return length;
+}
+
 }  // namespace
 
 std::string RecordToJson(const PlayerStatsInstance& record) {
@@ -93,6 +107,7 @@ bool SetRecordField(PlayerStatsInstance& record, std::string_view field, std::st
     }
     bool found = false;
     bool ok = false;
+    std::string lengthError;
     ForEachField(record, [&](const char* name, auto& target) {
         if (found || field != name) return;
         found = true;
@@ -108,7 +123,12 @@ bool SetRecordField(PlayerStatsInstance& record, std::string_view field, std::st
                 ok = true;
             }
         } else if constexpr (std::is_same_v<Value, std::vector<int32_t>>) {
-            if (value.is_array()) {
+            // The game indexes every array by slot, so an array keeps its length.
+            const size_t length = ArrayLength(field);
+            if (value.is_array() && value.size() != length) {
+                lengthError = std::string(field) + " needs " + std::to_string(length) + " values, not " +
+                              std::to_string(value.size());
+            } else if (value.is_array()) {
                 std::vector<int32_t> items;
                 ok = true;
                 for (const auto& item : value) {
@@ -120,7 +140,10 @@ bool SetRecordField(PlayerStatsInstance& record, std::string_view field, std::st
             }
         } else if constexpr (std::is_floating_point_v<Value>) {
             if (value.is_number()) {
-                target = static_cast<Value>(value.get<double>());
+                if constexpr (std::is_same_v<Value, float>)
+                    target = engine::SaturatingFloat(value.get<double>());
+                else
+                    target = value.get<double>();
                 ok = true;
             }
         } else {
@@ -129,6 +152,10 @@ bool SetRecordField(PlayerStatsInstance& record, std::string_view field, std::st
     });
     if (!found) {
         error = "no record field named " + std::string(field);
+        return false;
+    }
+    if (!lengthError.empty()) {
+        error = lengthError;
         return false;
     }
     if (!ok) {

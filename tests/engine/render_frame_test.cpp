@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "support/AllocationCounter.h"
 #include "engine/core/Scene.h"
 #include "engine/render/FrameBuilder.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Viewport.h"
 #include "engine/ui/Widgets.h"
+#include "support/AllocationCounter.h"
 
 namespace engine {
 namespace {

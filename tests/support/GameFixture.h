@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/ObjectPath.h"
 #include "engine/ui/Widgets.h"
 #include "game/main/Game.h"
 #include "game/main/Weapon.h"
@@ -41,6 +42,10 @@ class GameFixture : public ::testing::Test {
 
     TempDir dir;
     std::unique_ptr<GameSession> session;
+    // A first start greets the player with the welcome panel, which is modal (no series starts behind
+    // it). Tests play on as a player who has closed it, without a tick of their own; tests of the
+    // welcome panel itself keep it.
+    bool closeWelcome = true;
 
     void SetUp() override { Boot(kStartClock); }
     void TearDown() override { session.reset(); }
@@ -53,6 +58,13 @@ class GameFixture : public ::testing::Test {
         session = std::make_unique<GameSession>(options);
         std::string error;
         ASSERT_TRUE(session->Start(error)) << error;
+        if (closeWelcome) CloseWelcomePanel();
+    }
+    void CloseWelcomePanel() {
+        engine::GameObject* panel = session->scene().Find("welcomePanel");
+        engine::GameObject* close = panel != nullptr ? panel->FindChild("closeButton") : nullptr;
+        auto* button = close != nullptr ? close->GetComponent<engine::Button>() : nullptr;
+        if (panel != nullptr && panel->activeInHierarchy() && button != nullptr) button->Click();
     }
     // Quits the way a player does (the game saves) and starts again on the same data.
     void Restart() {
@@ -66,7 +78,8 @@ class GameFixture : public ::testing::Test {
     Game& game() { return *Game::Instance; }
     PlayerStatsInstance& record() { return *PlayerStats::Instance; }
 
-    engine::GameObject* Find(const std::string& name) { return scene().Find(name); }
+    // An object by name or path ("canvas/buttonsPanel/dailyReward"), as the driver finds it.
+    engine::GameObject* Find(const std::string& path) { return engine::FindPath(scene(), path); }
     bool Active(const std::string& name) {
         engine::GameObject* object = Find(name);
         return object != nullptr && object->activeInHierarchy();

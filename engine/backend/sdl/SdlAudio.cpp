@@ -99,15 +99,17 @@ std::unique_ptr<SdlAudioOutput> SdlAudioOutput::Open(const std::string& soundsDi
 }
 
 SdlAudioOutput::~SdlAudioOutput() {
+    // The worker is stopped and joined before anything it shares goes away: it may be in the middle
+    // of a loop (outside the lock) and pops its request when it is done.
     if (worker_.joinable()) {
         {
             std::lock_guard lock(mutex_);
             stopping_ = true;
-            requests_.clear();
         }
         wake_.notify_all();
         worker_.join();
     }
+    requests_.clear();
     if (open_) {
         Mix_HaltChannel(-1);
         for (auto& [name, chunk] : chunks_) {
@@ -127,6 +129,7 @@ void SdlAudioOutput::Work() {
         lock.unlock();
         const std::vector<int16_t>* samples = loops_->Samples(name);
         lock.lock();
+        if (stopping_) return;
         requests_.pop_front();
         rendered_[name] = samples;
     }

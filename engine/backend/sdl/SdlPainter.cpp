@@ -1,4 +1,5 @@
 #include "engine/backend/sdl/SdlPainter.h"
+#include "engine/backend/sdl/SdlText.h"
 
 #include <SDL_image.h>
 
@@ -345,12 +346,66 @@ SDL_Rect Painter::ViewportRect() const {
             static_cast<int>(view_.h)};
 }
 
+SDL_Rect Painter::ClipRect(const DrawItem& item) const {
+    const SDL_FRect box =
+        CanvasRect({(item.clipMin.x + item.clipMax.x) * 0.5f, (item.clipMin.y + item.clipMax.y) * 0.5f},
+                   {item.clipMax.x - item.clipMin.x, item.clipMax.y - item.clipMin.y});
+    const int x0 = static_cast<int>(std::lround(box.x));
+    const int y0 = static_cast<int>(std::lround(box.y));
+    const int x1 = static_cast<int>(std::lround(box.x + box.w));
+    const int y1 = static_cast<int>(std::lround(box.y + box.h));
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+// Tells the caches that an item outside this frame's redrawn regions is still on screen, so that its
+// textures do not expire while it stays there unchanged.
+void Painter::MarkUsed(const DrawItem& item) {
+    switch (item.kind) {
+        case DrawKind::Sprite: {
+            SpriteSource* source = nullptr;
+            SDL_FRect box;
+            if (PlaceSprite(item, source, box)) SpriteTexture(*item.sprite, *source, box.w, box.h);
+            break;
+        }
+        case DrawKind::Rect: {
+            RectPlacement place;
+            if (!PlaceRect(item, place)) break;
+            int margin = 0;
+            if (item.shadow) ShadowTexture(place.width, place.height, place.radius, place.sigma, margin);
+            if (place.radius > 0) PanelTexture(place.width, place.height, place.radius);
+            break;
+        }
+        case DrawKind::Text: {
+            TextPlacement place;
+            PlaceText(item, place);
+            break;
+        }
+    }
+}
+
 void Painter::DrawItems(const DrawList& frame, const SDL_Rect* region) {
+    // Every item is drawn within the frame's clip (the canvas, or the region being redrawn), and an
+    // item under a scroll view within the view's box as well.
+    const SDL_Rect base = region != nullptr ? *region : ViewportRect();
+    bool narrowed = false;
     for (const DrawItem& item : frame.items) {
         if (item.opacity <= 0.0f) continue;
         if (region != nullptr) {
             const SDL_Rect bounds = Bounds(item);
-            if (!SDL_HasIntersection(&bounds, region)) continue;
+            if (!SDL_HasIntersection(&bounds, region)) {
+                MarkUsed(item);
+                continue;
+            }
+        }
+        if (item.clipped) {
+            const SDL_Rect view = ClipRect(item);
+            SDL_Rect both;
+            if (!SDL_IntersectRect(&view, &base, &both)) continue;
+            SDL_RenderSetClipRect(renderer_, &both);
+            narrowed = true;
+        } else if (narrowed) {
+            SDL_RenderSetClipRect(renderer_, &base);
+            narrowed = false;
         }
         switch (item.kind) {
             case DrawKind::Sprite:
@@ -364,6 +419,7 @@ void Painter::DrawItems(const DrawList& frame, const SDL_Rect* region) {
                 break;
         }
     }
+    if (narrowed) SDL_RenderSetClipRect(renderer_, &base);
 }
 
 void Painter::Draw(const DrawList& frame) {
@@ -451,7 +507,15 @@ SDL_Rect Painter::Bounds(const DrawItem& item) {
     const int y0 = static_cast<int>(std::floor(box.y)) - 2;
     const int x1 = static_cast<int>(std::ceil(box.x + box.w)) + 2;
     const int y1 = static_cast<int>(std::ceil(box.y + box.h)) + 2;
-    return {x0, y0, x1 - x0, y1 - y0};
+    SDL_Rect bounds{x0, y0, x1 - x0, y1 - y0};
+    if (item.clipped) {
+        // Nothing of a clipped item shows outside its scroll view.
+        const SDL_Rect view = ClipRect(item);
+        SDL_Rect both;
+        if (!SDL_IntersectRect(&bounds, &view, &both)) return {0, 0, 0, 0};
+        bounds = both;
+    }
+    return bounds;
 }
 
 size_t Painter::spriteTextures() const {
@@ -678,6 +742,52 @@ void Painter::DrawRect(const DrawItem& item) {
     SDL_RenderCopyF(renderer_, panel, nullptr, &at);
 }
 
+TTF_Font* FontMeasurer::Font(float pixelSize, bool bold) const {
+    TTF_Font* font = fonts_.Get(bold, static_cast<int>(std::lround(pixelSize)));
+    if (font == nullptr) ok_ = false;
+    return font;
+}
+
+float FontMeasurer::Width(std::string_view text, float pixelSize, bool bold) const {
+    TTF_Font* font = Font(pixelSize, bold);
+    if (font == nullptr || text.empty()) return 0.0f;
+    // TTF_SizeUTF8 wants a terminated string.
+    const std::string copy(text);
+    int w = 0, h = 0;
+    TTF_SizeUTF8(font, copy.c_str(), &w, &h);
+    return static_cast<float>(w);
+}
+
+LineMetrics FontMeasurer::Metrics(float pixelSize, bool bold) const {
+    TTF_Font* font = Font(pixelSize, bold);
+    if (font == nullptr) return {};
+    return {static_cast<float>(TTF_FontAscent(font)), static_cast<float>(-TTF_FontDescent(font))};
+}
+
+namespace {
+// A FontMeasurer with its own fonts.
+class OwningFontMeasurer final : public TextMeasurer {
+  public:
+    float Width(std::string_view text, float pixelSize, bool bold) const override {
+        return measurer_.Width(text, pixelSize, bold);
+    }
+    LineMetrics Metrics(float pixelSize, bool bold) const override {
+        return measurer_.Metrics(pixelSize, bold);
+    }
+    bool available() const { return fonts_.available(); }
+
+  private:
+    FontLibrary fonts_;
+    FontMeasurer measurer_{fonts_};
+};
+}  // namespace
+
+std::unique_ptr<TextMeasurer> MakeFontMeasurer() {
+    auto measurer = std::make_unique<OwningFontMeasurer>();
+    if (!measurer->available()) return nullptr;
+    return measurer;
+}
+
 const Painter::TextEntry* Painter::TextTexture(const DrawItem& item, const TextKey& key, float pixelScale) {
     if (auto found = texts_.find(key); found != texts_.end()) {
         found->second.glyphs.lastUsed = frame_;
@@ -686,81 +796,13 @@ const Painter::TextEntry* Painter::TextTexture(const DrawItem& item, const TextK
     TextEntry& entry = texts_[key];
     entry.glyphs.lastUsed = frame_;
 
-    // Lay the runs out in lines: words wrap at the box's width (when it has one), '\n' breaks a line,
-    // and runs of different sizes share one baseline.
-    struct Piece {
-        const TextRun* run = nullptr;
-        TTF_Font* font = nullptr;
-        std::string text;
-        int x = 0;
-        int width = 0;
-    };
-    struct Line {
-        std::vector<Piece> pieces;
-        int width = 0;  // without trailing spaces
-        int ascent = 0;
-        int descent = 0;
-    };
-    std::vector<Line> lines(1);
-    int cursor = 0;
-    auto measure = [](TTF_Font* font, const std::string& text) {
-        int w = 0, h = 0;
-        if (!text.empty()) TTF_SizeUTF8(font, text.c_str(), &w, &h);
-        return w;
-    };
-    auto fitLine = [&](Line& line, TTF_Font* font) {
-        line.ascent = std::max(line.ascent, TTF_FontAscent(font));
-        line.descent = std::max(line.descent, -TTF_FontDescent(font));
-    };
-    for (const TextRun& run : *item.runs) {
-        TTF_Font* font = fonts_.Get(run.bold, static_cast<int>(std::lround(run.fontSize * pixelScale)));
-        if (font == nullptr) return nullptr;
-        size_t i = 0;
-        while (i < run.text.size()) {
-            if (run.text[i] == '\n') {
-                fitLine(lines.back(), font);
-                lines.emplace_back();
-                cursor = 0;
-                ++i;
-                continue;
-            }
-            // A word and the spaces after it.
-            size_t end = i;
-            while (end < run.text.size() && run.text[end] != ' ' && run.text[end] != '\n') ++end;
-            const size_t wordEnd = end;
-            while (end < run.text.size() && run.text[end] == ' ') ++end;
-            const std::string word = run.text.substr(i, wordEnd - i);
-            const std::string token = run.text.substr(i, end - i);
-            const int wordWidth = measure(font, word);
-            Line* line = &lines.back();
-            if (key.wrapWidth > 0 && !line->pieces.empty() && cursor + wordWidth > key.wrapWidth) {
-                lines.emplace_back();
-                line = &lines.back();
-                cursor = 0;
-            }
-            if (line->pieces.empty() || line->pieces.back().run != &run) {
-                Piece piece;
-                piece.run = &run;
-                piece.font = font;
-                piece.x = cursor;
-                line->pieces.push_back(std::move(piece));
-            }
-            Piece& piece = line->pieces.back();
-            piece.text += token;
-            piece.width = measure(font, piece.text);
-            line->width = piece.x + measure(font, piece.text.substr(0, piece.text.find_last_not_of(' ') + 1));
-            cursor = piece.x + piece.width;
-            fitLine(*line, font);
-            i = end;
-        }
-        fitLine(lines.back(), font);
-    }
-    int blockWidth = 0;
-    int blockHeight = 0;
-    for (const Line& line : lines) {
-        blockWidth = std::max(blockWidth, line.width);
-        blockHeight += line.ascent + line.descent;
-    }
+    // The layout is the interface's own (engine/ui/TextLayout.h), measured with the fonts drawn here.
+    FontMeasurer measurer(fonts_);
+    const TextBlock block =
+        LayoutText(*item.runs, pixelScale, static_cast<float>(key.wrapWidth), item.align, measurer);
+    if (!measurer.ok()) return nullptr;
+    const int blockWidth = static_cast<int>(block.width);
+    const int blockHeight = static_cast<int>(block.height);
     if (blockWidth <= 0 || blockHeight <= 0) return &entry;
 
     entry.pad = key.shadow ? static_cast<int>(std::ceil(kTextShadowBlur * 2.0f * pixelScale)) + 1 : 1;
@@ -768,21 +810,22 @@ const Painter::TextEntry* Painter::TextTexture(const DrawItem& item, const TextK
     if (surface == nullptr) return &entry;
     SDL_FillRect(surface, nullptr, 0);
     int top = entry.pad;
-    for (const Line& line : lines) {
-        int left = entry.pad;
-        if (key.align == static_cast<uint8_t>(TextAlign::Center)) left += (blockWidth - line.width) / 2;
-        if (key.align == static_cast<uint8_t>(TextAlign::Right)) left += blockWidth - line.width;
-        for (const Piece& piece : line.pieces) {
+    for (const TextLine& line : block.lines) {
+        const int left = entry.pad + static_cast<int>(std::floor(line.offset));
+        const int ascent = static_cast<int>(line.ascent);
+        for (const TextPiece& piece : line.pieces) {
             if (piece.text.empty()) continue;
+            TTF_Font* font = fonts_.Get(piece.run->bold, static_cast<int>(std::lround(piece.pixelSize)));
+            if (font == nullptr) continue;
             const SDL_Color color{Channel(piece.run->color.r), Channel(piece.run->color.g),
                                   Channel(piece.run->color.b), 255};
-            SDL_Surface* glyphs = TTF_RenderUTF8_Blended(piece.font, piece.text.c_str(), color);
+            SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, piece.text.c_str(), color);
             if (glyphs == nullptr) continue;
-            Composite(surface, glyphs, left + piece.x, top + line.ascent - TTF_FontAscent(piece.font),
+            Composite(surface, glyphs, left + static_cast<int>(piece.x), top + ascent - TTF_FontAscent(font),
                       std::clamp(piece.run->color.a, 0.0f, 1.0f));
             SDL_FreeSurface(glyphs);
         }
-        top += line.ascent + line.descent;
+        top += static_cast<int>(line.ascent + line.descent);
     }
     entry.glyphs.texture = Upload(surface);
     entry.glyphs.width = surface->w;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/render/DrawList.h"
+#include "engine/ui/TextLayout.h"
 
 namespace engine::sdl {
 
@@ -32,6 +33,21 @@ class FontLibrary {
     std::string boldPath_;
     std::map<std::pair<bool, int>, TTF_Font*> fonts_;
     bool initialised_ = false;
+};
+
+// Measures text with the fonts of a FontLibrary, at whole pixel sizes as they are drawn, for the
+// interface's text layout. ok() turns false once a font could not be opened.
+class FontMeasurer final : public TextMeasurer {
+  public:
+    explicit FontMeasurer(FontLibrary& fonts) : fonts_(fonts) {}
+    float Width(std::string_view text, float pixelSize, bool bold) const override;
+    LineMetrics Metrics(float pixelSize, bool bold) const override;
+    bool ok() const { return ok_; }
+
+  private:
+    TTF_Font* Font(float pixelSize, bool bold) const;
+    FontLibrary& fonts_;
+    mutable bool ok_ = true;
 };
 
 // Draws draw lists with one SDL renderer (a window's or a software renderer on a surface) and owns
@@ -121,10 +137,13 @@ class Painter {
     Viewport ComputeViewport() const;
     SDL_FRect CanvasRect(Vec2 center, Vec2 size) const;
     SDL_FRect WorldRect(Vec2 center, Vec2 size) const;
+    // The output pixels a clipped item may draw in.
+    SDL_Rect ClipRect(const DrawItem& item) const;
     bool PlaceSprite(const DrawItem& item, SpriteSource*& source, SDL_FRect& box);
     bool PlaceRect(const DrawItem& item, RectPlacement& place) const;
     bool PlaceText(const DrawItem& item, TextPlacement& place);
     void DrawItems(const DrawList& frame, const SDL_Rect* region);
+    void MarkUsed(const DrawItem& item);
     void DrawSprite(const DrawItem& item);
     void DrawRect(const DrawItem& item);
     void DrawText(const DrawItem& item);

@@ -1,0 +1,65 @@
+#include "engine/ui/UiComponents.h"
+
+#include "engine/core/Registry.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Widgets.h"
+
+namespace engine {
+
+void RegisterUiComponents(ComponentRegistry& registry) {
+    registry.Add<Canvas>("Canvas").Field("sortingOrder", &Canvas::sortingOrder);
+    registry.Add<RectSize>("RectSize").Field("width", &RectSize::width).Field("height", &RectSize::height);
+    registry.Add<Text>("Text")
+        .Field("text", &Text::text)
+        .Field("fontSize", &Text::fontSize)
+        .Field("color", &Text::color)
+        .Field("bold", &Text::bold)
+        .Field("align", &Text::align, {"left", "center", "right"})
+        .Field("shadow", &Text::shadow);
+    registry.Add<Image>("Image")
+        .Field("sprite", &Image::sprite)
+        .Field("color", &Image::color)
+        .Field("cornerRadius", &Image::cornerRadius)
+        .Field("shadow", &Image::shadow)
+        .Field("preserveAspect", &Image::preserveAspect)
+        .Field("raycastTarget", &Image::raycastTarget);
+    registry.Add<Button>("Button")
+        .Field("interactable", &Button::interactable)
+        .Field("clickOnPress", &Button::clickOnPress)
+        .Event("onClick", &Button::onClick);
+    registry.Add<CanvasGroup>("CanvasGroup").Field("alpha", &CanvasGroup::alpha);
+    registry.Add<Slider>("Slider")
+        .Field("minValue", &Slider::minValue)
+        .Field("maxValue", &Slider::maxValue)
+        .Field("interactable", &Slider::interactable)
+        .Property(
+            "value", [](const Slider& slider) { return slider.value(); },
+            [](Slider& slider, float value) { slider.SetValue(value, Notify::No); });
+    registry.Add<Toggle>("Toggle")
+        .Field("interactable", &Toggle::interactable)
+        .Property(
+            "isOn", [](const Toggle& toggle) { return toggle.isOn(); },
+            [](Toggle& toggle, bool on) { toggle.SetIsOn(on, Notify::No); });
+    registry.Add<InputField>("InputField")
+        .Field("text", &InputField::text)
+        .Property(
+            "characterLimit",
+            [](const InputField& field) {
+                return static_cast<int32_t>(std::min<size_t>(field.characterLimit, INT32_MAX));
+            },
+            [](InputField& field, int32_t limit) {
+                field.characterLimit = static_cast<size_t>(std::max(0, limit));
+            })
+        .Field("interactable", &InputField::interactable)
+        .Field("fontSize", &InputField::fontSize)
+        .Field("textColor", &InputField::textColor);
+    registry.Add<SpriteRenderer>("SpriteRenderer")
+        .Field("sprite", &SpriteRenderer::sprite)
+        .Field("size", &SpriteRenderer::size)
+        .Field("color", &SpriteRenderer::color)
+        .Field("flipX", &SpriteRenderer::flipX)
+        .Field("sortingOrder", &SpriteRenderer::sortingOrder)
+        .Field("visible", &SpriteRenderer::visible);
+}
+
+}  // namespace engine

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+class GameObject;
+class Text;
+}  // namespace engine
+
+namespace stickguard {
+
+// The specialization chooser, shown while a pick is due (the first from level 10, the second from 15).
+// It shows the three classes of the pick now due; pressing one opens `chosePanel` with what the class
+// grants, and confirming records the pick (the first decides what an attack or defense point is worth,
+// the second raises the idle or click boost) and closes both panels.
+//
+// The class pictures are found by name in `optionPictures`, the pictures this panel knows; a name is
+// only ever compared with that list, never used to reach a file.
+class Specialization final : public engine::Component {
+  public:
+    engine::Ref<engine::GameObject> chosePanel;
+    engine::Ref<engine::Text> choseSpecialization;
+    std::vector<std::string> optionPictures;
+
+    // Bound to the class buttons with "mage", "warrior" or "paladin".
+    void OpenChosePanel(std::string_view specializationName);
+    // Bound to the confirm button of chosePanel.
+    void ChoseClass();
+
+    void OnEnable() override;
+
+  private:
+    int32_t Pick() const;
+};
+
+}  // namespace stickguard

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+class Button;
+class GameObject;
+class Text;
+}  // namespace engine
+
+namespace stickguard {
+
+// One training mission, on its button in the training list. A mission opens at its level and, for the
+// m-th mission, once the last run of m missions has been started; it runs a fixed number of times. A run
+// takes wall-clock seconds (the end second is in the record, so the countdown goes on while the game
+// is closed); at most one mission runs, and while it does every mission button shows its countdown. At
+// its end the mission adds its attack, defense and experience and asks for one level-up.
+//
+// The shared training panel (`trainingPanel` of Game) shows the chosen mission; its selection lives in
+// ItemBuyHandle.
+class Training final : public engine::Component {
+  public:
+    int32_t unlockLevel = 0;
+    int32_t missionID = 0;
+    int32_t trainingTimeInSeconds = 0;
+    int32_t maxLevel = 0;
+    int32_t givedAttack = 0;
+    int32_t givedDefense = 0;
+    int32_t givedEXP = 0;
+    engine::Ref<engine::Text> buttonText;
+    int64_t timePass = 0;
+    int64_t timeLeft = 0;
+    engine::Ref<engine::Button> missionButton;
+
+    // Bound to the mission's button: fills and shows the training panel.
+    void ShowTrainingPanel();
+    // Bound to the training panel's start button: starts the mission held in ItemBuyHandle.
+    void StartTraining();
+    // While a mission runs: the countdown, and the end of the running mission when its time has come.
+    void UpdateMissionProgress();
+
+    // Caches the button and its label and applies the experience upgrade; runs once, when the mission
+    // first wakes or when TrainingBoard needs it earlier.
+    void Prepare();
+    // The per-frame step; runs at most once per frame, whether the mission is shown or not.
+    void Step();
+
+    void Awake() override;
+    void Update() override;
+
+  private:
+    bool prepared_ = false;
+    uint64_t lastStepFrame_ = UINT64_MAX;
+};
+
+// Steps the missions that are not shown while a run is on, so that it ends on time while the training
+// list is closed: a mission that ended while the game was closed completes on the first frame after the
+// start. A running mission that names no mission at all (a damaged record) is dropped with a log line,
+// since nothing could ever end it.
+class TrainingBoard final : public engine::Component {
+  public:
+    std::vector<engine::Ref<Training>> missions;
+    void Update() override;
+};
+
+// The countdown of a span of seconds: hours, ':', minutes with two digits, then "H" (3725 gives 1:02H).
+std::string TrainingCountdownText(int64_t seconds);
+
+}  // namespace stickguard

@@ -1,0 +1,63 @@
+#include "game/services/Unlocks.h"
+
+#include "engine/core/GameObject.h"
+#include "game/main/Game.h"
+#include "game/services/GPGSIds.h"
+#include "game/state/PlayerStats.h"
+
+namespace stickguard {
+namespace {
+
+void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
+    if (engine::GameObject* target = object.Get(); target != nullptr && target->activeSelf() != shown) {
+        target->SetActive(shown);
+    }
+}
+
+}  // namespace
+
+void Unlocks::UnlockMedals() {
+    Game* game = Game::Instance;
+    if (game == nullptr || PlayerStats::Instance == nullptr) return;
+    const PlayerStatsInstance& r = *PlayerStats::Instance;
+    if (r.playerCash >= 1000.0) game->ReportMedal(GPGSIds::achievement_rich_i);
+    if (r.playerCash >= 1e5) game->ReportMedal(GPGSIds::achievement_rich_ii);
+    if (r.playerCash >= 1e6) game->ReportMedal(GPGSIds::achievement_rich_iii);
+    if (r.playerCash >= 1e9) game->ReportMedal(GPGSIds::achievement_rich_iv);
+    if (r.playerLevel >= 10) game->ReportMedal(GPGSIds::achievement_king_i);
+    if (r.playerLevel >= 25) game->ReportMedal(GPGSIds::achievement_king_ii);
+    if (r.playerLevel >= 50) game->ReportMedal(GPGSIds::achievement_king_iii);
+    if (r.playerLevel >= 75) game->ReportMedal(GPGSIds::achievement_king_iv);
+    if (r.actualEnemy >= 17) game->ReportMedal(GPGSIds::achievement_strong);
+}
+
+void Unlocks::Update() {
+    UnlockMedals();
+    Game* game = Game::Instance;
+    if (game == nullptr || PlayerStats::Instance == nullptr) return;
+    PlayerStatsInstance& r = *PlayerStats::Instance;
+    if (engine::GameObject* shield = game->shieldButton.Get();
+        shield != nullptr && shield->activeInHierarchy())
+        return;
+    if (r.guiActivated > 0) return;
+
+    if (!r.showedStartTip) {
+        r.showedStartTip = true;
+        Show(welcomePanel, true);
+    }
+    const int32_t first = r.chosedClass.size() > 0 ? r.chosedClass[0] : 0;
+    const int32_t second = r.chosedClass.size() > 1 ? r.chosedClass[1] : 0;
+    if ((first <= 0 && r.playerLevel >= 10) || (second <= 0 && r.playerLevel >= 15)) {
+        Show(game->specializationPanel, true);
+    }
+    if (r.idleGain >= 1.0 || r.playerLevel >= 4) {
+        if (r.showedInformations == 0) {
+            r.showedInformations += 1;
+            Show(unlockFightInformation, true);
+        }
+        Show(fightPanel, true);
+    }
+    if (r.actualEnemy > 16) Show(fightPanel, false);
+}
+
+}  // namespace stickguard

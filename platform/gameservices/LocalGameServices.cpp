@@ -1,0 +1,306 @@
+#include "platform/gameservices/LocalGameServices.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <system_error>
+#include <utility>
+
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+
+namespace platform {
+namespace {
+
+constexpr int busyTimeoutMs = 2000;
+
+struct DbCloser {
+    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+struct StatementFinalizer {
+    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using Db = std::unique_ptr<sqlite3, DbCloser>;
+using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+
+// Resets a statement when one use of it ends, so that it keeps no snapshot open and no bound text.
+class StatementUse {
+  public:
+    explicit StatementUse(const Statement& statement) : stmt(statement.get()) {}
+    ~StatementUse() {
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+    }
+    StatementUse(const StatementUse&) = delete;
+    StatementUse& operator=(const StatementUse&) = delete;
+
+    void BindText(int index, std::string_view text) {
+        sqlite3_bind_text64(stmt, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+    }
+    void BindInt(int index, int64_t value) { sqlite3_bind_int64(stmt, index, value); }
+    int Step() { return sqlite3_step(stmt); }
+
+    sqlite3_stmt* stmt;
+};
+
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS achievements("
+    "  id TEXT PRIMARY KEY NOT NULL,"
+    "  unlocked_at INTEGER NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS leaderboards("
+    "  id TEXT PRIMARY KEY NOT NULL,"
+    "  best INTEGER NOT NULL,"
+    "  posted_at INTEGER NOT NULL);";
+
+std::string_view ColumnText(sqlite3_stmt* statement, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+    if (text == nullptr) return {};
+    return {text, static_cast<size_t>(sqlite3_column_bytes(statement, column))};
+}
+
+}  // namespace
+
+struct LocalGameServices::Impl {
+    Db db;
+    Statement unlock;
+    Statement post;
+    std::string opened;  // what was opened, for log lines
+};
+
+namespace {
+
+bool Prepare(sqlite3* db, const char* sql, Statement& out) {
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) != SQLITE_OK) {
+        return false;
+    }
+    out.reset(statement);
+    return true;
+}
+
+// Opens the database and prepares the statements; none (with one log line) when it cannot be used.
+std::unique_ptr<LocalGameServices::Impl> OpenDb(const std::string& location, bool inMemory) {
+    sqlite3* raw = nullptr;
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    const int rc = sqlite3_open_v2(location.c_str(), &raw, flags, nullptr);
+    Db db(raw);
+    auto fail = [&](const char* what) -> std::unique_ptr<LocalGameServices::Impl> {
+        const char* message = db ? sqlite3_errmsg(db.get()) : sqlite3_errstr(rc);
+        engine::LogError("the game service's data (" + location + ") " + what + ": " + message +
+                         "; medals and leaderboards are off this run");
+        return nullptr;
+    };
+    if (rc != SQLITE_OK) return fail("cannot be opened");
+    sqlite3_busy_timeout(db.get(), busyTimeoutMs);
+    if (!inMemory && sqlite3_exec(db.get(), "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr,
+                                  nullptr, nullptr) != SQLITE_OK) {
+        return fail("cannot be read");
+    }
+    if (sqlite3_exec(db.get(), kSchema, nullptr, nullptr, nullptr) != SQLITE_OK)
+        return fail("cannot be read");
+    auto impl = std::make_unique<LocalGameServices::Impl>();
+    if (!Prepare(db.get(), "INSERT OR IGNORE INTO achievements(id, unlocked_at) VALUES(?1, ?2)",
+                 impl->unlock) ||
+        !Prepare(db.get(),
+                 "INSERT INTO leaderboards(id, best, posted_at) VALUES(?1, ?2, ?3) "
+                 "ON CONFLICT(id) DO UPDATE SET best = excluded.best, posted_at = excluded.posted_at "
+                 "WHERE excluded.best > leaderboards.best",
+                 impl->post)) {
+        return fail("cannot be used");
+    }
+    impl->db = std::move(db);
+    impl->opened = location;
+    return impl;
+}
+
+}  // namespace
+
+std::unique_ptr<LocalGameServices> LocalGameServices::OpenInDataDir(const std::filesystem::path& dataDir,
+                                                                    ServiceCatalog catalog, bool offline) {
+    std::error_code ignored;
+    std::filesystem::create_directories(dataDir, ignored);
+    return Open(dataDir / fileName, std::move(catalog), offline);
+}
+
+std::unique_ptr<LocalGameServices> LocalGameServices::Open(const std::filesystem::path& file,
+                                                           ServiceCatalog catalog, bool offline) {
+    return std::unique_ptr<LocalGameServices>(
+        new LocalGameServices(OpenDb(file.string(), false), std::move(catalog), offline));
+}
+
+std::unique_ptr<LocalGameServices> LocalGameServices::OpenInMemory(ServiceCatalog catalog, bool offline) {
+    return std::unique_ptr<LocalGameServices>(
+        new LocalGameServices(OpenDb(":memory:", true), std::move(catalog), offline));
+}
+
+LocalGameServices::LocalGameServices(std::unique_ptr<Impl> impl, ServiceCatalog catalog, bool offline)
+    : impl_(std::move(impl)), catalog_(std::move(catalog)), offline_(offline) {
+    best_.resize(catalog_.leaderboards.size());
+    hasBest_.assign(catalog_.leaderboards.size(), false);
+    for (size_t i = 0; i < best_.size(); ++i) best_[i].leaderboard = catalog_.leaderboards[i];
+    unlocked_.reserve(catalog_.achievements.size());
+    pending_.reserve(16);
+    delivering_.reserve(16);
+    if (!impl_) return;
+
+    // What earlier runs reached. Rows for identifiers the catalog no longer has stay in the file.
+    sqlite3* db = impl_->db.get();
+    Statement read;
+    if (Prepare(db, "SELECT id FROM achievements ORDER BY unlocked_at, rowid", read)) {
+        while (sqlite3_step(read.get()) == SQLITE_ROW) {
+            const std::string_view id = ColumnText(read.get(), 0);
+            const bool known = std::find(catalog_.achievements.begin(), catalog_.achievements.end(), id) !=
+                               catalog_.achievements.end();
+            if (known) unlocked_.emplace_back(id);
+        }
+    }
+    if (Prepare(db, "SELECT id, best FROM leaderboards", read)) {
+        while (sqlite3_step(read.get()) == SQLITE_ROW) {
+            const std::string_view id = ColumnText(read.get(), 0);
+            for (size_t i = 0; i < best_.size(); ++i) {
+                if (best_[i].leaderboard == id) {
+                    best_[i].score = sqlite3_column_int64(read.get(), 1);
+                    hasBest_[i] = true;
+                }
+            }
+        }
+    }
+}
+
+LocalGameServices::~LocalGameServices() = default;
+
+bool LocalGameServices::available() const {
+    return impl_ != nullptr;
+}
+
+int64_t LocalGameServices::Now() const {
+    return clock_ != nullptr ? static_cast<int64_t>(std::trunc(clock_->NowUtc())) : 0;
+}
+
+void LocalGameServices::Activate(const GameServicesConfig&) {
+    // The local service keeps no saved games of its own yet; the configuration only makes it active.
+    active_ = true;
+}
+
+void LocalGameServices::Authenticate(Completion done) {
+    if (state_ == SignInState::SignedIn) {
+        Answer(done, true);
+        return;
+    }
+    state_ = SignInState::SigningIn;
+    signInPending_ = true;
+    signInDone_ = std::move(done);
+}
+
+void LocalGameServices::Answer(Completion& done, bool success) {
+    if (done) pending_.emplace_back(std::move(done), success);
+}
+
+void LocalGameServices::ReportProgress(std::string_view achievementId, double percent, Completion done) {
+    if (!active_ || state_ != SignInState::SignedIn || impl_ == nullptr) {
+        Answer(done, false);
+        return;
+    }
+    // Already reached: nothing to write, nothing to allocate.
+    for (const std::string& id : unlocked_) {
+        if (id == achievementId) {
+            Answer(done, true);
+            return;
+        }
+    }
+    const auto known = std::find(catalog_.achievements.begin(), catalog_.achievements.end(), achievementId);
+    if (known == catalog_.achievements.end()) {
+        engine::LogWarning("the game service has no achievement '" + std::string(achievementId) + "'");
+        Answer(done, false);
+        return;
+    }
+    if (!(percent >= 100.0)) {
+        // Only reached achievements are kept; a partial report is accepted and changes nothing.
+        Answer(done, true);
+        return;
+    }
+    bool written = false;
+    {
+        StatementUse use(impl_->unlock);
+        use.BindText(1, achievementId);
+        use.BindInt(2, Now());
+        written = use.Step() == SQLITE_DONE;
+    }
+    ++writes_;
+    if (!written && !writeFailureLogged_) {
+        writeFailureLogged_ = true;
+        engine::LogError(std::string("the game service could not store an achievement: ") +
+                         sqlite3_errmsg(impl_->db.get()));
+    }
+    // Kept as reached for this run either way, so that a failing disk is not asked again every frame.
+    unlocked_.push_back(*known);
+    Answer(done, written);
+}
+
+void LocalGameServices::ReportScore(int64_t score, std::string_view leaderboardId, Completion done) {
+    if (!active_ || state_ != SignInState::SignedIn || impl_ == nullptr) {
+        Answer(done, false);
+        return;
+    }
+    size_t index = best_.size();
+    for (size_t i = 0; i < best_.size(); ++i) {
+        if (best_[i].leaderboard == leaderboardId) index = i;
+    }
+    if (index == best_.size()) {
+        engine::LogWarning("the game service has no leaderboard '" + std::string(leaderboardId) + "'");
+        Answer(done, false);
+        return;
+    }
+    if (hasBest_[index] && score <= best_[index].score) {
+        Answer(done, true);
+        return;
+    }
+    bool written = false;
+    {
+        StatementUse use(impl_->post);
+        use.BindText(1, leaderboardId);
+        use.BindInt(2, score);
+        use.BindInt(3, Now());
+        written = use.Step() == SQLITE_DONE;
+    }
+    ++writes_;
+    if (!written && !writeFailureLogged_) {
+        writeFailureLogged_ = true;
+        engine::LogError(std::string("the game service could not store a score: ") +
+                         sqlite3_errmsg(impl_->db.get()));
+    }
+    best_[index].score = score;
+    hasBest_[index] = true;
+    Answer(done, written);
+}
+
+void LocalGameServices::DeliverCompletions() {
+    if (signInPending_) {
+        signInPending_ = false;
+        const bool success = !offline_ && active_ && impl_ != nullptr;
+        state_ = success ? SignInState::SignedIn : SignInState::Failed;
+        if (!success) engine::LogInfo("the game service is not signed in; medals and leaderboards are off");
+        Answer(signInDone_, success);
+        signInDone_ = nullptr;
+    }
+    if (pending_.empty()) return;
+    // A completion may report again; what it queues waits for the next tick.
+    std::swap(pending_, delivering_);
+    for (auto& [done, success] : delivering_) done(success);
+    delivering_.clear();
+}
+
+std::vector<std::string> LocalGameServices::UnlockedAchievements() const {
+    return unlocked_;
+}
+
+std::vector<LeaderboardBest> LocalGameServices::BestScores() const {
+    std::vector<LeaderboardBest> scores;
+    for (size_t i = 0; i < best_.size(); ++i) {
+        if (hasBest_[i]) scores.push_back(best_[i]);
+    }
+    return scores;
+}
+
+}  // namespace platform
