@@ -22,6 +22,8 @@
 #include "game/main/GameText.h"
 #include "game/main/Tags.h"
 #include "game/main/Weapon.h"
+#include "game/progress/MissionContent.h"
+#include "game/progress/ProgressScreens.h"
 #include "game/scene/CaptionCheck.h"
 #include "game/scene/GameComponents.h"
 #include "game/shop/ShopContent.h"
@@ -348,6 +350,17 @@ void BuildMainScene(Scene& scene, const std::string& contentDir) {
                                  "/ui/main.json: canvas/buttonsPanel/shopButton: (node): missing");
     }
     BuildShopScreen(scene, *canvas, *shopButton, *game, shopContent);
+
+    // The character's screens, the unlocks and the game service's screens.
+    ItemPictures pictures;
+    for (const ItemContent& item : shopContent.families[1]) pictures.stickman.push_back(item.picture);
+    for (const ItemContent& item : shopContent.families[0]) pictures.throwWeapon.push_back(item.picture);
+    for (const ItemContent& item : shopContent.families[2]) pictures.shield.push_back(item.picture);
+    for (const ItemContent& item : shopContent.families[3]) pictures.helmet.push_back(item.picture);
+    for (const ItemContent& item : shopContent.families[4]) pictures.weapon.push_back(item.picture);
+    CheckProgressPictures(contentDir);
+    GameObject* menuRow = engine::FindPath(scene, "canvas/buttonsPanel");
+    BuildProgressScreens(scene, *canvas, *menuRow, *game, LoadMissions(contentDir), pictures);
     loader.CheckTemplateFields();
     // A caption too long for its box in some language is reported, not fatal: the game stays playable.
     for (const std::string& problem : CaptionsThatDoNotFit(scene, LocalizationOf(scene))) {

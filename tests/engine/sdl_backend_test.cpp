@@ -14,6 +14,7 @@
 #include "engine/render/FrameBuilder.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Viewport.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Widgets.h"
 #include "platform/TestSupport.h"
 
@@ -107,6 +108,26 @@ class TinyScene : public ::testing::Test {
     DrawList frame;
     Text* text = nullptr;
 };
+
+TEST_F(TinyScene, AScrollViewClipsWhatHangsOutOfIt) {
+    // A 400 x 300 view at the centre and a red square half out of its bottom edge (at y = -150).
+    GameObject* canvas = scene.Find("canvas");
+    GameObject* view = scene.CreateObject("view", canvas);
+    view->AddComponent<RectSize>(400.0f, 300.0f);
+    view->AddComponent<ScrollView>();
+    GameObject* spill = scene.CreateObject("spill", view);
+    spill->transform.position = {0.0f, -150.0f, 0.0f};
+    spill->AddComponent<RectSize>(200.0f, 200.0f);
+    spill->AddComponent<Image>()->color = Color::Hex("#e5484d");
+    scene.Awaken(view);
+    const auto picture = LoadPicture(Shot("clipped.png"));
+    ASSERT_TRUE(picture.has_value());
+    // Canvas (x, y) is pixel (960 + x, 540 - y) at this size.
+    EXPECT_TRUE(Near(picture->At(960, 640), Argb("#e5484d"))) << "inside the view";
+    EXPECT_TRUE(Near(picture->At(960, 688), Argb("#e5484d"))) << "just inside its bottom edge";
+    EXPECT_TRUE(Near(picture->At(960, 694), Argb("#8ec5ff"))) << "just outside it";
+    EXPECT_TRUE(Near(picture->At(960, 740), Argb("#8ec5ff"))) << "well outside it";
+}
 
 TEST_F(TinyScene, AScreenshotShowsTheWorldThePanelAndTheText) {
     const std::string path = Shot("tiny.png");
@@ -276,6 +297,154 @@ TEST_F(TinyScene, ARedrawOfOnlyTheChangedPartsGivesThePictureAFullRedrawGives) {
     const Picture swapped = capture("swapped.png");
     // World (3, 1), where the discs overlap: the red one is on top now.
     EXPECT_TRUE(Near(swapped.At(320 + 108, 180 - 36), Argb("#e5484d"))) << std::hex << swapped.At(428, 144);
+}
+
+TEST_F(TinyScene, ItemsLeftOutOfPartialRedrawsKeepTheirTextures) {
+    auto backend = OpenWindow();
+    ASSERT_NE(backend, nullptr);
+    BuildDrawList(scene, frame);
+    backend->Present(frame);
+    ASSERT_EQ(backend->cacheStats().rasterisations, 1u);
+    // Far more frames than a texture may go unused, each redrawing only the label, far from the disc.
+    for (int i = 0; i < 700; ++i) {
+        text->SetText("Stickguard " + std::to_string(i % 2));
+        BuildDrawList(scene, frame);
+        backend->Present(frame);
+    }
+    EXPECT_GE(backend->partialFrames(), 690u);
+    backend->Invalidate();
+    BuildDrawList(scene, frame);
+    backend->Present(frame);
+    EXPECT_EQ(backend->cacheStats().rasterisations, 1u) << "the disc stayed on screen and in the cache";
+}
+
+TEST(RendererChoice, SoftwareRasterisersAreToldFromGpus) {
+    struct Case {
+        const char* renderer;
+        bool software;
+    };
+    const Case cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"softpipe", true},
+        {"Mesa X11 swrast", true},
+        {"Software Rasterizer", true},
+        {"", true},  // no GL at all
+        {"AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0-13-amd64)", false},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+        {"NVIDIA GeForce GTX 1060 6GB/PCIe/SSE2", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(IsSoftwareRasteriser(c.renderer), c.software) << c.renderer;
+}
+
+// The window opens on the renderer asked for; Auto with a probe command starts in software and moves
+// to the GPU only when the probe names one.
+TEST_F(TinyScene, TheRendererFollowsTheChoiceAndTheProbesAnswer) {
+    auto open = [&](RendererChoice choice, std::vector<std::string> probe = {}) {
+        SdlBackendOptions options;
+        options.windowWidth = 640;
+        options.windowHeight = 360;
+        options.contentDir = content.path.string();
+        options.audio = false;
+        options.renderer = choice;
+        options.glProbeCommand = std::move(probe);
+        std::string error;
+        auto backend = SdlBackend::Create(options, error);
+        EXPECT_NE(backend, nullptr) << error;
+        return backend;
+    };
+    auto settle = [&](SdlBackend& backend) {
+        // The probe's answer is read while events are pumped.
+        for (int i = 0; i < 250 && backend.rendererReason().find("while") != std::string::npos; ++i) {
+            backend.PumpEvents(scene);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    };
+    {
+        auto backend = open(RendererChoice::Software);
+        ASSERT_NE(backend, nullptr);
+        EXPECT_TRUE(backend->softwareRendering());
+        EXPECT_EQ(backend->rendererReason(), "software: asked for");
+    }
+    {
+        auto backend = open(RendererChoice::Gpu);
+        ASSERT_NE(backend, nullptr);
+        EXPECT_FALSE(backend->softwareRendering()) << backend->rendererReason();
+    }
+    {
+        auto backend =
+            open(RendererChoice::Auto, {"/bin/sh", "-c", "echo 'llvmpipe (LLVM 15.0.6, 256 bits)'"});
+        ASSERT_NE(backend, nullptr);
+        EXPECT_TRUE(backend->softwareRendering());
+        settle(*backend);
+        EXPECT_TRUE(backend->softwareRendering());
+        EXPECT_NE(backend->rendererReason().find("a software rasteriser"), std::string::npos)
+            << backend->rendererReason();
+    }
+    {
+        auto backend = open(RendererChoice::Auto, {"/bin/sh", "-c", "echo 'Test GPU 9000'"});
+        ASSERT_NE(backend, nullptr);
+        EXPECT_TRUE(backend->softwareRendering()) << "the window opens at once, in software";
+        BuildDrawList(scene, frame);
+        backend->Present(frame);
+        settle(*backend);
+        EXPECT_FALSE(backend->softwareRendering());
+        EXPECT_EQ(backend->rendererReason(), "gpu: the OpenGL driver is Test GPU 9000");
+        // The next frame is drawn afresh by the new renderer.
+        const uint64_t drawn = backend->presentedFrames();
+        BuildDrawList(scene, frame);
+        backend->Present(frame);
+        EXPECT_EQ(backend->presentedFrames(), drawn + 1);
+        const std::string path = (out.path / "gpu.png").string();
+        ASSERT_TRUE(backend->SaveScreenshot(path));
+        const auto picture = LoadPicture(path);
+        ASSERT_TRUE(picture.has_value());
+        EXPECT_TRUE(Near(picture->At(320 + 108, 180 - 36), Argb("#e5484d")))
+            << std::hex << picture->At(428, 144);
+    }
+    {
+        // A probe that answers nothing (no GL) leaves the software renderer in place.
+        auto backend = open(RendererChoice::Auto, {"/bin/false"});
+        ASSERT_NE(backend, nullptr);
+        settle(*backend);
+        EXPECT_TRUE(backend->softwareRendering());
+        EXPECT_EQ(backend->rendererReason(), "software: no OpenGL driver answers");
+    }
+}
+
+// Partial redraws on the GPU path (a screen texture) give the picture a full redraw gives, as they do
+// on the software path (the window surface).
+TEST_F(TinyScene, BothRenderersRedrawPartsExactly) {
+    for (RendererChoice choice : {RendererChoice::Software, RendererChoice::Gpu}) {
+        SdlBackendOptions options;
+        options.windowWidth = 640;
+        options.windowHeight = 360;
+        options.contentDir = content.path.string();
+        options.audio = false;
+        options.renderer = choice;
+        std::string error;
+        auto backend = SdlBackend::Create(options, error);
+        ASSERT_NE(backend, nullptr) << error;
+        scene.Find("dot")->transform.position.x = 3.0f;
+        BuildDrawList(scene, frame);
+        backend->Present(frame);
+        scene.Find("dot")->transform.position.x = 2.5f;
+        BuildDrawList(scene, frame);
+        backend->Present(frame);
+        EXPECT_EQ(backend->partialFrames(), 1u);
+        const std::string partly = (out.path / "partly.png").string();
+        const std::string fully = (out.path / "fully.png").string();
+        ASSERT_TRUE(backend->SaveScreenshot(partly));
+        backend->Invalidate();
+        backend->Present(frame);
+        ASSERT_TRUE(backend->SaveScreenshot(fully));
+        const auto a = LoadPicture(partly);
+        const auto b = LoadPicture(fully);
+        ASSERT_TRUE(a && b);
+        ASSERT_EQ(a->argb.size(), b->argb.size());
+        size_t differing = 0;
+        for (size_t i = 0; i < a->argb.size(); ++i) differing += Near(a->argb[i], b->argb[i], 2) ? 0 : 1;
+        EXPECT_EQ(differing, 0u) << (choice == RendererChoice::Gpu ? "gpu" : "software");
+    }
 }
 
 TEST(SdlAudio, TheMixerIsTheAudioOutputWhileTheBackendLives) {
