@@ -337,6 +337,9 @@ void BuildMainScene(Scene& scene, const std::string& contentDir) {
 
     // The interface: content/ui/*.json, one file per screen or panel, wired to the controllers by
     // the files' own `set` sections. Every template a field names must exist by now.
+    // The missions are checked before the screens are built from them, so a value out of range is
+    // reported by the file and field it comes from.
+    LoadMissions(contentDir);
     engine::ScreenLoader loader(scene, GameComponents(), contentDir);
     loader.AddFolder(contentDir + "/ui");
     loader.Build();
@@ -351,16 +354,14 @@ void BuildMainScene(Scene& scene, const std::string& contentDir) {
     }
     BuildShopScreen(scene, *canvas, *shopButton, *game, shopContent);
 
-    // The character's screens, the unlocks and the game service's screens.
+    // The statistics panel shows the shop's items.
     ItemPictures pictures;
     for (const ItemContent& item : shopContent.families[1]) pictures.stickman.push_back(item.picture);
     for (const ItemContent& item : shopContent.families[0]) pictures.throwWeapon.push_back(item.picture);
     for (const ItemContent& item : shopContent.families[2]) pictures.shield.push_back(item.picture);
     for (const ItemContent& item : shopContent.families[3]) pictures.helmet.push_back(item.picture);
     for (const ItemContent& item : shopContent.families[4]) pictures.weapon.push_back(item.picture);
-    CheckProgressPictures(contentDir);
-    GameObject* menuRow = engine::FindPath(scene, "canvas/buttonsPanel");
-    BuildProgressScreens(scene, *canvas, *menuRow, *game, LoadMissions(contentDir), pictures);
+    WireProgressScreens(scene, contentDir, pictures);
     loader.CheckTemplateFields();
     // A caption too long for its box in some language is reported, not fatal: the game stays playable.
     for (const std::string& problem : CaptionsThatDoNotFit(scene, LocalizationOf(scene))) {
