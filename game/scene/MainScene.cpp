@@ -325,7 +325,7 @@ void BuildMainScene(Scene& scene, const std::string& contentDir) {
     ground->tag = tags::ground;
     ground->transform.position = {0.0f, -4.8f, 0.0f};
     ground->AddComponent<engine::BoxCollider2D>(Vec2{120.0f, 1.2f});
-    auto* backdrop = ground->AddComponent<Backdrop>();
+    auto* backdrop = ground->AddComponent<WorldBackdrop>();
     backdrop->background = backgroundRenderer;
     backdrop->looks = content.looks;
     for (int i = -3; i <= 2; ++i) {

@@ -8,11 +8,11 @@
 
 namespace stickguard {
 
-void Backdrop::Start() {
+void WorldBackdrop::Start() {
     Update();
 }
 
-void Backdrop::Update() {
+void WorldBackdrop::Update() {
     const engine::SpriteRenderer* picture = background.Get();
     if (picture == nullptr || picture->sprite == shown_) return;
     shown_ = picture->sprite;
@@ -24,7 +24,7 @@ void Backdrop::Update() {
     }
 }
 
-void Backdrop::Apply(const BackdropLook& look) {
+void WorldBackdrop::Apply(const BackdropLook& look) {
     for (auto& tile : groundTiles) {
         if (auto* renderer = tile.Get(); renderer != nullptr && !look.ground.empty())
             renderer->sprite = look.ground;

@@ -23,7 +23,7 @@ struct BackdropLook {
 // Keeps the world of one background together: whenever the background picture changes (a series
 // starts on the next one), the ground tiles, the earth under them and the camera's background
 // colour follow it, so that the snow has snow under it and the city a street.
-class Backdrop final : public engine::Component {
+class WorldBackdrop final : public engine::Component {
   public:
     engine::Ref<engine::SpriteRenderer> background;
     std::vector<engine::Ref<engine::SpriteRenderer>> groundTiles;
