@@ -17,6 +17,7 @@
 #include "game/scene/GameSession.h"
 #include "game/state/PlayerStats.h"
 #include "game/state/RecordJson.h"
+#include "game/state/StoredKeys.h"
 #include "platform/gameservices/GameServices.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/serial/FloatText.h"
@@ -106,7 +107,13 @@ class Runner {
         if (command == "set") return Set(rest);
         if (command == "record")
             return NoArguments(rest, [&] { out_ << RecordToJson(*PlayerStats::Instance) << '\n'; });
-        if (command == "prefs") return NoArguments(rest, [&] { Prefs(); });
+        if (command == "prefs") {
+            if (rest == "keys") {
+                PrefsKeys();
+                return true;
+            }
+            return NoArguments(rest, [&] { Prefs(); });
+        }
         if (command == "fields") return Fields(rest);
         if (command == "services") return Services(rest);
         if (command == "text" || command == "texts") return Texts(rest, command == "texts");
@@ -212,6 +219,29 @@ class Runner {
         std::string error;
         if (!SetRecordField(*PlayerStats::Instance, field, rest, error)) return Error(error);
         return true;
+    }
+
+    // The key table: what the load reads and the save writes.
+    void PrefsKeys() {
+        for (const StoredKey& row : StoredKeys()) {
+            out_ << row.key << '\t' << StoredEncodingName(row.encoding) << '\t' << row.field << '\t';
+            if (row.encoding == StoredEncoding::NumberText || row.encoding == StoredEncoding::String) {
+                out_ << '"' << row.defaultText << '"';
+            } else if (row.encoding == StoredEncoding::IntArray) {
+                out_ << row.arraySize << "x" << row.defaultNumber;
+            } else if (row.encoding == StoredEncoding::Bool) {
+                out_ << (row.defaultNumber == 1.0 ? "true" : "false");
+            } else {
+                out_ << row.defaultNumber;
+            }
+            out_ << '\t' << row.loadStep << '\t';
+            if (row.saveStep > 0) {
+                out_ << row.saveStep;
+            } else {
+                out_ << '-';
+            }
+            out_ << '\n';
+        }
     }
 
     // set PATH Component.field JSON

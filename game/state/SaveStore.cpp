@@ -1,7 +1,11 @@
 #include "game/state/SaveStore.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/core/Log.h"
 #include "game/state/SaveLoad.h"
+#include "game/state/StoredKeys.h"
 #include "platform/prefs/PrefStore.h"
 
 namespace stickguard {
@@ -77,26 +81,38 @@ StoreResult SaveStore::SetString(std::string_view key, std::string_view value) {
 }
 
 bool SaveStore::Load(PlayerStatsInstance& record) {
-    try {
-        LoadPlayerStats(*store_, record, *culture_);
-        return true;
-    } catch (const platform::PrefStoreError& error) {
-        // The store is there but cannot be read: play on, and write nothing over the stored
-        // progress this run.
-        engine::LogError(
-            std::string("the saved game cannot be read, progress of this run will not be saved: ") +
-            error.what());
-        savingEnabled_ = false;
-        return false;
+    std::string cause;
+    for (int attempt = 1; attempt <= std::max(loadAttempts, 1); ++attempt) {
+        try {
+            LoadReport report;
+            LoadPlayerStats(*store_, record, *culture_, &report);
+            quarantine_.insert(report.unusableKeys.begin(), report.unusableKeys.end());
+            return true;
+        } catch (const platform::PrefStoreError& error) {
+            cause = error.what();
+            // Another program holds the store: each attempt has waited the store's busy timeout.
+            if (!error.busy()) break;
+        }
     }
+    // The store is there but cannot be read: play on from a first start's values, and write nothing
+    // over the stored progress this run.
+    ApplyStoredDefaults(record);
+    savingEnabled_ = false;
+    engine::LogError("The saved game cannot be read (" + cause +
+                     "); playing from the start, and this run saves nothing over it");
+    return false;
 }
 
 StoreResult SaveStore::Save(const PlayerStatsInstance& record, int32_t nowSeconds) {
     if (!savingEnabled_) return StoreResult::Refused("saving is off for this run");
+    const std::vector<std::string> keepAside(quarantine_.begin(), quarantine_.end());
     std::string cause;
-    if (SavePlayerStats(*store_, record, nowSeconds, *culture_, &cause)) return StoreResult::Done();
+    if (SavePlayerStats(*store_, record, nowSeconds, *culture_, &cause, keepAside)) {
+        quarantine_.clear();
+        return StoreResult::Done();
+    }
     saveFailed_ = true;
-    lastSaveError_ = cause;
+    if (lastSaveError_.empty()) lastSaveError_ = cause;
     return StoreResult::Refused(cause);
 }
 

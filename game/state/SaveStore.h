@@ -60,7 +60,8 @@ class SaveStore {
     void DisableSaving() { savingEnabled_ = false; }
     // True once any save of this run was refused by the store.
     bool saveFailed() const { return saveFailed_; }
-    const std::string& lastSaveError() const { return lastSaveError_; }
+    // The cause of the first refused save of this run.
+    const std::string& firstSaveError() const { return lastSaveError_; }
 
     // Attempts of a load while the store is busy, each waiting the store's busy timeout.
     int loadAttempts = 3;

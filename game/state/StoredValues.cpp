@@ -52,8 +52,7 @@ int64_t StoredValues::GetStoredLong(platform::PrefStore& store, std::string_view
     return static_cast<int64_t>((uint64_t{high} << 32) | uint64_t{low});
 }
 
-bool StoredValues::SetStoredIntArray(platform::PrefStore& store, std::string_view key,
-                                     std::span<const int32_t> values) {
+std::string StoredValues::EncodeIntArray(std::span<const int32_t> values) {
     std::vector<uint8_t> block(1 + 4 * values.size());
     block[0] = int32TypeCode;
     for (size_t i = 0; i < values.size(); ++i) {
@@ -61,8 +60,34 @@ bool StoredValues::SetStoredIntArray(platform::PrefStore& store, std::string_vie
         const auto bits = static_cast<uint32_t>(values[i]);
         for (size_t b = 0; b < 4; ++b) block[1 + 4 * i + b] = static_cast<uint8_t>(bits >> (8 * b));
     }
+    return platform::Base64Encode(block);
+}
+
+std::optional<std::vector<int32_t>> StoredValues::DecodeIntArray(std::string_view key,
+                                                                 std::string_view text) {
+    const std::optional<std::vector<uint8_t>> block = platform::Base64Decode(text);
+    // Text that is not Base64 at all is as damaged as a block of the wrong length.
+    if (!block || block->empty() || (block->size() - 1) % 4 != 0) {
+        engine::LogError(WithSuffix("Corrupt preference file for ", key));
+        return std::nullopt;
+    }
+    if ((*block)[0] != int32TypeCode) {
+        engine::LogError(std::string(key) + " is not a " + "Int32" + " array");
+        return std::nullopt;
+    }
+    std::vector<int32_t> values((block->size() - 1) / 4);
+    for (size_t i = 0; i < values.size(); ++i) {
+        uint32_t bits = 0;
+        for (size_t b = 0; b < 4; ++b) bits |= uint32_t{(*block)[1 + 4 * i + b]} << (8 * b);
+        values[i] = static_cast<int32_t>(bits);
+    }
+    return values;
+}
+
+bool StoredValues::SetStoredIntArray(platform::PrefStore& store, std::string_view key,
+                                     std::span<const int32_t> values) {
     try {
-        store.SetString(key, platform::Base64Encode(block));
+        store.SetString(key, EncodeIntArray(values));
         return true;
     } catch (const platform::PrefStoreError&) {
         return false;
@@ -72,24 +97,7 @@ bool StoredValues::SetStoredIntArray(platform::PrefStore& store, std::string_vie
 std::vector<int32_t> StoredValues::GetStoredIntArray(platform::PrefStore& store, std::string_view key,
                                                      int32_t defaultValue, size_t defaultSize) {
     if (!store.HasKey(key)) return std::vector<int32_t>(defaultSize, defaultValue);
-
-    const std::optional<std::vector<uint8_t>> block = platform::Base64Decode(store.GetString(key, ""));
-    // Text that is not Base64 at all is as damaged as a block of the wrong length.
-    if (!block || block->empty() || (block->size() - 1) % 4 != 0) {
-        engine::LogError(WithSuffix("Corrupt preference file for ", key));
-        return {};
-    }
-    if ((*block)[0] != int32TypeCode) {
-        engine::LogError(std::string(key) + " is not a " + "Int32" + " array");
-        return {};
-    }
-    std::vector<int32_t> values((block->size() - 1) / 4);
-    for (size_t i = 0; i < values.size(); ++i) {
-        uint32_t bits = 0;
-        for (size_t b = 0; b < 4; ++b) bits |= uint32_t{(*block)[1 + 4 * i + b]} << (8 * b);
-        values[i] = static_cast<int32_t>(bits);
-    }
-    return values;
+    return DecodeIntArray(key, store.GetString(key, "")).value_or(std::vector<int32_t>{});
 }
 
 }  // namespace stickguard

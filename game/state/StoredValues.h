@@ -2,7 +2,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -39,6 +41,11 @@ class StoredValues {
     // A missing key gives `defaultSize` copies of `defaultValue`. A stored entry gives its own elements,
     // whatever their count; one that is damaged (not Base64, a length that does not fit, a type byte that
     // is not Int32) logs one error line and gives an empty array.
+    // The stored text of an integer array, and the array a stored text holds: none for a damaged text,
+    // after the one error line the reading logs for it (named after `key`).
+    static std::string EncodeIntArray(std::span<const int32_t> values);
+    static std::optional<std::vector<int32_t>> DecodeIntArray(std::string_view key, std::string_view text);
+
     static std::vector<int32_t> GetStoredIntArray(platform::PrefStore& store, std::string_view key,
                                                   int32_t defaultValue, size_t defaultSize);
 };

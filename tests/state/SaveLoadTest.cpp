@@ -5,8 +5,10 @@
 #include <map>
 #include <set>
 
+#include "game/state/RecordFields.h"
 #include "game/state/SaveLoad.h"
 #include "game/state/SaveStore.h"
+#include "game/state/StoredKeys.h"
 #include "game/state/StoredValues.h"
 #include "platform/TestSupport.h"
 #include "platform/device/Culture.h"
@@ -344,7 +346,7 @@ TEST_F(SaveLoadTest, ShortArraysArePaddedToTheSizesTheGameIndexes) {
         stickguard::StoredValues::SetStoredIntArray(*store, "itemunlock", std::vector<int32_t>{5, 6});
         stickguard::StoredValues::SetStoredIntArray(*store, "trainingDone", {});
         stickguard::StoredValues::SetStoredIntArray(*store, "stikcmanUnlock",
-                                                    std::vector<int32_t>(9, 4));  // longer: kept
+                                                    std::vector<int32_t>(9, 4));  // longer: cut
     }
     store->SetString("shieldUnlock", "");  // damaged: reads as empty, then padded
 
@@ -357,12 +359,14 @@ TEST_F(SaveLoadTest, ShortArraysArePaddedToTheSizesTheGameIndexes) {
     EXPECT_EQ(r.throwItemUnlock, items);
     EXPECT_EQ(r.trainingDone, std::vector<int32_t>(4, 0));
     EXPECT_EQ(r.shieldUnlock, std::vector<int32_t>(8, 0));
-    EXPECT_EQ(r.stikcmanUnlock, std::vector<int32_t>(9, 4));
+    // Every array keeps the length the game indexes: a longer one is cut to it (its row is kept aside).
+    EXPECT_EQ(r.stikcmanUnlock, std::vector<int32_t>(7, 4));
     EXPECT_EQ(log.Count("Corrupt preference file for shieldUnlock"), 1u);
     EXPECT_EQ(log.Count("\"itemunlock\""), 1u);
     EXPECT_EQ(log.Count("\"trainingDone\""), 1u);
     EXPECT_EQ(log.Count("\"shieldUnlock\""), 1u);
-    EXPECT_EQ(log.lines.size(), 4u);
+    EXPECT_EQ(log.Count("\"stikcmanUnlock\""), 1u);
+    EXPECT_EQ(log.lines.size(), 5u);
     EXPECT_EQ(store->GetString("itemunlock", ""), "AQUAAAAGAAAA") << "the load changes nothing stored";
 }
 
@@ -399,6 +403,65 @@ TEST_F(SaveLoadTest, AStoreThatCannotBeReadLeavesTheRecordAlone) {
     PlayerStatsInstance r = testsupport::RecordOfGeneration(9);
     EXPECT_THROW(LoadPlayerStats(store, r, english), platform::PrefStoreError);
     testsupport::ExpectSameSavedFields(r, testsupport::RecordOfGeneration(9));
+}
+
+// The key table is the code's one list; the lists above are the tests' own, written from the rules.
+TEST_F(SaveLoadTest, TheKeyTableMatchesTheTestsOwnListOfKeys) {
+    std::vector<std::string> tableLoadOrder;
+    for (const stickguard::StoredKey& row : stickguard::StoredKeys()) tableLoadOrder.emplace_back(row.key);
+    EXPECT_EQ(tableLoadOrder, loadOrder);
+
+    std::vector<std::string> tableSaveOrder;
+    for (const stickguard::StoredKey* row : stickguard::SavedKeys()) tableSaveOrder.emplace_back(row->key);
+    std::vector<std::string> expectedSaveOrder;
+    for (const auto& [key, kind] : SavedKeys()) expectedSaveOrder.push_back(key);
+    EXPECT_EQ(tableSaveOrder, expectedSaveOrder);
+
+    // Each row's kind in the store, and its record field by the record's own field list.
+    auto storeKind = [](stickguard::StoredEncoding encoding) {
+        using E = stickguard::StoredEncoding;
+        switch (encoding) {
+            case E::Float:
+                return PrefKind::Float;
+            case E::String:
+            case E::IntArray:
+            case E::NumberText:
+                return PrefKind::String;
+            default:
+                return PrefKind::Int;
+        }
+    };
+    for (const auto& [key, kind] : SavedKeys()) {
+        const stickguard::StoredKey* row = stickguard::FindStoredKey(key);
+        ASSERT_NE(row, nullptr) << key;
+        EXPECT_EQ(storeKind(row->encoding), kind) << key;
+    }
+    PlayerStatsInstance record;
+    for (const stickguard::StoredKey& row : stickguard::StoredKeys()) {
+        const void* byTable =
+            std::visit([&](auto member) -> const void* { return &(record.*member); }, row.member);
+        const void* byName = nullptr;
+        stickguard::ForEachField(record, [&](const char* name, const auto& value) {
+            if (row.field == name) byName = &value;
+        });
+        EXPECT_EQ(byTable, byName) << row.key << " fills " << row.field;
+    }
+    EXPECT_EQ(stickguard::FindStoredKey("no such key"), nullptr);
+}
+
+TEST_F(SaveLoadTest, TheTableDefaultsAreWhatAFirstLoadGives) {
+    auto store = platform::SqlitePrefStore::OpenInMemory();
+    PlayerStatsInstance loaded = testsupport::RecordOfGeneration(5);
+    LoadPlayerStats(*store, loaded, english);
+    PlayerStatsInstance defaults = testsupport::RecordOfGeneration(5);
+    stickguard::ApplyStoredDefaults(defaults);
+    testsupport::ExpectSameSavedFields(defaults, loaded);
+    EXPECT_EQ(defaults.language, loaded.language);
+    EXPECT_EQ(defaults.savedCheatTime, loaded.savedCheatTime);
+    EXPECT_EQ(defaults.lastTime, loaded.lastTime);
+    EXPECT_EQ(defaults.weaponGivedClickGain, 1.0);
+    EXPECT_EQ(defaults.actualShield, -1);
+    EXPECT_EQ(defaults.guiActivated, testsupport::RecordOfGeneration(5).guiActivated) << "not stored: kept";
 }
 
 }  // namespace

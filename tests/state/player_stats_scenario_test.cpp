@@ -121,6 +121,9 @@ namespace {
 class UnreadableStore final : public platform::PrefStore {
   public:
     int writes = 0;
+    platform::PrefLookup Lookup(std::string_view, platform::PrefKind) const override {
+        throw platform::PrefStoreError("disk I/O error");
+    }
     bool HasKey(std::string_view) const override { throw platform::PrefStoreError("disk I/O error"); }
     int32_t GetInt(std::string_view, int32_t) const override {
         throw platform::PrefStoreError("disk I/O error");
@@ -136,6 +139,7 @@ class UnreadableStore final : public platform::PrefStore {
     void SetString(std::string_view, std::string_view) override { ++writes; }
     void DeleteKey(std::string_view) override { ++writes; }
     std::vector<platform::PrefEntry> Entries() const override { return {}; }
+    void Quarantine(const std::vector<std::string>&, int64_t) override { ++writes; }
 
   protected:
     void BeginOutermost() override {}
@@ -165,7 +169,8 @@ TEST(PlayerStatsUnreadableStore, PlaysOnWithoutWritingOverTheStoredProgress) {
         scene.SendApplicationPause(true);
         scene.SendApplicationQuit();
         EXPECT_EQ(store.writes, writesAtStart);
-        EXPECT_DOUBLE_EQ(PlayerStats::Instance->clickGain, 0.0);  // the record as created, nothing loaded
+        // Nothing loaded: the record starts from the key table's defaults, (1 + 1) x 1.
+        EXPECT_DOUBLE_EQ(PlayerStats::Instance->clickGain, 2.0);
         engine::SetLogSink(previousSink);
     }
 }
