@@ -9,7 +9,22 @@
 
 namespace engine {
 
-enum class Key : uint8_t { Escape, Space, Enter, F11, Backspace, Count };
+enum class Key : uint8_t {
+    Escape,
+    Space,
+    Enter,
+    F11,
+    Backspace,
+    Up,
+    Down,
+    Left,
+    Right,
+    PageUp,
+    PageDown,
+    Home,
+    End,
+    Count
+};
 
 enum class PointerPhase : uint8_t { Move, Down, Up };
 
@@ -40,6 +55,14 @@ class Input {
     void AddTypedText(std::string_view text) { typedText_.append(text.data(), text.size()); }
     const std::string& typedText() const { return typedText_; }
 
+    // Mouse wheel turns of this tick, in notches: y > 0 away from the player (scrolls up), x > 0 to
+    // the right. The interface scrolls the view under the pointer by them.
+    void AddWheel(Vec2 notches) {
+        wheel_.x += notches.x;
+        wheel_.y += notches.y;
+    }
+    Vec2 wheel() const { return wheel_; }
+
     void PushPointer(PointerEvent event) { pointerEvents_.push_back(event); }
     const std::vector<PointerEvent>& pointerEvents() const { return pointerEvents_; }
     Vec2 pointerPosition() const { return pointerPosition_; }
@@ -52,6 +75,7 @@ class Input {
         for (bool& down : keysDown_) down = false;
         pointerEvents_.clear();
         typedText_.clear();
+        wheel_ = {};
     }
 
   private:
@@ -59,6 +83,7 @@ class Input {
     bool keysHeld_[static_cast<int>(Key::Count)] = {};
     std::vector<PointerEvent> pointerEvents_;
     std::string typedText_;
+    Vec2 wheel_{};
     Vec2 pointerPosition_{};
     bool pointerInside_ = false;
 };

@@ -192,12 +192,19 @@ void Scene::DestroyPending() {
         if (ancestorQueued) continue;
         TearDown(*object);
     }
+    // Only the topmost queued objects are removed, each taking its subtree with it. They are picked
+    // before anything is freed: removing a parent frees a queued child, whose entry must not be read
+    // afterwards.
+    size_t tops = 0;
     for (GameObject* object : destroyQueue_) {
         bool ancestorQueued = false;
         for (GameObject* up = object->parent_; up != nullptr; up = up->parent_) {
             if (up->destroyPending_) ancestorQueued = true;
         }
-        if (ancestorQueued) continue;
+        if (!ancestorQueued) destroyQueue_[tops++] = object;
+    }
+    destroyQueue_.resize(tops);
+    for (GameObject* object : destroyQueue_) {
         auto& siblings = object->parent_ != nullptr ? object->parent_->children_ : roots_;
         auto it =
             std::find_if(siblings.begin(), siblings.end(), [&](auto& item) { return item.get() == object; });

@@ -14,6 +14,7 @@
 #include "engine/render/FrameBuilder.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Viewport.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Widgets.h"
 #include "platform/TestSupport.h"
 
@@ -107,6 +108,26 @@ class TinyScene : public ::testing::Test {
     DrawList frame;
     Text* text = nullptr;
 };
+
+TEST_F(TinyScene, AScrollViewClipsWhatHangsOutOfIt) {
+    // A 400 x 300 view at the centre and a red square half out of its bottom edge (at y = -150).
+    GameObject* canvas = scene.Find("canvas");
+    GameObject* view = scene.CreateObject("view", canvas);
+    view->AddComponent<RectSize>(400.0f, 300.0f);
+    view->AddComponent<ScrollView>();
+    GameObject* spill = scene.CreateObject("spill", view);
+    spill->transform.position = {0.0f, -150.0f, 0.0f};
+    spill->AddComponent<RectSize>(200.0f, 200.0f);
+    spill->AddComponent<Image>()->color = Color::Hex("#e5484d");
+    scene.Awaken(view);
+    const auto picture = LoadPicture(Shot("clipped.png"));
+    ASSERT_TRUE(picture.has_value());
+    // Canvas (x, y) is pixel (960 + x, 540 - y) at this size.
+    EXPECT_TRUE(Near(picture->At(960, 640), Argb("#e5484d"))) << "inside the view";
+    EXPECT_TRUE(Near(picture->At(960, 688), Argb("#e5484d"))) << "just inside its bottom edge";
+    EXPECT_TRUE(Near(picture->At(960, 694), Argb("#8ec5ff"))) << "just outside it";
+    EXPECT_TRUE(Near(picture->At(960, 740), Argb("#8ec5ff"))) << "well outside it";
+}
 
 TEST_F(TinyScene, AScreenshotShowsTheWorldThePanelAndTheText) {
     const std::string path = Shot("tiny.png");

@@ -76,7 +76,7 @@ TEST_F(ShopTest, TheShopOpensFromTheMenuRowCountsAsModalAndCloses) {
 TEST_F(ShopTest, BuyingMakesAnItemOwnedWithoutAnyBonusAndTheGateOpensWithTheFirstMaximum) {
     OpenShop(0);
     const WeaponBuy& first = Item<WeaponBuy>("WeaponBuy0");
-    EXPECT_EQ(Label("WeaponBuy0"), "$10.00");
+    EXPECT_EQ(Label("WeaponBuy0"), game().FormatCashNumber(first.itemUnlockCost, false));
     EXPECT_FALSE(Usable("WeaponBuy0"));  // no money yet
     record().playerCash = first.itemUnlockCost;
     session->Tick();

@@ -42,6 +42,10 @@ class GameFixture : public ::testing::Test {
 
     TempDir dir;
     std::unique_ptr<GameSession> session;
+    // A first start greets the player with the welcome panel, which is modal (no series starts behind
+    // it). Tests play on as a player who has closed it, without a tick of their own; tests of the
+    // welcome panel itself keep it.
+    bool closeWelcome = true;
 
     void SetUp() override { Boot(kStartClock); }
     void TearDown() override { session.reset(); }
@@ -54,6 +58,13 @@ class GameFixture : public ::testing::Test {
         session = std::make_unique<GameSession>(options);
         std::string error;
         ASSERT_TRUE(session->Start(error)) << error;
+        if (closeWelcome) CloseWelcomePanel();
+    }
+    void CloseWelcomePanel() {
+        engine::GameObject* panel = session->scene().Find("welcomePanel");
+        engine::GameObject* close = panel != nullptr ? panel->FindChild("closeButton") : nullptr;
+        auto* button = close != nullptr ? close->GetComponent<engine::Button>() : nullptr;
+        if (panel != nullptr && panel->activeInHierarchy() && button != nullptr) button->Click();
     }
     // Quits the way a player does (the game saves) and starts again on the same data.
     void Restart() {

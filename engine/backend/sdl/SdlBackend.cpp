@@ -370,6 +370,31 @@ struct SdlBackend::Impl {
             case SDLK_BACKSPACE:
                 mapped = engine::Key::Backspace;
                 break;
+            // Scrolling keys for the interface's scroll views.
+            case SDLK_UP:
+                mapped = engine::Key::Up;
+                break;
+            case SDLK_DOWN:
+                mapped = engine::Key::Down;
+                break;
+            case SDLK_LEFT:
+                mapped = engine::Key::Left;
+                break;
+            case SDLK_RIGHT:
+                mapped = engine::Key::Right;
+                break;
+            case SDLK_PAGEUP:
+                mapped = engine::Key::PageUp;
+                break;
+            case SDLK_PAGEDOWN:
+                mapped = engine::Key::PageDown;
+                break;
+            case SDLK_HOME:
+                mapped = engine::Key::Home;
+                break;
+            case SDLK_END:
+                mapped = engine::Key::End;
+                break;
             default:
                 return;
         }
@@ -379,7 +404,9 @@ struct SdlBackend::Impl {
             return;
         }
         // Held keys repeat only for deleting text; a held Space is one shield, not sixty.
-        if (key.repeat != 0 && mapped != engine::Key::Backspace) return;
+        if (key.repeat != 0 && mapped != engine::Key::Backspace && mapped != engine::Key::Up &&
+            mapped != engine::Key::Down && mapped != engine::Key::PageUp && mapped != engine::Key::PageDown)
+            return;
         input.PressKey(mapped);
         if (mapped == engine::Key::F11) SetFullscreenFlag(!IsFullscreen());
     }
@@ -606,6 +633,12 @@ void SdlBackend::PumpEvents(Scene& scene) {
                 input.SetPointerPosition(at);
                 input.PushPointer(
                     {event.type == SDL_MOUSEBUTTONDOWN ? PointerPhase::Down : PointerPhase::Up, at, 0});
+                break;
+            }
+            case SDL_MOUSEWHEEL: {
+                // SDL reports flipped wheels (natural scrolling) with the direction flag set.
+                const float sign = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+                input.AddWheel({sign * event.wheel.preciseX, sign * event.wheel.preciseY});
                 break;
             }
             case SDL_FINGERDOWN:

@@ -137,6 +137,8 @@ class Painter {
     Viewport ComputeViewport() const;
     SDL_FRect CanvasRect(Vec2 center, Vec2 size) const;
     SDL_FRect WorldRect(Vec2 center, Vec2 size) const;
+    // The output pixels a clipped item may draw in.
+    SDL_Rect ClipRect(const DrawItem& item) const;
     bool PlaceSprite(const DrawItem& item, SpriteSource*& source, SDL_FRect& box);
     bool PlaceRect(const DrawItem& item, RectPlacement& place) const;
     bool PlaceText(const DrawItem& item, TextPlacement& place);
