@@ -3,6 +3,7 @@
 #include "engine/core/Registry.h"
 #include "engine/ui/UiComponents.h"
 #include "game/main/MainComponents.h"
+#include "game/shop/ShopComponents.h"
 #include "game/ui/UiComponents.h"
 
 namespace stickguard {
@@ -13,6 +14,7 @@ std::unique_ptr<engine::ComponentRegistry> BuildRegistry() {
     engine::RegisterUiComponents(*registry);
     RegisterGameUiComponents(*registry);
     RegisterMainComponents(*registry);
+    RegisterShopComponents(*registry);
     return registry;
 }
 
