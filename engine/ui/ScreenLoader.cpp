@@ -289,12 +289,12 @@ struct ScreenLoader::Impl {
     // The nodes a list of children stands for: a `repeat` entry becomes one node per entry of its
     // content list.
     std::vector<Json> ExpandChildren(const Source& source, const std::string& parentPath,
-                                     const Json& children, const std::string& field) {
+                                     const Json& children, const std::string& field, size_t firstIndex = 0) {
         std::vector<Json> out;
         if (!children.is_array()) Fail(source.label, parentPath, field, "needs a list of nodes");
         for (size_t i = 0; i < children.size(); ++i) {
             const Json& child = children[i];
-            const std::string label = field + "[" + std::to_string(i) + "]";
+            const std::string label = field + "[" + std::to_string(firstIndex + i) + "]";
             if (!child.is_object()) Fail(source.label, parentPath, label, "needs a node (a JSON object)");
             const auto repeat = child.find("repeat");
             if (repeat == child.end()) {
@@ -531,8 +531,8 @@ struct ScreenLoader::Impl {
             if (node.is_object()) node.erase("parent");
             const std::string parentPath = parent != nullptr ? ObjectPath(*parent) : std::string();
             const Json list = Json::array({node});
-            for (const Json& built : ExpandChildren(source, parentPath.empty() ? "(file)" : parentPath, list,
-                                                    "nodes[" + std::to_string(i) + "]")) {
+            for (const Json& built :
+                 ExpandChildren(source, parentPath.empty() ? "(file)" : parentPath, list, "nodes", i)) {
                 BuildNode(source, built, parent, parentPath);
             }
         }

@@ -12,6 +12,7 @@
 #include "game/main/CashFormat.h"
 #include "game/main/GameText.h"
 #include "game/services/GameServicesHost.h"
+#include "game/state/OtherUpgrades.h"
 #include "game/state/PlayerStats.h"
 #include "game/state/SaveStore.h"
 
@@ -130,7 +131,8 @@ void Game::SpawnWeapon() {
     if (const engine::Prefab* weapon = PickTemplate(throwItem, record.actualThrowItem, "actualThrowItem")) {
         scene().Instantiate(*weapon, {10.7f, wallPlace - 3.4f, 0.0f});
     }
-    const float topSpeed = static_cast<float>(SlotValue(record.otherUpgradesUnlock, 1)) * -0.012f + 0.46f;
+    const float topSpeed =
+        static_cast<float>(OtherUpgradeLevel(record, OtherUpgrade::SpeedCap)) * -0.012f + 0.46f;
     if (throwSpeed < topSpeed) throwSpeed += 0.025f;
 
     ++spawnedWeapon;
@@ -149,7 +151,7 @@ void Game::SpawnShield() {
     engine::GameObject* raised = scene().Instantiate(shield, {at.x + 0.37f, at.y, 0.0f});
     if (raised == nullptr) return;
     defenseShield = raised;
-    const int32_t n = SlotValue(Record().otherUpgradesUnlock, 0);
+    const int32_t n = OtherUpgradeLevel(Record(), OtherUpgrade::ShieldSize);
     if (n != 0) {
         raised->transform.scale.x += 0.01f * static_cast<float>(n);
         raised->transform.scale.y += 0.01f * static_cast<float>(n);
@@ -251,7 +253,7 @@ void Game::Update() {
     }
     if (auto* entry = dailyReward.Get()) {
         const bool offered = record.dailyRewardDay != scene().clock().Today().day &&
-                             SlotValue(record.otherUpgradesUnlock, 5) >= 1;
+                             OtherUpgradeLevel(record, OtherUpgrade::DailyReward) >= 1;
         if (entry->activeSelf() != offered) entry->SetActive(offered);
     }
     if (scene().input().GetKeyDown(engine::Key::Escape)) {

@@ -9,6 +9,8 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/main/Game.h"
+#include "game/main/Tags.h"
+#include "game/state/OtherUpgrades.h"
 #include "game/state/PlayerStats.h"
 
 namespace stickguard {
@@ -93,15 +95,17 @@ void Weapon::OnCollisionEnter2D(const engine::Collision2D& collision) {
     PlayerStatsInstance& record = *PlayerStats::Instance;
     Game& game = *Game::Instance;
 
-    if (other.tag == "shield") {
+    if (other.tag == tags::shield) {
         hitStickman = true;
         const int draw = scene().random().Range(0, 9);
-        const double factor = draw == 5 && SlotValue(record.otherUpgradesUnlock, 7) >= 1 ? 2.0 : 1.0;
+        const double factor =
+            draw == 5 && OtherUpgradeLevel(record, OtherUpgrade::DoublePay) >= 1 ? 2.0 : 1.0;
         record.playerCash =
             record.playerCash + factor * (record.clickGain * static_cast<double>(game.weaponGainMultipler));
         if (record.playerLevel <= 99) {
             record.actualExperience = engine::SaturatingAdd(
-                engine::SaturatingAdd(record.actualExperience, SlotValue(record.otherUpgradesUnlock, 4)),
+                engine::SaturatingAdd(record.actualExperience,
+                                      OtherUpgradeLevel(record, OtherUpgrade::ExperiencePerBlock)),
                 int32_t{1});
             game.LevelUp();
         }
@@ -115,7 +119,7 @@ void Weapon::OnCollisionEnter2D(const engine::Collision2D& collision) {
         Spawn(shieldParticle, shieldAt);
         Spawn(shieldParticle2, shieldAt);
         game.SpawnWeapon();
-    } else if (other.tag == "stickman" && game.defenseShield == nullptr) {
+    } else if (other.tag == tags::stickman && game.defenseShield == nullptr) {
         hitStickman = true;
         scene().Destroy(&gameObject());
         scene().Destroy(&other);
@@ -128,7 +132,7 @@ void Weapon::OnCollisionEnter2D(const engine::Collision2D& collision) {
 }
 
 void Stickman::OnCollisionEnter2D(const engine::Collision2D& collision) {
-    if (collision.gameObject->tag != "ground") return;
+    if (collision.gameObject->tag != tags::ground) return;
     PlayerStatsInstance& record = *PlayerStats::Instance;
     Game& game = *Game::Instance;
     engine::PlayClipAtPoint(scene(), groundLand, gameObject().transform.position, record.sfxVolume);

@@ -3,6 +3,8 @@
 #include "engine/core/Registry.h"
 #include "engine/ui/UiComponents.h"
 #include "game/main/MainComponents.h"
+#include "game/progress/ProgressComponents.h"
+#include "game/services/ServicesComponents.h"
 #include "game/shop/ShopComponents.h"
 #include "game/ui/UiComponents.h"
 
@@ -14,6 +16,8 @@ std::unique_ptr<engine::ComponentRegistry> BuildRegistry() {
     engine::RegisterUiComponents(*registry);
     RegisterGameUiComponents(*registry);
     RegisterMainComponents(*registry);
+    RegisterProgressComponents(*registry);
+    RegisterServicesComponents(*registry);
     RegisterShopComponents(*registry);
     return registry;
 }

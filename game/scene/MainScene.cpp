@@ -10,6 +10,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/ObjectPath.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Physics.h"
@@ -18,9 +19,12 @@
 #include "engine/ui/UiSystem.h"
 #include "game/main/Effects.h"
 #include "game/main/Game.h"
+#include "game/main/GameText.h"
+#include "game/main/Tags.h"
 #include "game/main/Weapon.h"
 #include "game/progress/MissionContent.h"
 #include "game/progress/ProgressScreens.h"
+#include "game/scene/CaptionCheck.h"
 #include "game/scene/GameComponents.h"
 #include "game/shop/ShopContent.h"
 #include "game/shop/ShopScreen.h"
@@ -123,7 +127,7 @@ class ColliderVisual final : public engine::Component {
 void RegisterStickman(Scene& scene, const std::string& name, const std::string& sprite, float gravityScale) {
     scene.RegisterTemplate(name, [sprite, gravityScale](Scene& s) {
         GameObject* root = s.CreateObject("stickman");
-        root->tag = "stickman";
+        root->tag = tags::stickman;
         auto* body = root->AddComponent<engine::Rigidbody2D>();
         body->gravityScale = gravityScale;
         root->AddComponent<engine::BoxCollider2D>(Vec2{0.6f, 1.6f});
@@ -183,7 +187,7 @@ void RegisterWeapon(Scene& scene, const std::string& name, const std::string& sp
 void RegisterShield(Scene& scene, const std::string& sprite, float raiseSeconds) {
     scene.RegisterTemplate("shield", [sprite, raiseSeconds](Scene& s) {
         GameObject* root = s.CreateObject("shield");
-        root->tag = "shield";
+        root->tag = tags::shield;
         // The shield stands 0.37 in front of the stickman; its box reaches back over his centre and up
         // over his head, so that a weapon from behind or from the sky meets it too.
         root->AddComponent<engine::BoxCollider2D>(Vec2{1.25f, 1.75f}, Vec2{-0.1f, 0.2f}, true);
@@ -287,7 +291,7 @@ void BuildMainScene(Scene& scene, const std::string& contentDir) {
     // The ground's top is the walking surface at y -4.2; it reaches far to the left because the camera
     // follows a weapon that jumped behind the stickman.
     GameObject* ground = scene.CreateObject("ground");
-    ground->tag = "ground";
+    ground->tag = tags::ground;
     ground->transform.position = {0.0f, -4.8f, 0.0f};
     ground->AddComponent<engine::BoxCollider2D>(Vec2{120.0f, 1.2f});
     for (int i = -3; i <= 2; ++i) {
@@ -298,7 +302,7 @@ void BuildMainScene(Scene& scene, const std::string& contentDir) {
 
     // The wall: a raised block under the stickman, switched on in some series.
     GameObject* wallObject = scene.CreateObject("wall");
-    wallObject->tag = "ground";
+    wallObject->tag = tags::ground;
     wallObject->transform.position = {-8.3f, -2.2f, 0.0f};
     auto* wallCollider = wallObject->AddComponent<engine::BoxCollider2D>(Vec2{1.8f, 4.0f});
     wallCollider->SetEnabled(false);
@@ -333,31 +337,26 @@ void BuildMainScene(Scene& scene, const std::string& contentDir) {
 
     // The interface: content/ui/*.json, one file per screen or panel, wired to the controllers by
     // the files' own `set` sections. Every template a field names must exist by now.
+    // The missions are checked before the screens are built from them, so a value out of range is
+    // reported by the file and field it comes from.
+    LoadMissions(contentDir);
     engine::ScreenLoader loader(scene, GameComponents(), contentDir);
     loader.AddFolder(contentDir + "/ui");
     loader.Build();
 
-    // The shop, built in code until its panels move to content/ui: its entry in the menu row comes
-    // from main.json.
-    GameObject* canvas = engine::FindPath(scene, "canvas");
-    GameObject* shopButton = engine::FindPath(scene, "canvas/buttonsPanel/shopButton");
-    if (canvas == nullptr || shopButton == nullptr) {
-        throw std::runtime_error(contentDir +
-                                 "/ui/main.json: canvas/buttonsPanel/shopButton: (node): missing");
-    }
-    BuildShopScreen(scene, *canvas, *shopButton, *game, shopContent);
-
-    // The character's screens, the unlocks and the game service's screens.
+    // The statistics panel shows the shop's items.
     ItemPictures pictures;
     for (const ItemContent& item : shopContent.families[1]) pictures.stickman.push_back(item.picture);
     for (const ItemContent& item : shopContent.families[0]) pictures.throwWeapon.push_back(item.picture);
     for (const ItemContent& item : shopContent.families[2]) pictures.shield.push_back(item.picture);
     for (const ItemContent& item : shopContent.families[3]) pictures.helmet.push_back(item.picture);
     for (const ItemContent& item : shopContent.families[4]) pictures.weapon.push_back(item.picture);
-    CheckProgressPictures(contentDir);
-    GameObject* menuRow = engine::FindPath(scene, "canvas/buttonsPanel");
-    BuildProgressScreens(scene, *canvas, *menuRow, *game, LoadMissions(contentDir), pictures);
+    WireProgressScreens(scene, contentDir, pictures);
     loader.CheckTemplateFields();
+    // A caption too long for its box in some language is reported, not fatal: the game stays playable.
+    for (const std::string& problem : CaptionsThatDoNotFit(scene, LocalizationOf(scene))) {
+        engine::LogWarning("caption does not fit: " + problem);
+    }
 }
 
 }  // namespace stickguard

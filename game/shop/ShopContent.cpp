@@ -116,7 +116,8 @@ class Reader {
         LocalizedNames names;
         for (size_t i = 0; i < known.size(); ++i) {
             if (!value[i].is_string() || value[i].get<std::string>().empty()) {
-                Fail(at + "." + key + "[" + std::to_string(i) + "]", std::string(known[i]) + " text missing or empty");
+                Fail(at + "." + key + "[" + std::to_string(i) + "]",
+                     std::string(known[i]) + " text missing or empty");
             }
             names.texts[i] = value[i].get<std::string>();
         }

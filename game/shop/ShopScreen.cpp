@@ -12,41 +12,57 @@
 
 namespace stickguard {
 
+const std::string& ContentText::TextIn(std::string_view language) const {
+    static const std::string none;
+    if (texts.empty()) return none;
+    const auto& known = platform::Localization::knownLanguages;
+    for (size_t i = 0; i < known.size() && i < texts.size(); ++i) {
+        if (known[i] == language) return texts[i];
+    }
+    return texts[0];
+}
+
 void ContentText::Update() {
     const platform::Localization& localization = LocalizationOf(scene());
     if (revision_ == localization.Revision()) return;
     revision_ = localization.Revision();
-    auto* label = gameObject().GetComponent<engine::Text>();
-    if (label == nullptr || texts.empty()) return;
-    const auto& known = platform::Localization::knownLanguages;
-    size_t language = 0;
-    for (size_t i = 0; i < known.size(); ++i) {
-        if (known[i] == localization.CurrentLanguage()) language = i;
-    }
-    label->SetText(texts[language < texts.size() ? language : 0]);
+    if (auto* label = gameObject().GetComponent<engine::Text>())
+        label->SetText(TextIn(localization.CurrentLanguage()));
 }
 
 namespace {
 
 const std::vector<int32_t>& FamilyLevels(const PlayerStatsInstance& r, int family) {
     switch (family) {
-        case 0: return r.throwItemUnlock;
-        case 1: return r.stikcmanUnlock;
-        case 2: return r.shieldUnlock;
-        case 3: return r.charHelmetUnlock;
-        case 4: return r.charWeaponUnlock;
-        default: return r.otherUpgradesUnlock;
+        case 0:
+            return r.throwItemUnlock;
+        case 1:
+            return r.stikcmanUnlock;
+        case 2:
+            return r.shieldUnlock;
+        case 3:
+            return r.charHelmetUnlock;
+        case 4:
+            return r.charWeaponUnlock;
+        default:
+            return r.otherUpgradesUnlock;
     }
 }
 
 int32_t FamilyActive(const PlayerStatsInstance& r, int family) {
     switch (family) {
-        case 0: return r.actualThrowItem;
-        case 1: return r.actualStickmen;
-        case 2: return r.actualShield;
-        case 3: return r.actualHelmet;
-        case 4: return r.actualCharWeapon;
-        default: return -1;
+        case 0:
+            return r.actualThrowItem;
+        case 1:
+            return r.actualStickmen;
+        case 2:
+            return r.actualShield;
+        case 3:
+            return r.actualHelmet;
+        case 4:
+            return r.actualCharWeapon;
+        default:
+            return -1;
     }
 }
 
@@ -66,12 +82,24 @@ void OnShownItem(int32_t family, engine::GameObject* root, Act act) {
     const ItemBuyHandle* h = ItemBuyHandle::Instnace;
     if (h == nullptr) return;
     switch (family) {
-        case 0: if (auto* i = ItemUnder<WeaponBuy>(root, h->itemIndex)) act(*i); break;
-        case 1: if (auto* i = ItemUnder<StickmanBuy>(root, h->itemIndex)) act(*i); break;
-        case 2: if (auto* i = ItemUnder<ShieldBuy>(root, h->itemIndex)) act(*i); break;
-        case 3: if (auto* i = ItemUnder<HelmetBuy>(root, h->itemIndex)) act(*i); break;
-        case 4: if (auto* i = ItemUnder<CharWeaponBuy>(root, h->itemIndex)) act(*i); break;
-        default: if (auto* i = ItemUnder<OtherShop>(root, h->itemIndex)) act(*i); break;
+        case 0:
+            if (auto* i = ItemUnder<WeaponBuy>(root, h->itemIndex)) act(*i);
+            break;
+        case 1:
+            if (auto* i = ItemUnder<StickmanBuy>(root, h->itemIndex)) act(*i);
+            break;
+        case 2:
+            if (auto* i = ItemUnder<ShieldBuy>(root, h->itemIndex)) act(*i);
+            break;
+        case 3:
+            if (auto* i = ItemUnder<HelmetBuy>(root, h->itemIndex)) act(*i);
+            break;
+        case 4:
+            if (auto* i = ItemUnder<CharWeaponBuy>(root, h->itemIndex)) act(*i);
+            break;
+        default:
+            if (auto* i = ItemUnder<OtherShop>(root, h->itemIndex)) act(*i);
+            break;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -19,6 +20,9 @@ namespace stickguard {
 class ContentText final : public engine::Component {
   public:
     std::vector<std::string> texts;
+
+    // The text in a language (by code), the first one when the language has none.
+    const std::string& TextIn(std::string_view language) const;
     void Update() override;
 
   private:

@@ -10,6 +10,7 @@
 #include "game/main/GameText.h"
 #include "game/services/GPGSIds.h"
 #include "game/services/GameServicesHost.h"
+#include "game/state/OtherUpgrades.h"
 #include "game/state/SaveStore.h"
 
 namespace stickguard {
@@ -31,8 +32,9 @@ void PlayerStats::Awake() {
     LoadPlayerStats();
     PlayerStatsInstance& record = *Instance;
     if (Game::Instance != nullptr) Game::Instance->SetMusic(record.musicVolume);
-    record.maxDay = engine::SaturatingAdd(record.maxDay, SlotValue(record.otherUpgradesUnlock, 2));
-    record.priceMultipler = static_cast<float>(SlotValue(record.otherUpgradesUnlock, 3)) * -0.02f + 1.0f;
+    record.maxDay = engine::SaturatingAdd(record.maxDay, OtherUpgradeLevel(record, OtherUpgrade::IdleDays));
+    record.priceMultipler =
+        static_cast<float>(OtherUpgradeLevel(record, OtherUpgrade::PriceFactor)) * -0.02f + 1.0f;
     record.experienceForNextLevel = ExperienceForLevel(record.playerLevel);
     SetBoosts();
     ChangeLanguage();

@@ -2,7 +2,7 @@
 
 #include "engine/core/Registry.h"
 #include "game/ui/ClickSound.h"
-#include "game/ui/ShowHide.h"
+#include "game/ui/PanelSwitch.h"
 #include "game/ui/TabHandle.h"
 
 namespace stickguard {
@@ -13,10 +13,11 @@ void RegisterGameUiComponents(engine::ComponentRegistry& registry) {
         .Field("panelShow", &TabHandle::panelShow)
         .Field("panels", &TabHandle::panels)
         .Method("ChangePanel", &TabHandle::ChangePanel);
-    registry.Add<ShowHide>("ShowHide")
-        .Field("target", &ShowHide::target)
-        .Method("Show", &ShowHide::Show)
-        .Method("Hide", &ShowHide::Hide);
+    registry.Add<PanelSwitch>("PanelSwitch")
+        .Field("target", &PanelSwitch::target)
+        .Method("Show", &PanelSwitch::Show)
+        .Method("Hide", &PanelSwitch::Hide);
+    registry.Add<Backdrop>("Backdrop").Field("backdrop", &Backdrop::backdrop);
 }
 
 }  // namespace stickguard
