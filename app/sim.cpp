@@ -11,6 +11,7 @@
 //   time away it pays here too);
 // - between two series, spends money through the shop screen: the purchase with the best gain per
 //   price first (below), until nothing it values is affordable;
+// - closes the panels the game opens by itself (taking the warrior's specialization when offered);
 // - starts a series as soon as the menu is back, and raises the shield once per weapon, in time with
 //   a chance that falls with the weapon's speed: p = 0.985 - 1.1 × (speed - 0.2), between 0.4 and 0.99,
 //   a little higher with a bigger shield (other upgrade 0).
@@ -202,9 +203,31 @@ class Player {
     }
     bool Press(const std::string& name) { return Press(Find(name)); }
 
+    // Closes a panel the game opened by itself (the welcome, the fight announcement), and takes the
+    // specialization it offers (the warrior's). Returns whether it found one.
+    bool CloseOfferedPanel() {
+        if (record().guiActivated == 0) return false;
+        for (const auto& root : scene().roots()) {
+            for (stickguard::GuiHandle* modal : root->GetComponentsInChildren<stickguard::GuiHandle>()) {
+                engine::GameObject& panel = modal->gameObject();
+                if (panel.name == "specializationPanel") {
+                    Press(panel.FindChild("warriorButton"));
+                    Tick();
+                    Press(panel.FindChild("choseButton"));
+                } else {
+                    Press(panel.FindChild("closeButton"));
+                }
+                Tick();
+                return true;
+            }
+        }
+        return false;
+    }
+
     // One step of the player: shop and start between series, the shield during one.
     void Step() {
         Game& game = *Game::Instance;
+        if (CloseOfferedPanel()) return;
         engine::GameObject* start = Find("startButton");
         if (start != nullptr && start->activeInHierarchy()) {
             Shop();
@@ -443,10 +466,10 @@ void WriteCsv(const std::filesystem::path& dir, const std::vector<Sample>& sampl
                << ',' << Number(s.clickGain) << ',' << s.level << ',' << s.purchases << '\n';
     }
     std::ofstream bought(dir / "purchases.csv");
-    bought << "play_seconds,day,family,item_index,new_level,price\n";
+    bought << "play_seconds,day,family,item_index,new_level,max_level,price\n";
     for (const Purchase& p : purchases) {
         bought << Number(p.playSeconds) << ',' << p.day << ',' << kFamilyNames[p.family] << ',' << p.itemIndex
-               << ',' << p.newLevel << ',' << Number(p.price) << '\n';
+               << ',' << p.newLevel << ',' << p.maxLevel << ',' << Number(p.price) << '\n';
     }
 }
 

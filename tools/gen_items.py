@@ -43,11 +43,11 @@ def r(x):
 BLOCKS_PER_SECOND = 1.2
 THROW = dict(click=1.0, idle=0.25, gain=2.6, payback0=45.0, payback=1.45, unlock=2.2, first_unlock=15.0)
 STICK = dict(click=0.8, idle=0.3, gain=6.0, payback0=70.0, payback=2.2, unlock=2.5, first_unlock=40.0)
-COMBAT = dict(unlock0=180.0, growth=9.0, upgrade_share=0.6)
+COMBAT = dict(unlock0=260.0, growth=9.0, upgrade_share=0.6)
 
 out = {"throwWeapons": [], "stickmen": [], "shields": [], "helmets": [], "charWeapons": []}
-wmax = [10, 12, 14, 15, 16, 18, 20, 20, 22, 24, 25, 25, 25, 30, 30, 30, 40]
-smax = [8, 12, 16, 20, 25, 30, 1]
+wmax = [12, 12, 14, 15, 16, 18, 20, 20, 22, 24, 25, 25, 25, 30, 30, 30, 40]
+smax = [10, 12, 16, 20, 25, 30, 1]
 
 
 def gain_family(key, curve, maxes, lst, sprite, picture):
