@@ -11,7 +11,11 @@
 //   time away it pays here too);
 // - between two series, spends money through the shop screen: the purchase with the best gain per
 //   price first (below), until nothing it values is affordable;
-// - closes the panels the game opens by itself (taking the warrior's specialization when offered);
+// - closes the welcome panel and the fight announcement, makes the two specialization picks when the
+//   chooser opens (paladin first, since fights are not played here; then the boost that raises the
+//   larger of idle and click income), and keeps a training mission running: whenever none runs it
+//   starts the open mission that gives the most experience per second until it can start the next
+//   one (a mission longer than what is left of the session waits for the next session too);
 // - starts a series as soon as the menu is back, and raises the shield once per weapon, in time with
 //   a chance that falls with the weapon's speed: p = 0.985 - 1.1 × (speed - 0.2), between 0.4 and 0.99,
 //   a little higher with a bigger shield (other upgrade 0).
@@ -39,6 +43,7 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/Widgets.h"
 #include "game/main/Game.h"
+#include "game/progress/Training.h"
 #include "game/scene/GameSession.h"
 #include "game/shop/ItemBuyHandle.h"
 #include "game/shop/ItemShops.h"
@@ -69,6 +74,7 @@ struct Sample {
     double clickGain = 0.0;
     int level = 0;
     int purchases = 0;
+    int trainings = 0;  // training runs completed
 };
 
 struct Purchase {
@@ -148,8 +154,10 @@ class Player {
             const double start = 1'800'000'000.0 + (day_ - 1) * 86400.0 + hour * 3600.0;
             clock = std::max(clock, start);
             if (!Boot(clock, error)) return false;
-            const double sessionEnd = play_ + options_.sessionMinutes * 60.0;
-            while (play_ < sessionEnd) Step();
+            sessionEnd_ = play_ + options_.sessionMinutes * 60.0;
+            awaySeconds_ = 86400.0 / options_.sessionsPerDay;
+            while (play_ < sessionEnd_) Step();
+            Chores();  // the last look before quitting: a long mission runs while away
             clock = session_->manualClock()->NowUtc();
             if (s == sessions - 1) TakeSample(true);
             session_->Quit();
@@ -191,8 +199,10 @@ class Player {
     void TakeSample(bool last) {
         if (!last) nextSample_ += kSampleSeconds;
         const PlayerStatsInstance& r = record();
+        int trainings = 0;
+        for (int32_t runs : r.trainingDone) trainings += runs;
         samples_.push_back({play_, day_, r.playerCash, r.idleGain, r.clickGain, r.playerLevel,
-                            static_cast<int>(purchases_.size())});
+                            static_cast<int>(purchases_.size()), trainings});
     }
 
     engine::GameObject* Find(const std::string& name) { return scene().Find(name); }
@@ -203,33 +213,12 @@ class Player {
     }
     bool Press(const std::string& name) { return Press(Find(name)); }
 
-    // Closes a panel the game opened by itself (the welcome, the fight announcement), and takes the
-    // specialization it offers (the warrior's). Returns whether it found one.
-    bool CloseOfferedPanel() {
-        if (record().guiActivated == 0) return false;
-        for (const auto& root : scene().roots()) {
-            for (stickguard::GuiHandle* modal : root->GetComponentsInChildren<stickguard::GuiHandle>()) {
-                engine::GameObject& panel = modal->gameObject();
-                if (panel.name == "specializationPanel") {
-                    Press(panel.FindChild("warriorButton"));
-                    Tick();
-                    Press(panel.FindChild("choseButton"));
-                } else {
-                    Press(panel.FindChild("closeButton"));
-                }
-                Tick();
-                return true;
-            }
-        }
-        return false;
-    }
-
     // One step of the player: shop and start between series, the shield during one.
     void Step() {
         Game& game = *Game::Instance;
-        if (CloseOfferedPanel()) return;
         engine::GameObject* start = Find("startButton");
         if (start != nullptr && start->activeInHierarchy()) {
+            Chores();
             Shop();
             Press("startButton");
             Tick();
@@ -249,6 +238,62 @@ class Player {
             }
         }
         Tick();
+    }
+
+    bool PressUnder(const std::string& parent, const std::string& name) {
+        engine::GameObject* root = Find(parent);
+        return root != nullptr && root->activeInHierarchy() && Press(root->FindChild(name));
+    }
+
+    // What the menu asks of the player besides the shop: the one-time panels, the specialization picks
+    // and the training missions.
+    void Chores() {
+        for (const char* panel : {"welcomePanel", "unlockFightInformation"}) {
+            if (PressUnder(panel, "closeButton")) Tick();
+        }
+        for (int guard = 0; guard < 2 && Find("specializationPanel")->activeInHierarchy(); ++guard) {
+            const PlayerStatsInstance& r = record();
+            const double idle = r.weaponGivedIdleGain + r.stickmanGivedIdleGain;
+            const double click = (r.weaponGivedClickGain + r.stickmanGivedClickGain) * kBlocksPerSecond;
+            const std::string pick = r.actualSpecializationChose == 1 ? "paladin"
+                                     : click > idle                   ? "mage"
+                                                                      : "warrior";
+            Press(pick + "Button");
+            Tick();
+            Press("choseButton");
+            Tick();
+            Tick();  // the second pick opens on the next idle frame when it is due too
+        }
+        Train();
+    }
+
+    void Train() {
+        if (record().trainingInProgress || !Press("trainingButton")) return;
+        Tick();
+        const double left = std::max(0.0, sessionEnd_ - play_);
+        const stickguard::Training* best = nullptr;
+        double bestRate = 0.0;
+        for (int id = 0; id < 4; ++id) {
+            engine::GameObject* object = Find("Training" + std::to_string(id));
+            auto* mission = object != nullptr ? object->GetComponent<stickguard::Training>() : nullptr;
+            auto* button = object != nullptr ? object->GetComponent<engine::Button>() : nullptr;
+            if (mission == nullptr || button == nullptr || !button->interactable) continue;
+            // Until the next start: the run itself when it ends within the session, else the time to
+            // the next session as well.
+            const double run = mission->trainingTimeInSeconds;
+            const double until = run <= left ? run : std::max(run, left + awaySeconds_);
+            const double rate = mission->givedEXP / until;
+            if (rate > bestRate) {
+                bestRate = rate;
+                best = mission;
+            }
+        }
+        if (best != nullptr && Press(&best->gameObject())) {
+            Tick();
+            if (Press("startTrainingButton")) ++trainingStarts_;
+            Tick();
+        }
+        if (PressUnder("trainingListPanel", "closeButton")) Tick();
     }
 
     engine::GameObject* FlyingWeapon() {
@@ -444,6 +489,9 @@ class Player {
     std::vector<Purchase> purchases_;
     engine::Ref<engine::GameObject> decided_;
     double play_ = 0.0;
+    double sessionEnd_ = 0.0;
+    double awaySeconds_ = 0.0;
+    int trainingStarts_ = 0;
     double nextSample_ = 0.0;
     int day_ = 1;
     uint64_t rng_ = 1;
@@ -460,10 +508,11 @@ std::string Number(double value) {
 void WriteCsv(const std::filesystem::path& dir, const std::vector<Sample>& samples,
               const std::vector<Purchase>& purchases) {
     std::ofstream series(dir / "series.csv");
-    series << "play_seconds,day,money,idle_gain,click_gain,level,purchases\n";
+    series << "play_seconds,day,money,idle_gain,click_gain,level,purchases,trainings\n";
     for (const Sample& s : samples) {
         series << Number(s.playSeconds) << ',' << s.day << ',' << Number(s.money) << ',' << Number(s.idleGain)
-               << ',' << Number(s.clickGain) << ',' << s.level << ',' << s.purchases << '\n';
+               << ',' << Number(s.clickGain) << ',' << s.level << ',' << s.purchases << ',' << s.trainings
+               << '\n';
     }
     std::ofstream bought(dir / "purchases.csv");
     bought << "play_seconds,day,family,item_index,new_level,max_level,price\n";
@@ -633,6 +682,11 @@ void Report(std::ostream& out, const std::vector<Sample>& samples, const std::ve
     if (firstMax) out << "first item at its maximum: after " << minutes(*firstMax) << " of play\n";
     if (firstTen) out << "first item at level 10: after " << minutes(*firstTen) << " of play\n";
     if (levelTen) out << "player level 10: after " << minutes(*levelTen) << " of play\n";
+    std::optional<double> firstTraining;
+    for (const Sample& s : samples) {
+        if (!firstTraining && s.trainings >= 1) firstTraining = s.playSeconds;
+    }
+    if (firstTraining) out << "first training run completed: by " << minutes(*firstTraining) << " of play\n";
     int lastDayCounts[6] = {0, 0, 0, 0, 0, 0};
     for (const Purchase& p : purchases) {
         if (p.day == days) ++lastDayCounts[p.family];
@@ -643,7 +697,8 @@ void Report(std::ostream& out, const std::vector<Sample>& samples, const std::ve
     if (!samples.empty()) {
         const Sample& s = samples.back();
         out << "at the end: money " << Number(s.money) << ", idle gain " << Number(s.idleGain)
-            << "/s, click gain " << Number(s.clickGain) << ", level " << s.level << '\n';
+            << "/s, click gain " << Number(s.clickGain) << ", level " << s.level << ", training runs "
+            << s.trainings << '\n';
     }
 }
 

@@ -70,6 +70,14 @@ class Input {
     bool pointerInside() const { return pointerInside_; }
     void SetPointerInside(bool inside) { pointerInside_ = inside; }
 
+    // Whether anything arrived during this tick: a key press, a pointer event or typed text.
+    bool HadEvents() const {
+        for (bool down : keysDown_) {
+            if (down) return true;
+        }
+        return !pointerEvents_.empty() || !typedText_.empty();
+    }
+
     // Called by the scene at the end of every tick.
     void EndTick() {
         for (bool& down : keysDown_) down = false;

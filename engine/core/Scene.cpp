@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <limits>
 
 #include "engine/core/Log.h"
 
@@ -362,7 +363,29 @@ void Scene::Tick() {
     RunRoutines();
     RunInvokes();
     DestroyPending();
+    if (input_.HadEvents()) lastInputRealtime_ = time_.realtime;
     input_.EndTick();
+}
+
+double Scene::SecondsUntilScheduled() const {
+    double soonest = std::numeric_limits<double>::infinity();
+    const double scale = static_cast<double>(time_.timeScale);
+    auto scaled = [&](double at) {
+        if (scale > 0.0) soonest = std::min(soonest, (at - time_.time) / scale);
+    };
+    for (const RoutineEntry& entry : routines_) {
+        if (entry.stopped) continue;
+        if (entry.realtime) {
+            soonest = std::min(soonest, entry.wakeAt - time_.realtime);
+        } else {
+            scaled(entry.wakeAt);
+        }
+    }
+    for (const InvokeEntry& entry : invokes_) {
+        if (!entry.cancelled) scaled(entry.next);
+    }
+    for (const TimedDestroy& entry : timedDestroys_) scaled(entry.at);
+    return std::max(0.0, soonest);
 }
 
 void Scene::SendApplicationPause(bool paused) {

@@ -91,6 +91,13 @@ class Scene {
     void Tick();
     Time& time() { return time_; }
     const Time& time() const { return time_; }
+    // Seconds of real time from now until the earliest routine, invocation or timed destruction is
+    // due (waits in scaled time count at the current time scale, and never while it is 0); infinity
+    // when nothing is scheduled. A host that lets a quiet scene rest wakes by then at the latest.
+    double SecondsUntilScheduled() const;
+    // The real time (Time::realtime) of the last tick that had input: a key, a pointer event or
+    // typed text; 0 before the first.
+    double lastInputRealtime() const { return lastInputRealtime_; }
 
     // --- services -------------------------------------------------------------------------------
     Input& input() { return input_; }
@@ -180,6 +187,7 @@ class Scene {
     Random* random_ = &defaultRandom_;
     Services services_;
     bool quitRequested_ = false;
+    double lastInputRealtime_ = 0.0;
 
     std::vector<RoutineEntry> routines_;
     std::vector<InvokeEntry> invokes_;

@@ -150,6 +150,8 @@ void Wind::Start() {
 void Wind::WindSpawn() {
     const float x = scene().random().Range(-8.5f, 8.5f);
     const float y = scene().random().Range(-4.5f, 4.5f);
+    if (scene().time().realtime - scene().lastInputRealtime() >= static_cast<double>(restAfterSeconds))
+        return;
     engine::GameObject* puff = scene().Instantiate(wind, {x, y, 0.0f});
     if (puff == nullptr) return;
     float lifetime = 0.0f;

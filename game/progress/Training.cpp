@@ -172,6 +172,12 @@ void Training::UpdateMissionProgress() {
     game->LevelUp();
 }
 
+void TrainingBoard::Awake() {
+    for (const engine::Ref<Training>& mission : missions) {
+        if (Training* training = mission.Get()) training->Prepare();
+    }
+}
+
 void TrainingBoard::Update() {
     if (PlayerStats::Instance != nullptr) {
         PlayerStatsInstance& r = *PlayerStats::Instance;

@@ -65,6 +65,8 @@ class Training final : public engine::Component {
 class TrainingBoard final : public engine::Component {
   public:
     std::vector<engine::Ref<Training>> missions;
+    // At scene load every mission takes its experience upgrade, shown or not.
+    void Awake() override;
     void Update() override;
 };
 

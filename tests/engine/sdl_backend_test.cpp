@@ -547,5 +547,106 @@ TEST(RunLoop, RunsNoTicksWhileTheBackendIsSuspended) {
     EXPECT_EQ(scene.time().frameCount, 5u);
 }
 
+// A machine with no events at all: waiting for one takes the whole time asked for.
+class QuietBackend final : public Backend {
+  public:
+    void PumpEvents(Scene&) override { ++pumps; }
+    void Present(const DrawList&) override { ++presents; }
+    void WaitForEvents(double seconds) override {
+        ++waits;
+        std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    }
+    int pumps = 0;
+    int presents = 0;
+    int waits = 0;
+};
+
+// Keeps time in every way the engine offers: a repeating invocation, a routine in real time, one in
+// scaled time and a timed destruction.
+struct Timekeeper final : Component {
+    int invokes = 0;
+    int realtimeRuns = 0;
+    int scaledRuns = 0;
+    int updates = 0;
+    void Start() override {
+        InvokeRepeating([this] { ++invokes; }, 0.0f, 0.5f);
+        StartCoroutine(RealtimeLoop());
+        StartCoroutine(ScaledLoop());
+    }
+    void Update() override { ++updates; }
+    Routine RealtimeLoop() {
+        for (;;) {
+            co_await WaitRealtime{0.3f};
+            ++realtimeRuns;
+        }
+    }
+    Routine ScaledLoop() {
+        for (;;) {
+            co_await Wait{0.7f};
+            ++scaledRuns;
+        }
+    }
+};
+
+TEST(RunLoop, AQuietSceneRestsAndGameTimeComesOutAsIfEveryTickHadRun) {
+    auto build = [](Scene& scene) {
+        GameObject* object = scene.CreateObject("timekeeper");
+        Timekeeper* keeper = object->AddComponent<Timekeeper>();
+        GameObject* doomed = scene.CreateObject("doomed");
+        scene.Awaken(object);
+        scene.Awaken(doomed);
+        scene.Destroy(doomed, 1.1f);
+        return keeper;
+    };
+    constexpr uint64_t kTicks = 100;
+    Scene resting;
+    Timekeeper* rested = build(resting);
+    QuietBackend backend;
+    RunLoopOptions options;
+    options.maxTicks = kTicks;
+    const RunLoopStats stats = RunLoop(resting, backend, options);
+
+    Scene ticking;
+    Timekeeper* ticked = build(ticking);
+    for (uint64_t i = 0; i < kTicks; ++i) ticking.Tick();
+
+    EXPECT_EQ(stats.ticks, kTicks);
+    EXPECT_EQ(resting.time().frameCount, ticking.time().frameCount);
+    EXPECT_DOUBLE_EQ(resting.time().time, ticking.time().time);
+    EXPECT_DOUBLE_EQ(resting.time().realtime, ticking.time().realtime);
+    EXPECT_EQ(rested->updates, static_cast<int>(kTicks));
+    EXPECT_EQ(rested->invokes, ticked->invokes);
+    EXPECT_EQ(rested->realtimeRuns, ticked->realtimeRuns);
+    EXPECT_EQ(rested->scaledRuns, ticked->scaledRuns);
+    EXPECT_GE(ticked->invokes, 4);
+    EXPECT_GE(ticked->realtimeRuns, 5);
+    EXPECT_GE(ticked->scaledRuns, 2);
+    EXPECT_EQ(resting.Find("doomed"), nullptr);
+    EXPECT_EQ(ticking.Find("doomed"), nullptr);
+    // It did rest: most ticks ran in batches after a wait, and far fewer frames were built.
+    EXPECT_GT(stats.rests, 3u);
+    EXPECT_GT(stats.restedTicks, kTicks / 2);
+    EXPECT_LT(backend.presents, static_cast<int>(kTicks / 2));
+    EXPECT_EQ(backend.waits, static_cast<int>(stats.rests));
+}
+
+TEST(RunLoop, AChangingPictureNeverRests) {
+    Scene scene;
+    GameObject* dot = scene.CreateObject("dot");
+    dot->AddComponent<SpriteRenderer>("dot", Vec2{1.0f, 1.0f}, 0);
+    struct Drift final : Component {
+        void Update() override { gameObject().transform.position.x += 0.01f; }
+    };
+    dot->AddComponent<Drift>();
+    scene.Awaken(dot);
+    QuietBackend backend;
+    RunLoopOptions options;
+    options.maxTicks = 30;
+    const RunLoopStats stats = RunLoop(scene, backend, options);
+    EXPECT_EQ(stats.rests, 0u);
+    EXPECT_EQ(backend.waits, 0);
+    EXPECT_EQ(backend.pumps, 30);
+}
+
 }  // namespace
 }  // namespace engine

@@ -204,3 +204,38 @@ TEST_F(TrainingScenario, ACompletionRaisesAtMostOneLevel) {
 
 }  // namespace
 }  // namespace stickguard::testing
+
+namespace stickguard::testing {
+namespace {
+
+TEST_F(TrainingScenario, ARunNamingNoMissionIsDroppedInsteadOfLockingEveryMission) {
+    for (int32_t index : {-1, 4, 99}) {
+        SCOPED_TRACE(index);
+        record().playerLevel = 5;
+        record().trainingInProgress = true;
+        record().trainingIndexInProgress = index;
+        record().leftTrainingTime = 1;
+        session->Tick();
+        EXPECT_FALSE(record().trainingInProgress);
+        EXPECT_EQ(record().trainingIndexInProgress, -1);
+        OpenList();
+        EXPECT_TRUE(Usable("Training0"));
+        ASSERT_TRUE(PressUnder("trainingListPanel", "closeButton"));
+    }
+}
+
+TEST_F(TrainingScenario, ARunStartedJustBefore2038DoesNotEndAtOnce) {
+    // The end second is formed in 64 bits; in 32 bits it would wrap to a time long past.
+    session->manualClock()->Set(2147483647.0 - 100.0);
+    record().playerLevel = 5;
+    OpenList();
+    const int32_t seconds = Mission(0).trainingTimeInSeconds;
+    Start(0);
+    EXPECT_EQ(record().leftTrainingTime, int64_t{2147483547} + seconds);
+    session->Tick(5);
+    EXPECT_TRUE(record().trainingInProgress);
+    EXPECT_EQ(record().trainingDone[0], 0);
+}
+
+}  // namespace
+}  // namespace stickguard::testing

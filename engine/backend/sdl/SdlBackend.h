@@ -126,18 +126,30 @@ class SdlBackend final : public Backend {
 // it catches up at most `maxCatchUpTicks` ticks and then drops the rest of the backlog, so the game
 // never races to make up lost time. While the backend is suspended no ticks run.
 //
+// A quiet scene rests: once the presented picture has not changed for `quietTicks` ticks, the loop
+// stops ticking and waits for the machine's next event, for the next routine, invocation or timed
+// destruction the scene has scheduled, or for `maxRestSeconds`, whichever comes first. It then runs
+// every tick that fell due while it waited, back to back, and pumps the events before the last of
+// them, so game time, the income tick, routines and timers come out exactly as if every tick had run
+// on time; only the drawing waited, and there was nothing new to draw.
+//
 // A scene without a UiSystem gets one, since the backend's pointer events mean nothing without it.
 // It returns when backend.QuitRequested() or scene.quitRequested() becomes true. It does not send
 // the quit notification: the caller does that (GameSession::Quit, which also saves), exactly once.
 struct RunLoopOptions {
     int maxCatchUpTicks = 4;
     uint64_t maxTicks = 0;  // stop after this many ticks; 0: run until asked to quit
+    bool restWhenQuiet = true;
+    int quietTicks = 10;           // unchanged frames before the loop rests
+    double maxRestSeconds = 0.25;  // the longest rest without a look at the scene
 };
 
 struct RunLoopStats {
     uint64_t ticks = 0;
     uint64_t presents = 0;              // Present calls (a backend may still have skipped some)
     uint64_t droppedTicks = 0;          // ticks given up after stalls
+    uint64_t rests = 0;                 // waits of a quiet scene
+    uint64_t restedTicks = 0;           // ticks that fell due during rests and ran afterwards
     double firstPresentSeconds = -1.0;  // from the start of RunLoop to the first Present returning
 };
 
