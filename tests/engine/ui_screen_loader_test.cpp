@@ -327,6 +327,23 @@ TEST(ScreenLoader, ReferencesResolveAfterEveryFileIsBuilt) {
     EXPECT_EQ(loaded.loader.SourceOf(*engine::FindPath(loaded.scene, "canvas/panel/inner")), "ui/b.json");
 }
 
+TEST(ScreenLoader, ATopLevelNodeMayNameItsOwnParent) {
+    // A panel's menu entry goes into another file's menu row, the panel itself under the canvas.
+    Loaded loaded;
+    Build(loaded, {{"ui/shop.json", R"({"parent": "canvas", "nodes": [
+                        {"parent": "canvas/menu", "name": "shopButton", "size": [10, 10]},
+                        {"name": "shopPanel", "active": false}]})"},
+                   {"ui/main.json", R"({"nodes": [{"name": "canvas", "size": [1920, 1080],
+                        "children": [{"name": "menu", "anchor": "bottom", "size": [1920, 220]}]}]})"}});
+    GameObject* button = engine::FindPath(loaded.scene, "canvas/menu/shopButton");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->parent(), engine::FindPath(loaded.scene, "canvas/menu"));
+    GameObject* panel = engine::FindPath(loaded.scene, "shopPanel");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->parent(), engine::FindPath(loaded.scene, "canvas"));
+    EXPECT_EQ(loaded.loader.SourceOf(*button), "ui/shop.json");
+}
+
 TEST(ScreenLoader, TemplatesTakeParametersAndTheUsesKeys) {
     Loaded loaded;
     Build(loaded, {{"ui/canvas.json", kCanvas}, {"ui/a.json", R"({
