@@ -354,6 +354,39 @@ TEST_F(ShopTest, BoostEntriesRaiseBothFactorsAndTheLastLevelKeepsOpenUntilTheNex
     EXPECT_EQ(Label("OtherShop8"), "OPEN");
 }
 
+// Levels bought on the other-upgrades page reach the places the game reads them: the shield's size
+// and the experience per block at once, the days of absence pay and the price factor at the next
+// start.
+TEST_F(ShopTest, OtherUpgradesBoughtInTheShopTakeEffectWhereTheGameReadsThem) {
+    record().playerCash = 1e15;
+    OpenShop(5);
+    for (const char* entry : {"OtherShop0", "OtherShop2", "OtherShop3", "OtherShop4"}) {
+        ASSERT_TRUE(PressItem(entry)) << entry;
+        ASSERT_TRUE(PressInPanel(5, "upgradeButton")) << entry;
+        ASSERT_TRUE(PressInPanel(5, "upgradeButton")) << entry;
+        ASSERT_TRUE(PressInPanel(5, "closeButton")) << entry;
+    }
+    ASSERT_EQ(record().otherUpgradesUnlock[0], 2);
+    ASSERT_EQ(record().otherUpgradesUnlock[4], 2);
+    // Slots read at load are not in force yet.
+    EXPECT_EQ(record().maxDay, 1);
+    EXPECT_FLOAT_EQ(record().priceMultipler, 1.0f);
+    ASSERT_TRUE(Press("shopCloseButton"));
+
+    StartSeries();
+    const int32_t experience = record().actualExperience;
+    ASSERT_TRUE(BlockNextWeapon());
+    EXPECT_EQ(record().actualExperience, experience + 3);     // level 2 of slot 4: three per block
+    engine::GameObject* shield = game().defenseShield.Get();  // still up right after the block
+    ASSERT_NE(shield, nullptr);
+    EXPECT_FLOAT_EQ(shield->transform.scale.x, 1.0f + 0.02f);
+    EXPECT_FLOAT_EQ(shield->transform.scale.y, 1.0f + 0.02f);
+
+    Restart();
+    EXPECT_EQ(record().maxDay, 3);
+    EXPECT_FLOAT_EQ(record().priceMultipler, 2.0f * -0.02f + 1.0f);
+}
+
 TEST_F(ShopTest, TheChosenThrowWeaponAndStickmanAreWhatTheSeriesSpawns) {
     record().actualThrowItem = 5;
     record().actualStickmen = 3;
