@@ -10,6 +10,7 @@
 #include "game/shop/ItemBuyHandle.h"
 #include "game/shop/ItemShops.h"
 #include "game/shop/OtherShop.h"
+#include "game/ui/TabHandle.h"
 #include "support/GameFixture.h"
 
 namespace stickguard::testing {
@@ -385,6 +386,33 @@ TEST_F(ShopTest, OtherUpgradesBoughtInTheShopTakeEffectWhereTheGameReadsThem) {
     Restart();
     EXPECT_EQ(record().maxDay, 3);
     EXPECT_FLOAT_EQ(record().priceMultipler, 2.0f * -0.02f + 1.0f);
+}
+
+// The shop's tab bar: every change hides all pages and shows the chosen one (the one already shown is
+// hidden and shown again); an index outside the pages only hides them; the pages' holder is shown and
+// hidden with the bar.
+TEST_F(ShopTest, TabsShowOnePageAtATime) {
+    ASSERT_TRUE(Press("shopButton"));
+    auto* tabs = Find("shopPanel")->GetComponent<TabHandle>();
+    ASSERT_NE(tabs, nullptr);
+    struct Case {
+        int index;
+        int shown;  // -1: none
+    };
+    const Case cases[] = {{3, 3}, {3, 3}, {0, 0}, {5, 5}, {6, -1}, {-1, -1}, {1, 1}};
+    for (const Case& c : cases) {
+        tabs->ChangePanel(c.index);
+        for (int page = 0; page < 6; ++page) {
+            EXPECT_EQ(Active("shopPage" + std::to_string(page)), page == c.shown)
+                << c.index << " page " << page;
+        }
+    }
+    EXPECT_TRUE(Find("shopPages")->activeSelf());
+    ASSERT_TRUE(Press("shopCloseButton"));
+    EXPECT_FALSE(Find("shopPages")->activeSelf());
+    ASSERT_TRUE(Press("shopButton"));
+    EXPECT_TRUE(Find("shopPages")->activeSelf());
+    EXPECT_TRUE(Active("shopPage1"));
 }
 
 TEST_F(ShopTest, TheChosenThrowWeaponAndStickmanAreWhatTheSeriesSpawns) {
