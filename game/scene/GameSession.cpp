@@ -63,12 +63,14 @@ bool GameSession::Start(std::string& error) {
                 error = "the game is already running in " + dir.string();
                 return false;
             }
-            if (outcome == platform::DataDirLock::Outcome::Unavailable) {
-                engine::LogWarning("The data directory cannot be locked (" + detail + ")");
-            }
             platform::StoreOpening opening = platform::SqlitePrefStore::OpenForGame(dir);
             store_ = std::move(opening.store);
             persistentStore_ = opening.persistent;
+            // Where the store cannot be written either, its own line says all there is to say.
+            if (outcome == platform::DataDirLock::Outcome::Unavailable && persistentStore_) {
+                engine::LogWarning("The data directory cannot be locked (" + detail +
+                                   "); another copy of the game could save over this one's progress");
+            }
             dataDir = dir;
         }
     } catch (const std::exception& failure) {
