@@ -192,12 +192,19 @@ void Scene::DestroyPending() {
         if (ancestorQueued) continue;
         TearDown(*object);
     }
-    for (GameObject* object : destroyQueue_) {
-        bool ancestorQueued = false;
+    // Which objects go with their own subtree is decided before any is freed: erasing one frees its
+    // descendants, and a descendant further on in the queue must not be looked at after that.
+    // Objects that go with a queued ancestor are dropped from the queue first.
+    for (GameObject*& object : destroyQueue_) {
         for (GameObject* up = object->parent_; up != nullptr; up = up->parent_) {
-            if (up->destroyPending_) ancestorQueued = true;
+            if (up->destroyPending_) {
+                object = nullptr;
+                break;
+            }
         }
-        if (ancestorQueued) continue;
+    }
+    for (GameObject* object : destroyQueue_) {
+        if (object == nullptr) continue;
         auto& siblings = object->parent_ != nullptr ? object->parent_->children_ : roots_;
         auto it =
             std::find_if(siblings.begin(), siblings.end(), [&](auto& item) { return item.get() == object; });

@@ -83,7 +83,8 @@ SceneContent LoadContent(const std::string& contentDir) {
     content.throwWeapons = SpriteList(root, file, "throwWeapons", RecordSizes::throwItems);
     // A number field of the wrong kind is named like any other bad field, not left to the JSON
     // library's own exception.
-    auto number = [&](const nlohmann::json& object, const char* key, float fallback, const std::string& field) {
+    auto number = [&](const nlohmann::json& object, const char* key, float fallback,
+                      const std::string& field) {
         const auto found = object.find(key);
         if (found == object.end()) return fallback;
         if (!found->is_number()) ContentError(file, field, "must be a number");
@@ -338,10 +339,11 @@ Interface BuildInterface(Scene& scene) {
 
     // The level and the experience towards the next one, at the top right.
     {
-        GameObject* panel = UiObject(scene, ui.canvas, "levelPanel", {960.0f - 270.0f, 540.0f - 95.0f}, {440.0f, 130.0f});
+        GameObject* panel =
+            UiObject(scene, ui.canvas, "levelPanel", {960.0f - 270.0f, 540.0f - 95.0f}, {440.0f, 130.0f});
         auto* display = panel->AddComponent<LevelDisplay>();
-        display->levelLabel = Label(scene, panel, "levelLabel", {0.0f, 30.0f}, {440.0f, 60.0f}, 44.0f, kPanel, true,
-                                    engine::TextAlign::Right);
+        display->levelLabel = Label(scene, panel, "levelLabel", {0.0f, 30.0f}, {440.0f, 60.0f}, 44.0f, kPanel,
+                                    true, engine::TextAlign::Right);
         GameObject* bar = UiObject(scene, panel, "experienceBar", {0.0f, -14.0f}, {400.0f, 18.0f});
         auto* track = bar->AddComponent<engine::Image>();
         track->color = Color{0.11f, 0.11f, 0.12f, 0.35f};
@@ -354,8 +356,8 @@ Interface BuildInterface(Scene& scene) {
         fillImage->raycastTarget = false;
         display->experienceFill = fill->GetComponent<engine::RectSize>();
         display->fullWidth = 400.0f;
-        display->experienceLabel = Label(scene, panel, "experienceLabel", {0.0f, -48.0f}, {440.0f, 40.0f}, 28.0f,
-                                         kPanel, true, engine::TextAlign::Right);
+        display->experienceLabel = Label(scene, panel, "experienceLabel", {0.0f, -48.0f}, {440.0f, 40.0f},
+                                         28.0f, kPanel, true, engine::TextAlign::Right);
     }
 
     // The series multiplier, large and golden at the top centre while it counts.

@@ -31,10 +31,10 @@ inline const std::filesystem::path& ScratchDir() {
     static const std::filesystem::path dir = [] {
         std::error_code error;
         const char* chosen = std::getenv("STICKGUARD_FUZZ_SCRATCH");
-        const std::filesystem::path base = chosen != nullptr && *chosen != '\0' ? std::filesystem::path(chosen)
-                                           : std::filesystem::is_directory("/dev/shm", error)
-                                               ? std::filesystem::path("/dev/shm")
-                                               : std::filesystem::temp_directory_path();
+        const std::filesystem::path base =
+            chosen != nullptr && *chosen != '\0'               ? std::filesystem::path(chosen)
+            : std::filesystem::is_directory("/dev/shm", error) ? std::filesystem::path("/dev/shm")
+                                                               : std::filesystem::temp_directory_path();
         std::string pattern = (base / "stickguard-fuzz-XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr) std::abort();
         const std::filesystem::path made(pattern);

@@ -37,7 +37,8 @@ std::string Bounded(std::string_view script) {
         if (at != std::string_view::npos) {
             long count = 0;
             std::string_view number = line.substr(at + 4);
-            while (!number.empty() && (number.front() == ' ' || number.front() == '\t')) number.remove_prefix(1);
+            while (!number.empty() && (number.front() == ' ' || number.front() == '\t'))
+                number.remove_prefix(1);
             const auto parsed = std::from_chars(number.data(), number.data() + number.size(), count);
             if (parsed.ec == std::errc{} && count > 30) continue;
         }

@@ -22,8 +22,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzing::Quiet();
     const std::string_view text = fuzzing::AsText(data, size);
     static const platform::Culture cultures[] = {
-        platform::Culture::FromLocaleName("en_US.UTF-8"), platform::Culture::FromLocaleName("de_DE.UTF-8"),
-        platform::Culture::FromLocaleName("pl_PL.UTF-8"), platform::Culture::FromLocaleName("C"),
+        platform::Culture::FromLocaleName("en_US.UTF-8"),
+        platform::Culture::FromLocaleName("de_DE.UTF-8"),
+        platform::Culture::FromLocaleName("pl_PL.UTF-8"),
+        platform::Culture::FromLocaleName("C"),
         platform::Culture::FromLocaleName(""),
     };
     for (const platform::Culture& culture : cultures) {

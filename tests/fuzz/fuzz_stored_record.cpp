@@ -26,20 +26,33 @@ struct Key {
 
 // Keys of the save, in the kinds the store keeps them.
 constexpr std::array kKeys = {
-    Key{"actualItemLevel", Kind::String},      Key{"itemunlock", Kind::String},
-    Key{"stikcmanUnlock", Kind::String},       Key{"shieldUnlock", Kind::String},
-    Key{"charWeaponUnlock", Kind::String},     Key{"charHelmetUnlock", Kind::String},
-    Key{"otherUpgradesUnlock", Kind::String},  Key{"trainingDone", Kind::String},
-    Key{"chosedClass", Kind::String},          Key{"actualCash", Kind::String},
-    Key{"weaponclickgain", Kind::String},      Key{"basicAttack", Kind::String},
-    Key{"language", Kind::String},             Key{"leftTrainingTime_lowBits", Kind::Int},
-    Key{"leftTrainingTime_highBits", Kind::Int}, Key{"playerLevel", Kind::Int},
-    Key{"actualExperience", Kind::Int},        Key{"skillPoints", Kind::Int},
-    Key{"actualthrowitem", Kind::Int},         Key{"trainingInProgress", Kind::Int},
-    Key{"sfxVolume", Kind::Float},             Key{"idleGainBoost", Kind::Float},
+    Key{"actualItemLevel", Kind::String},
+    Key{"itemunlock", Kind::String},
+    Key{"stikcmanUnlock", Kind::String},
+    Key{"shieldUnlock", Kind::String},
+    Key{"charWeaponUnlock", Kind::String},
+    Key{"charHelmetUnlock", Kind::String},
+    Key{"otherUpgradesUnlock", Kind::String},
+    Key{"trainingDone", Kind::String},
+    Key{"chosedClass", Kind::String},
+    Key{"actualCash", Kind::String},
+    Key{"weaponclickgain", Kind::String},
+    Key{"basicAttack", Kind::String},
+    Key{"language", Kind::String},
+    Key{"leftTrainingTime_lowBits", Kind::Int},
+    Key{"leftTrainingTime_highBits", Kind::Int},
+    Key{"playerLevel", Kind::Int},
+    Key{"actualExperience", Kind::Int},
+    Key{"skillPoints", Kind::Int},
+    Key{"actualthrowitem", Kind::Int},
+    Key{"trainingInProgress", Kind::Int},
+    Key{"sfxVolume", Kind::Float},
+    Key{"idleGainBoost", Kind::Float},
     // The wrong kind under a key: a text where an int belongs, an int where a text belongs.
-    Key{"playerLevel", Kind::String},          Key{"actualCash", Kind::Int},
-    Key{"otherUpgradesUnlock", Kind::Int},     Key{"sfxVolume", Kind::String},
+    Key{"playerLevel", Kind::String},
+    Key{"actualCash", Kind::Int},
+    Key{"otherUpgradesUnlock", Kind::Int},
+    Key{"sfxVolume", Kind::String},
 };
 
 // A store in memory with the store's contract (a getter gives the default for a missing key or one of
@@ -48,7 +61,9 @@ constexpr std::array kKeys = {
 class MemoryStore final : public platform::PrefStore {
   public:
     bool HasKey(std::string_view key) const override { return values_.find(key) != values_.end(); }
-    int32_t GetInt(std::string_view key, int32_t defaultValue) const override { return Get(key, defaultValue); }
+    int32_t GetInt(std::string_view key, int32_t defaultValue) const override {
+        return Get(key, defaultValue);
+    }
     float GetFloat(std::string_view key, float defaultValue) const override { return Get(key, defaultValue); }
     std::string GetString(std::string_view key, std::string_view defaultValue) const override {
         return Get(key, std::string(defaultValue));
@@ -116,9 +131,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::memcpy(&real, value.data(), std::min(value.size(), sizeof real));
         try {
             switch (key.kind) {
-                case Kind::String: store.SetString(key.name, value); break;
-                case Kind::Int: store.SetInt(key.name, number); break;
-                case Kind::Float: store.SetFloat(key.name, real); break;
+                case Kind::String:
+                    store.SetString(key.name, value);
+                    break;
+                case Kind::Int:
+                    store.SetInt(key.name, number);
+                    break;
+                case Kind::Float:
+                    store.SetFloat(key.name, real);
+                    break;
             }
         } catch (const platform::PrefStoreError&) {
             // The store may refuse a value (a float it cannot keep); the load then sees the rest.
@@ -134,7 +155,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzing::Check(record.throwItemUnlock.size() >= stickguard::RecordSizes::throwItems, "itemunlock short");
     fuzzing::Check(record.otherUpgradesUnlock.size() >= stickguard::RecordSizes::otherUpgrades,
                    "otherUpgradesUnlock short");
-    fuzzing::Check(record.actualItemLevel.size() >= stickguard::RecordSizes::itemLevels, "actualItemLevel short");
+    fuzzing::Check(record.actualItemLevel.size() >= stickguard::RecordSizes::itemLevels,
+                   "actualItemLevel short");
     fuzzing::Check(record.chosedClass.size() >= stickguard::RecordSizes::classes, "chosedClass short");
     fuzzing::Check(record.trainingDone.size() >= stickguard::RecordSizes::trainings, "trainingDone short");
     // Whatever the stored language held, the record's JSON line is UTF-8 (stray bytes escaped).

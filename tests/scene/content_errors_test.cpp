@@ -50,7 +50,8 @@ TEST(SceneContent, FieldsOfTheWrongKindAreRefusedByName) {
         std::string error;
         EXPECT_FALSE(session.Start(error)) << c.pointer;
         EXPECT_NE(error.find("scene.json"), std::string::npos) << c.pointer << ": " << error;
-        EXPECT_NE(error.find(std::string(": ") + c.named + ":"), std::string::npos) << c.pointer << ": " << error;
+        EXPECT_NE(error.find(std::string(": ") + c.named + ":"), std::string::npos)
+            << c.pointer << ": " << error;
     }
 }
 
