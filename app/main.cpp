@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -75,7 +76,7 @@ int RunHeadless(const stickguard::CommandLine& options) {
     return failures == 0 ? 0 : 1;
 }
 
-int RunWindowed(const stickguard::CommandLine& options) {
+int RunWindowed(const stickguard::CommandLine& options, const std::string& executable) {
 #ifdef STICKGUARD_HAVE_SDL
     auto started = StartSession(options);
     if (!started) return 2;
@@ -89,19 +90,32 @@ int RunWindowed(const stickguard::CommandLine& options) {
     engine::SdlBackendOptions windowOptions;
     windowOptions.fullscreen = options.fullscreen;
     windowOptions.contentDir = game.contentDir();
+    if (options.renderer == "gpu") {
+        windowOptions.renderer = engine::RendererChoice::Gpu;
+    } else if (options.renderer == "software") {
+        windowOptions.renderer = engine::RendererChoice::Software;
+    } else if (!executable.empty()) {
+        // The GL driver is asked in a child process (this program with --probe-gl), so that it
+        // loads into the game only when the game uses it.
+        windowOptions.glProbeCommand = {executable, "--probe-gl"};
+    }
     auto backend = engine::SdlBackend::Create(windowOptions, error);
     if (!backend) {
         std::cerr << "stickguard: " << error << '\n';
         return 2;
     }
+    game.UseAudioOutput(backend->audio());
     // A signal that came while the window opened was recorded before the window's own handler
     // took over; the game then ends at once.
     if (!engine::TerminationRequested()) engine::RunLoop(game.scene(), *backend);
     // Closing the window, SIGTERM, SIGINT and two back-key presses all end here: the game saves.
     game.Quit();
+    // The mixer ends with the backend; the scene's last sounds go to the silent output.
+    game.UseAudioOutput(nullptr);
     return 0;
 #else
     (void)options;
+    (void)executable;
     std::cerr << "stickguard: this build has no window; run with --headless\n";
     return 2;
 #endif
@@ -123,5 +137,20 @@ int main(int argc, char** argv) {
         std::cout << stickguard::UsageText();
         return 0;
     }
-    return options.headless ? RunHeadless(options) : RunWindowed(options);
+    if (options.probeGl) {
+#ifdef STICKGUARD_HAVE_SDL
+        const std::string renderer = engine::ProbeGlRenderer();
+        if (renderer.empty()) return 1;
+        std::cout << renderer << '\n';
+        return 0;
+#else
+        return 1;
+#endif
+    }
+    // The running program itself, for the GL probe; /proc/self/exe names it even when it was started
+    // through a relative path or a symbolic link.
+    std::error_code failure;
+    const std::string executable = std::filesystem::read_symlink("/proc/self/exe", failure).string();
+    return options.headless ? RunHeadless(options)
+                            : RunWindowed(options, failure ? std::string() : executable);
 }

@@ -1,8 +1,12 @@
 // Drawing the real main scene: building the frame's draw list with its digest (what every tick costs,
 // drawn or not), and drawing a changed frame into a window on SDL's offscreen driver (what a tick
-// costs when something moved). Run:
+// costs when something moved), on each renderer. The window benchmarks report the CPU time of the
+// whole process per frame (`process_us`), renderer threads included: a GL driver that rasterises in
+// software does its work on threads of its own, which the benchmark's own thread time misses. Run:
 //   SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ./bench/bench_render --benchmark_repetitions=5
 #include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -53,10 +57,33 @@ void BM_BuildDrawListSeries(benchmark::State& state) {
 BENCHMARK(BM_BuildDrawListSeries)->Unit(benchmark::kMicrosecond);
 
 #ifdef STICKGUARD_HAVE_SDL
+// User and system time of every thread of the process so far.
+double ProcessCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
+    };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// Measures the whole process's CPU time over the benchmark loop: construct before it, Report after.
+struct ProcessCpu {
+    double start = ProcessCpuSeconds();
+    void Report(benchmark::State& state) const {
+        if (state.iterations() == 0) return;
+        state.counters["process_us"] =
+            1e6 * (ProcessCpuSeconds() - start) / static_cast<double>(state.iterations());
+    }
+};
+
 // A 16:9 window of the given width without sound; none (the benchmark skipped) when it cannot open.
-std::unique_ptr<engine::SdlBackend> OpenWindow(stickguard::GameSession& session, int width,
-                                               benchmark::State& state) {
+// The renderer is the one RendererChoice::Auto picks unless the benchmark asks for one.
+std::unique_ptr<engine::SdlBackend> OpenWindow(
+    stickguard::GameSession& session, int width, benchmark::State& state,
+    engine::RendererChoice renderer = engine::RendererChoice::Auto) {
     engine::SdlBackendOptions options;
+    options.renderer = renderer;
     options.windowWidth = width;
     options.windowHeight = width * 9 / 16;
     options.contentDir = session.contentDir();
@@ -68,23 +95,60 @@ std::unique_ptr<engine::SdlBackend> OpenWindow(stickguard::GameSession& session,
 }
 
 // A window of the given size; each iteration presents a frame that differs from the last (the
-// camera moves by a hair), so it is drawn in full. Arg: window width (16:9).
+// camera moves by a hair), so it is drawn in full. Args: window width (16:9), renderer (0 software,
+// 1 GPU).
 void BM_PresentChangedFrame(benchmark::State& state) {
     auto session = StartSession();
-    auto backend = OpenWindow(*session, static_cast<int>(state.range(0)), state);
+    const auto renderer =
+        state.range(1) == 0 ? engine::RendererChoice::Software : engine::RendererChoice::Gpu;
+    auto backend = OpenWindow(*session, static_cast<int>(state.range(0)), state, renderer);
     if (!backend) return;
     engine::DrawList frame;
     engine::BuildDrawList(session->scene(), frame);
     backend->Present(frame);
     float nudge = 0.0f;
+    const ProcessCpu cpu;
     for (auto _ : state) {
         nudge = nudge == 0.0f ? 0.001f : 0.0f;
         frame.cameraPosition.x = nudge;
         backend->Present(frame);
     }
+    cpu.Report(state);
     state.counters["drawn"] = static_cast<double>(backend->presentedFrames());
+    state.SetLabel(backend->softwareRendering() ? "software" : "gpu");
 }
-BENCHMARK(BM_PresentChangedFrame)->Arg(768)->Arg(1280)->Arg(1920)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PresentChangedFrame)
+    ->ArgsProduct({{768, 1280, 1920}, {0, 1}})
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
+
+// A label that counts, as the money does: only its region is drawn again. Arg: renderer (0
+// software, 1 GPU).
+void BM_PresentCountingLabel(benchmark::State& state) {
+    auto session = StartSession();
+    const auto renderer =
+        state.range(0) == 0 ? engine::RendererChoice::Software : engine::RendererChoice::Gpu;
+    auto backend = OpenWindow(*session, 1280, state, renderer);
+    if (!backend) return;
+    engine::DrawList frame;
+    engine::BuildDrawList(session->scene(), frame);
+    backend->Present(frame);
+    const ProcessCpu cpu;
+    for (auto _ : state) {
+        for (engine::DrawItem& item : frame.items) {
+            if (item.kind == engine::DrawKind::Text) {
+                // Two revisions take turns, so both stay cached and only the drawing is measured.
+                item.textRevision ^= 1u << 30;
+                break;
+            }
+        }
+        backend->Present(frame);
+    }
+    cpu.Report(state);
+    state.counters["in_part"] = static_cast<double>(backend->partialFrames());
+    state.SetLabel(backend->softwareRendering() ? "software" : "gpu");
+}
+BENCHMARK(BM_PresentCountingLabel)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 // The same frame again: the digest matches and nothing is drawn.
 void BM_PresentUnchangedFrame(benchmark::State& state) {

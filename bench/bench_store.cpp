@@ -48,7 +48,7 @@ stickguard::PlayerStatsInstance SampleRecord() {
     return r;
 }
 
-// A store file in a fresh directory, installed as the current store for one benchmark.
+// A store file in a fresh directory for one benchmark.
 class BenchStore {
   public:
     BenchStore() {
@@ -58,18 +58,17 @@ class BenchStore {
         if (!mkdtemp(pattern.data())) std::abort();
         dir = pattern;
         store = platform::SqlitePrefStore::OpenInDataDir(dir);
-        previous = platform::Prefs::Install(store.get());
     }
     ~BenchStore() {
-        platform::Prefs::Install(previous);
         store.reset();
         std::filesystem::remove_all(dir);
     }
 
+    platform::PrefStore& prefs() { return *store; }
+
   private:
     std::filesystem::path dir;
     std::unique_ptr<platform::SqlitePrefStore> store;
-    platform::PrefStore* previous = nullptr;
 };
 
 void BM_SavePlayerStats(benchmark::State& state) {
@@ -79,7 +78,7 @@ void BM_SavePlayerStats(benchmark::State& state) {
     int32_t now = 1766480000;
     for (auto _ : state) {
         record.playerCash += 1.0;  // every save writes new values
-        benchmark::DoNotOptimize(stickguard::SavePlayerStats(record, ++now, culture));
+        benchmark::DoNotOptimize(stickguard::SavePlayerStats(store.prefs(), record, ++now, culture));
     }
 }
 BENCHMARK(BM_SavePlayerStats)->Unit(benchmark::kMicrosecond);
@@ -87,10 +86,10 @@ BENCHMARK(BM_SavePlayerStats)->Unit(benchmark::kMicrosecond);
 void BM_LoadPlayerStats(benchmark::State& state) {
     BenchStore store;
     const platform::Culture culture = platform::Culture::FromLocaleName("de_DE.UTF-8");
-    stickguard::SavePlayerStats(SampleRecord(), 1766480000, culture);
+    stickguard::SavePlayerStats(store.prefs(), SampleRecord(), 1766480000, culture);
     stickguard::PlayerStatsInstance record;
     for (auto _ : state) {
-        stickguard::LoadPlayerStats(record, culture);
+        stickguard::LoadPlayerStats(store.prefs(), record, culture);
         benchmark::DoNotOptimize(record.playerCash);
     }
 }

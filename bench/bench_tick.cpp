@@ -15,8 +15,14 @@
 #include "game/main/Game.h"
 #include "game/scene/GameSession.h"
 #include "game/state/PlayerStats.h"
+#include "platform/gameservices/LocalGameServices.h"
 
 namespace {
+
+// A first start opens the welcome panel, which holds series back while it is shown.
+void CloseWelcome(stickguard::GameSession& session) {
+    if (engine::GameObject* panel = session.scene().Find("welcomePanel")) panel->SetActive(false);
+}
 
 void Measure(benchmark::State& state, stickguard::GameSession& session) {
     // Warm up: caches, label texts and vector capacities settle.
@@ -43,12 +49,48 @@ void BM_TickIdleMenu(benchmark::State& state) {
 }
 BENCHMARK(BM_TickIdleMenu)->Unit(benchmark::kMicrosecond);
 
+// Idle at the menu with every medal reached while signed in: the rules report all nine medals on every
+// frame, and the service keeps each once, so a tick writes nothing and allocates nothing for them.
+void BM_TickEveryMedalReached(benchmark::State& state) {
+    auto session = StartBenchSession();
+    auto* services = dynamic_cast<platform::LocalGameServices*>(&session->gameServices());
+    if (services == nullptr || !services->IsAuthenticated()) {
+        state.SkipWithError("the game service is not signed in");
+        return;
+    }
+    stickguard::PlayerStatsInstance& record = *stickguard::PlayerStats::Instance;
+    record.playerCash = 2e9;
+    record.playerLevel = 80;
+    record.actualEnemy = 17;
+    record.chosedClass = {1, 1};  // no chooser in the way
+    session->Tick(120);
+    // The scores of this record are posted once, as a save does, so that only the medals are left.
+    stickguard::PlayerStats::Instance2->GooglePlayRank();
+    if (services->UnlockedAchievements().size() != 9) {
+        state.SkipWithError("not every medal was reached");
+        return;
+    }
+    const uint64_t writes = services->writes();
+    uint64_t ticks = 0;
+    uint64_t allocated = 0;
+    for (auto _ : state) {
+        const uint64_t before = testsupport::CountedAllocations();
+        session->Tick();
+        allocated += testsupport::CountedAllocations() - before;
+        ++ticks;
+    }
+    state.counters["allocs_per_tick"] = static_cast<double>(allocated) / static_cast<double>(ticks);
+    state.counters["service_writes"] = static_cast<double>(services->writes() - writes);
+}
+BENCHMARK(BM_TickEveryMedalReached)->Unit(benchmark::kMicrosecond);
+
 // A series that never ends: the shield is held up by raising it whenever the control is usable, so
 // every weapon is blocked and a new one follows. Weapons, shields and effects come and go, which is
 // the steady state of play; what it allocates is that churn, reported per tick.
 void BM_TickInSeries(benchmark::State& state) {
     auto session = StartBenchSession();
     stickguard::Game& game = *stickguard::Game::Instance;
+    CloseWelcome(*session);
     // Keep the weapons flying straight so the measurement repeats.
     stickguard::PlayerStats::Instance->otherUpgradesUnlock[1] = 0;
     auto guard = [&] {
@@ -75,6 +117,7 @@ BENCHMARK(BM_TickInSeries)->Unit(benchmark::kMicrosecond);
 // A series in flight between two blocks: the weapon moves and nothing is created or destroyed.
 void BM_TickWeaponInFlight(benchmark::State& state) {
     auto session = StartBenchSession();
+    CloseWelcome(*session);
     stickguard::Game& game = *stickguard::Game::Instance;
     game.StartGame();
     session->Tick(60);

@@ -266,8 +266,247 @@ def weapon(index):
                 f'<rect x="36" y="15" width="13" height="24" rx="3" fill="{STEEL_DARK}" stroke="#4a515b" '
                 f'stroke-width="2"/>\n')
     else:
-        raise ValueError(index)
+        body = more_weapons(index)
     return document(1.0, 0.5, body)
+
+
+def outlined(shape, fill, outline, extra=""):
+    """A flat shape with the weapons' 2 px darker outline."""
+    return shape.replace("/>", f' fill="{fill}" stroke="{outline}" stroke-width="2" stroke-linejoin="round"{extra}/>')
+
+
+def shine(d, width=3, opacity=0.7):
+    return (f'<path d="{d}" fill="none" stroke="{WHITE}" stroke-width="{width}" stroke-linecap="round" '
+            f'stroke-opacity="{opacity}"/>\n')
+
+
+def more_weapons(index):
+    """Throw weapons 3 to 16 on the 108 x 54 box, flying to the left (tip or head at the left)."""
+    if index == 3:  # shuriken
+        return (outlined(f'<polygon points="{pts(star(54, 27, 24, 7, 4, -45))}"/>', STEEL, STEEL_DARK) +
+                f'<circle cx="54" cy="27" r="5" fill="{STEEL_DARK}"/>\n' + shine("M44 17 L50 23", 2.5))
+    if index == 4:  # spear
+        return (outlined('<rect x="30" y="24" width="74" height="6" rx="3"/>', WOOD, WOOD_DARK) +
+                outlined('<polygon points="4,27 30,17 36,27 30,37"/>', STEEL, STEEL_DARK) +
+                f'<rect x="34" y="21" width="6" height="12" rx="2" fill="{RED}"/>\n' + shine("M12 25 L28 20", 2.5))
+    if index == 5:  # hammer
+        return (outlined('<rect x="36" y="23" width="66" height="8" rx="4"/>', WOOD, WOOD_DARK) +
+                outlined('<rect x="12" y="8" width="28" height="38" rx="4"/>', STONE, STONE_DARK) +
+                shine("M18 14 L18 38", 3, 0.5))
+    if index == 6:  # boomerang
+        return (outlined('<path d="M8 40 Q54 -6 100 40 Q92 46 84 40 Q54 14 24 40 Q16 46 8 40 Z"/>', WOOD, WOOD_DARK) +
+                f'<path d="M30 30 Q54 12 78 30" fill="none" stroke="{RED}" stroke-width="4"/>\n' +
+                shine("M18 34 Q34 18 48 14", 2.5, 0.5))
+    if index == 7:  # brick
+        return (outlined('<rect x="10" y="10" width="88" height="34" rx="4"/>', "#c2553f", "#7d2f21") +
+                f'<g stroke="#e9c9b9" stroke-width="2"><line x1="10" y1="27" x2="98" y2="27"/>'
+                f'<line x1="40" y1="10" x2="40" y2="27"/><line x1="70" y1="10" x2="70" y2="27"/>'
+                f'<line x1="55" y1="27" x2="55" y2="44"/><line x1="25" y1="27" x2="25" y2="44"/>'
+                f'<line x1="85" y1="27" x2="85" y2="44"/></g>\n' + shine("M16 15 L34 15", 3, 0.4))
+    if index == 8:  # dagger, violet grip
+        return (outlined('<path d="M12 27 L50 19 L50 35 Z"/>', STEEL, STEEL_DARK) +
+                outlined('<rect x="50" y="14" width="6" height="26" rx="2"/>', GOLD, GOLD_SHADOW) +
+                outlined('<rect x="56" y="22" width="30" height="10" rx="4"/>', VIOLET, VIOLET_DARK) +
+                f'<circle cx="90" cy="27" r="5" fill="{VIOLET_LIGHT}" stroke="{VIOLET_DARK}" stroke-width="2"/>\n' +
+                shine("M20 26 L46 21", 2))
+    if index == 9:  # arrow
+        return (f'<line x1="20" y1="27" x2="96" y2="27" stroke="{WOOD_DARK}" stroke-width="5" stroke-linecap="round"/>\n' +
+                outlined('<polygon points="4,27 24,17 20,27 24,37"/>', STEEL, STEEL_DARK) +
+                outlined('<polygon points="80,27 100,13 106,15 92,27 106,39 100,41"/>', RED, RED_DARK))
+    if index == 10:  # mace: spiked ball on a handle
+        spikes = pts(star(28, 27, 24, 15, 8))
+        return (outlined('<rect x="40" y="23" width="62" height="8" rx="4"/>', WOOD, WOOD_DARK) +
+                outlined(f'<polygon points="{spikes}"/>', STEEL_DARK, "#4a515b") +
+                outlined('<circle cx="28" cy="27" r="15"/>', STONE, STONE_DARK) + shine("M20 20 Q24 15 30 15", 2.5))
+    if index == 11:  # sickle
+        return (outlined('<path d="M60 30 Q40 -2 10 12 Q30 6 44 22 Q52 30 52 34 Z"/>', STEEL, STEEL_DARK) +
+                outlined('<rect x="52" y="28" width="48" height="9" rx="4"/>', GREEN, GREEN_DARK) +
+                shine("M16 12 Q34 8 46 20", 2))
+    if index == 12:  # kunai with a ring
+        return (outlined('<polygon points="4,27 34,18 44,27 34,36"/>', "#3b3f46", INK) +
+                f'<rect x="44" y="23" width="40" height="8" rx="3" fill="{RED}" stroke="{RED_DARK}" stroke-width="2"/>\n'
+                f'<circle cx="94" cy="27" r="9" fill="none" stroke="#3b3f46" stroke-width="4"/>\n' +
+                shine("M12 26 L32 21", 2, 0.5))
+    if index == 13:  # bomb with a burning fuse
+        return (outlined('<circle cx="40" cy="30" r="21"/>', "#2a2c31", INK) +
+                f'<rect x="56" y="12" width="12" height="10" rx="2" fill="{STONE}" transform="rotate(35 62 17)"/>\n'
+                f'<path d="M66 12 Q78 4 86 12" fill="none" stroke="{WOOD}" stroke-width="3"/>\n'
+                f'<polygon points="{pts(star(90, 12, 9, 3.5, 5))}" fill="{GOLD}"/>\n' + shine("M28 20 Q32 14 40 13", 4, 0.4))
+    if index == 14:  # trident
+        return (outlined('<rect x="34" y="24" width="70" height="6" rx="3"/>', GOLD, GOLD_SHADOW) +
+                outlined('<path d="M36 12 L36 42 L30 42 L30 30 L20 30 L20 38 L14 38 L14 30 L4 27 L14 24 L14 16 '
+                         'L20 16 L20 24 L30 24 L30 12 Z"/>', GOLD, GOLD_SHADOW) + shine("M16 20 L16 22", 2))
+    if index == 15:  # crystal
+        return (outlined('<polygon points="8,27 34,8 80,12 100,27 80,42 34,46"/>', VIOLET, VIOLET_DARK) +
+                f'<polygon points="34,8 50,27 34,46 8,27" fill="{VIOLET_LIGHT}" fill-opacity="0.6"/>\n'
+                f'<polygon points="50,27 80,12 100,27 80,42" fill="{VIOLET_DARK}" fill-opacity="0.5"/>\n' +
+                shine("M20 22 L34 13", 3))
+    if index == 16:  # golden star
+        return (outlined(f'<polygon points="{pts(star(54, 29, 26, 11, 5))}"/>', GOLD, GOLD_SHADOW) +
+                f'<polygon points="{pts(star(54, 29, 11, 5, 5))}" fill="#ffe27a"/>\n' + shine("M44 16 L50 10", 3))
+    raise ValueError(index)
+
+
+# --------------------------------------------------------------------------------------------------
+# Shop pictures: shields, helmets, the character's weapons and the other upgrades, 1 x 1 each
+# (shields keep the world shield's 1.3 x 1.6).
+
+SHIELD_LOOKS = [
+    # rim, face, light, emblem
+    (BLUE_DARK, BLUE, BLUE_LIGHT, "boss"),
+    (WOOD_DARK, WOOD, "#d9a066", "boss"),
+    (STEEL_DARK, STEEL, WHITE, "cross"),
+    ("#7a4a1c", "#c98a3b", "#f0c27a", "boss"),
+    (STONE_DARK, STONE, STEEL, "bands"),
+    (BLUE_DEEP, "#e9edf3", RED, "cross"),
+    ("#2b5d34", GREEN, "#9ee0a5", "dragon"),
+    (GOLD_SHADOW, GOLD, "#fff1b8", "star"),
+]
+
+
+def shop_shield(index):
+    if index == 0:
+        return shield()
+    rim, face, light, emblem = SHIELD_LOOKS[index]
+    w, h = 1.3 * PX, 1.6 * PX
+    cx, cy = w / 2, h / 2
+    body = (f'<ellipse cx="{n(cx)}" cy="{n(cy + 3)}" rx="67" ry="83" fill="{INK}" fill-opacity="0.25"/>\n'
+            f'<ellipse cx="{n(cx)}" cy="{n(cy)}" rx="67" ry="83" fill="{rim}"/>\n'
+            f'<ellipse cx="{n(cx)}" cy="{n(cy)}" rx="56" ry="71" fill="{face}"/>\n')
+    if emblem == "boss":
+        body += (f'<circle cx="{n(cx)}" cy="{n(cy)}" r="18" fill="{light}" stroke="{rim}" stroke-width="3"/>\n')
+    elif emblem == "cross":
+        body += (f'<rect x="{n(cx - 9)}" y="{n(cy - 60)}" width="18" height="120" fill="{light}"/>\n'
+                 f'<rect x="{n(cx - 48)}" y="{n(cy - 9)}" width="96" height="18" fill="{light}"/>\n')
+    elif emblem == "bands":
+        for dy in (-36, 0, 36):
+            body += f'<rect x="{n(cx - 54)}" y="{n(cy + dy - 5)}" width="108" height="10" fill="{light}"/>\n'
+    elif emblem == "dragon":
+        body += (f'<path d="M{n(cx - 30)} {n(cy + 30)} Q{n(cx - 40)} {n(cy - 30)} {n(cx + 10)} {n(cy - 40)} '
+                 f'Q{n(cx + 40)} {n(cy - 30)} {n(cx + 20)} {n(cy)} Q{n(cx)} {n(cy + 10)} {n(cx + 25)} {n(cy + 40)}" '
+                 f'fill="none" stroke="{light}" stroke-width="9" stroke-linecap="round"/>\n'
+                 f'<circle cx="{n(cx + 8)}" cy="{n(cy - 28)}" r="5" fill="{RED}"/>\n')
+    elif emblem == "star":
+        body += f'<polygon points="{pts(star(cx, cy, 38, 16, 5))}" fill="{light}"/>\n'
+    body += f'<path d="{crescent(cx, cy)}" fill="{WHITE}" fill-opacity="0.4"/>\n'
+    return document(1.3, 1.6, body)
+
+
+HELMET_LOOKS = [
+    # dome, shade, extra
+    ("#a0672f", "#5a3a1a", "cap"),
+    (STEEL, STEEL_DARK, "nose"),
+    ("#b9c0c9", STEEL_DARK, "viking"),
+    (STEEL, STEEL_DARK, "visor"),
+    ("#b23a3a", "#6e1f1f", "crest"),
+    (STONE, STONE_DARK, "horns"),
+    (VIOLET_LIGHT, VIOLET_DARK, "gem"),
+    (GOLD, GOLD_SHADOW, "plume"),
+]
+
+
+def helmet(index):
+    dome, shade, extra = HELMET_LOOKS[index]
+    body = ""
+    if extra == "horns" or extra == "viking":
+        horn = WHITE if extra == "horns" else "#efe6d2"
+        body += (f'<path d="M26 56 Q8 44 12 18 Q22 40 34 46 Z" fill="{horn}" stroke="{STONE_DARK}" stroke-width="2"/>'
+                 f'<path d="M82 56 Q100 44 96 18 Q86 40 74 46 Z" fill="{horn}" stroke="{STONE_DARK}" stroke-width="2"/>\n')
+    if extra == "plume":
+        body += f'<path d="M54 20 Q70 0 92 8 Q74 10 62 26 Z" fill="{RED}"/>\n'
+    if extra == "crest":
+        body += f'<path d="M54 30 Q30 6 22 14 Q40 18 50 34 Z M54 30 Q78 6 86 14 Q68 18 58 34 Z" fill="{GOLD}"/>\n'
+    body += (f'<path d="M20 70 Q20 24 54 24 Q88 24 88 70 Z" fill="{dome}" stroke="{shade}" stroke-width="2"/>\n'
+             f'<rect x="16" y="66" width="76" height="12" rx="5" fill="{shade}"/>\n')
+    if extra == "nose" or extra == "viking":
+        body += f'<rect x="50" y="62" width="8" height="26" rx="3" fill="{shade}"/>\n'
+    if extra == "visor":
+        body += (f'<rect x="26" y="46" width="56" height="20" rx="4" fill="{shade}"/>'
+                 f'<g stroke="{INK}" stroke-width="3"><line x1="34" y1="56" x2="48" y2="56"/>'
+                 f'<line x1="60" y1="56" x2="74" y2="56"/></g>\n')
+    if extra == "gem":
+        body += f'<polygon points="54,34 62,46 54,58 46,46" fill="{BLUE_LIGHT}" stroke="{VIOLET_DARK}" stroke-width="2"/>\n'
+    if extra == "cap":
+        body += f'<path d="M60 66 L96 70 Q96 78 88 78 L60 76 Z" fill="{shade}"/>\n'
+    body += shine("M30 52 Q32 34 48 30", 5, 0.45)
+    return document(1, 1, body)
+
+
+def char_weapon(index):
+    """The character's weapons, drawn upright and turned 45 degrees."""
+    if index == 0:  # stick
+        g = f'<rect x="50" y="12" width="8" height="84" rx="4" fill="{WOOD}" stroke="{WOOD_DARK}" stroke-width="2"/>'
+    elif index == 1:  # club
+        g = (f'<path d="M50 96 L47 40 Q44 10 54 10 Q64 10 61 40 L58 96 Z" fill="{WOOD}" stroke="{WOOD_DARK}" '
+             f'stroke-width="2"/>')
+    elif index in (2, 5, 7):  # swords of three lengths
+        top = {2: 30, 5: 8, 7: 10}[index]
+        blade, edge = (GOLD, GOLD_SHADOW) if index == 7 else (STEEL, STEEL_DARK)
+        g = (f'<polygon points="49,72 49,{top + 8} 54,{top} 59,{top + 8} 59,72" fill="{blade}" stroke="{edge}" '
+             f'stroke-width="2"/>'
+             f'<rect x="38" y="70" width="32" height="7" rx="3" fill="{GOLD if index != 7 else RED}"/>'
+             f'<rect x="50" y="77" width="8" height="16" rx="2" fill="{WOOD_DARK}"/>'
+             f'<circle cx="54" cy="96" r="5" fill="{GOLD}"/>')
+    elif index == 3:  # battle axe
+        g = (f'<rect x="50" y="14" width="8" height="82" rx="4" fill="{WOOD}" stroke="{WOOD_DARK}" stroke-width="2"/>'
+             f'<path d="M58 22 Q88 14 90 40 Q88 60 58 52 Z" fill="{STEEL}" stroke="{STEEL_DARK}" stroke-width="2"/>'
+             f'<path d="M50 22 Q26 18 24 38 Q26 56 50 52 Z" fill="{STEEL}" stroke="{STEEL_DARK}" stroke-width="2"/>')
+    elif index == 4:  # katana
+        g = (f'<path d="M52 74 Q48 40 60 8 Q58 42 58 74 Z" fill="{STEEL}" stroke="{STEEL_DARK}" stroke-width="2"/>'
+             f'<ellipse cx="55" cy="76" rx="12" ry="4" fill="{GOLD}"/>'
+             f'<rect x="51" y="79" width="8" height="20" rx="2" fill="{INK}"/>')
+    elif index == 6:  # war hammer
+        g = (f'<rect x="50" y="24" width="8" height="72" rx="4" fill="{WOOD}" stroke="{WOOD_DARK}" stroke-width="2"/>'
+             f'<rect x="26" y="12" width="56" height="26" rx="5" fill="{STONE}" stroke="{STONE_DARK}" stroke-width="2"/>'
+             f'<rect x="30" y="16" width="48" height="5" rx="2" fill="{WHITE}" fill-opacity="0.35"/>')
+    else:
+        raise ValueError(index)
+    return document(1, 1, f'<g transform="rotate(45 54 54)">{g}</g>\n')
+
+
+def upgrade_icon(index):
+    """A round badge per other upgrade, with a glyph that says what it does."""
+    colours = [BLUE, VIOLET, "#4b5bb5", GREEN, GOLD, RED, "#e07a2f", GOLD, GOLD, GOLD, GOLD, GOLD, GOLD,
+               GREEN, RED]
+    fill = colours[index]
+    glyph = ""
+    if index == 0:  # a shield with a plus
+        glyph = (f'<ellipse cx="54" cy="56" rx="22" ry="28" fill="{WHITE}"/>'
+                 f'<rect x="51" y="42" width="6" height="28" fill="{fill}"/><rect x="40" y="53" width="28" height="6" fill="{fill}"/>')
+    elif index == 1:  # a slow arrow
+        glyph = (f'<polygon points="24,54 48,36 48,46 84,46 84,62 48,62 48,72" fill="{WHITE}"/>')
+    elif index == 2:  # a moon
+        glyph = f'<path d="M64 26 A30 30 0 1 0 80 70 A24 24 0 1 1 64 26 Z" fill="{WHITE}"/>'
+    elif index == 3:  # a price tag
+        glyph = (f'<path d="M30 30 L60 30 L84 54 L60 78 L30 48 Z" fill="{WHITE}"/>'
+                 f'<circle cx="42" cy="42" r="5" fill="{fill}"/>')
+    elif index == 4:  # a star
+        glyph = f'<polygon points="{pts(star(54, 56, 30, 13, 5))}" fill="{WHITE}"/>'
+    elif index == 5:  # a gift
+        glyph = (f'<rect x="30" y="46" width="48" height="34" rx="3" fill="{WHITE}"/>'
+                 f'<rect x="26" y="36" width="56" height="12" rx="3" fill="{WHITE}"/>'
+                 f'<rect x="50" y="36" width="8" height="44" fill="{fill}"/>')
+    elif index == 6:  # a dumbbell
+        glyph = (f'<rect x="30" y="51" width="48" height="6" rx="3" fill="{WHITE}"/>'
+                 f'<rect x="22" y="36" width="10" height="36" rx="4" fill="{WHITE}"/>'
+                 f'<rect x="76" y="36" width="10" height="36" rx="4" fill="{WHITE}"/>')
+    elif index == 7:  # two coins
+        glyph = (f'<circle cx="44" cy="60" r="18" fill="{WHITE}" stroke="{GOLD_SHADOW}" stroke-width="3"/>'
+                 f'<circle cx="64" cy="48" r="18" fill="{WHITE}" stroke="{GOLD_SHADOW}" stroke-width="3"/>')
+    elif index == 13:  # a four-leaf clover
+        glyph = "".join(f'<circle cx="{54 + dx}" cy="{52 + dy}" r="12" fill="{WHITE}"/>'
+                        for dx, dy in ((-11, -11), (11, -11), (-11, 11), (11, 11)))
+        glyph += f'<path d="M54 62 Q58 78 66 84" fill="none" stroke="{WHITE}" stroke-width="5" stroke-linecap="round"/>'
+    else:  # the boost entries: a stack of coins, one more coin for each stronger entry
+        coins = {8: 1, 9: 2, 10: 3, 11: 4, 12: 5, 14: 6}[index]
+        for c in range(coins):
+            y = 78 - c * 9
+            glyph += (f'<ellipse cx="54" cy="{y}" rx="22" ry="7" fill="{WHITE}" stroke="{GOLD_SHADOW}" '
+                      f'stroke-width="2.5"/>')
+        glyph += f'<polygon points="{pts([(80, 24), (92, 38), (84, 38), (84, 52), (76, 52), (76, 38), (68, 38)])}" fill="{WHITE}"/>'
+    body = (f'<circle cx="54" cy="57" r="48" fill="{INK}" fill-opacity="0.25"/>'
+            f'<circle cx="54" cy="54" r="48" fill="{fill}"/>\n' + glyph + "\n")
+    return document(1, 1, body)
 
 
 def wind():
@@ -774,8 +1013,14 @@ def sprites():
         "coin": coin(), "button_round": button_round(BLUE, BLUE_DARK),
         "button_round_gold": button_round(GOLD, GOLD_SHADOW), "panel_title": panel_title(),
     }
-    for i in range(3):
+    for i in range(17):
         result[f"weapon_{i}"] = weapon(i)
+    for i in range(8):
+        result[f"shield_{i}"] = shop_shield(i)
+        result[f"helmet_{i}"] = helmet(i)
+        result[f"charweapon_{i}"] = char_weapon(i)
+    for i in range(15):
+        result[f"upgrade_{i}"] = upgrade_icon(i)
     for kind in (1, 2, 3):
         for pick in (1, 2):
             result[f"{kind}choseoption{pick}"] = class_card(kind, pick)

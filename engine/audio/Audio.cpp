@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/Scene.h"
+
 namespace engine {
 
 bool AudioMixer::SetFloat(const std::string& parameter, float value) {
@@ -24,37 +26,23 @@ void SilentAudioOutput::PlayOneShot(const AudioClip& clip, Vec3 position, float 
 }
 
 namespace {
-AudioOutput*& Installed() {
-    static SilentAudioOutput silent;
-    static AudioOutput* output = &silent;
-    return output;
-}
+// Stands in when the host provided no output: plays nothing and keeps nothing.
+class DroppingAudioOutput final : public AudioOutput {
+  public:
+    void PlayOneShot(const AudioClip&, Vec3, float) override {}
+    void SetMusic(const AudioClip&, float) override {}
+};
 }  // namespace
 
-AudioOutput& CurrentAudioOutput() {
-    return *Installed();
+AudioOutput& AudioOutputOf(const Scene& scene) {
+    if (AudioOutput* provided = scene.services().Find<AudioOutput>()) return *provided;
+    static DroppingAudioOutput dropping;
+    return dropping;
 }
 
-namespace {
-uint64_t& Generation() {
-    static uint64_t generation = 1;
-    return generation;
-}
-}  // namespace
-
-void InstallAudioOutput(AudioOutput* output) {
-    static SilentAudioOutput fallback;
-    Installed() = output != nullptr ? output : &fallback;
-    ++Generation();
-}
-
-uint64_t AudioOutputGeneration() {
-    return Generation();
-}
-
-void PlayClipAtPoint(const AudioClip& clip, Vec3 position, float volume) {
+void PlayClipAtPoint(const Scene& scene, const AudioClip& clip, Vec3 position, float volume) {
     if (clip.empty()) return;
-    CurrentAudioOutput().PlayOneShot(clip, position, std::clamp(volume, 0.0f, 1.0f));
+    AudioOutputOf(scene).PlayOneShot(clip, position, std::clamp(volume, 0.0f, 1.0f));
 }
 
 void AudioSource::Update() {
@@ -62,17 +50,18 @@ void AudioSource::Update() {
     if (outputAudioMixerGroup) outputAudioMixerGroup->GetFloat("volume", mixerVolume);
     const float effective = playing_ ? std::clamp(volume * mixerVolume, 0.0f, 1.0f) : 0.0f;
     const bool sameClip = playing_ ? sentClip_ == clip.name : sentClip_.empty();
-    if (effective == sentVolume_ && sameClip && sentGeneration_ == AudioOutputGeneration()) return;
-    sentGeneration_ = AudioOutputGeneration();
+    AudioOutput& output = AudioOutputOf(scene());
+    if (effective == sentVolume_ && sameClip && sentOutput_ == &output) return;
+    sentOutput_ = &output;
     sentVolume_ = effective;
     sentClip_ = playing_ ? clip.name : std::string();
-    CurrentAudioOutput().SetMusic(playing_ ? clip : AudioClip{}, effective);
+    output.SetMusic(playing_ ? clip : AudioClip{}, effective);
 }
 
 void AudioSource::OnDisable() {
     sentVolume_ = -1.0f;
     sentClip_.clear();
-    CurrentAudioOutput().SetMusic(AudioClip{}, 0.0f);
+    AudioOutputOf(scene()).SetMusic(AudioClip{}, 0.0f);
 }
 
 }  // namespace engine

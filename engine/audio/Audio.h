@@ -60,15 +60,12 @@ class SilentAudioOutput final : public AudioOutput {
     float musicVolume = 0.0f;
 };
 
-// The process's audio output, installed by the host (the backend); silent until then.
-AudioOutput& CurrentAudioOutput();
-void InstallAudioOutput(AudioOutput* output);
-// Changes with every InstallAudioOutput, so that the music source tells a new output what to play
-// (the window's mixer usually opens after the scene has started its music on the silent output).
-uint64_t AudioOutputGeneration();
+// The scene's audio output: the AudioOutput of its service set (the host provides the window's mixer
+// or a silent one), or an output that drops every sound when none is provided.
+AudioOutput& AudioOutputOf(const Scene& scene);
 
-// Plays a clip once at a world position with a volume (0..1).
-void PlayClipAtPoint(const AudioClip& clip, Vec3 position, float volume);
+// Plays a clip once at a world position with a volume (0..1) on the scene's audio output.
+void PlayClipAtPoint(const Scene& scene, const AudioClip& clip, Vec3 position, float volume);
 
 // The music source: loops its clip at `volume` times the mixer's "volume" parameter.
 class AudioSource final : public Component {
@@ -91,7 +88,9 @@ class AudioSource final : public Component {
     bool playing_ = false;
     float sentVolume_ = -1.0f;
     std::string sentClip_;
-    uint64_t sentGeneration_ = 0;
+    // The output last told what to play: a new one (the window's mixer usually opens after the scene
+    // has started its music on the silent output) is told again.
+    const AudioOutput* sentOutput_ = nullptr;
 };
 
 }  // namespace engine

@@ -6,11 +6,13 @@
 
 namespace engine {
 
+class AudioOutput;
 class Scene;
 
 // The one seam to the machine. A backend delivers input and application events into the scene
 // (keys, pointer, pause/resume when minimised and restored, quit on close) and turns each frame's draw
-// list into pixels; the audio output it installs turns sound requests into samples.
+// list into pixels; its audio output (which the host provides to the scene) turns sound requests
+// into samples.
 class Backend {
   public:
     virtual ~Backend() = default;
@@ -32,6 +34,9 @@ class Backend {
     virtual bool Suspended() const { return false; }
     // Blocks until the machine has events for PumpEvents, or `seconds` have passed.
     virtual void WaitForEvents(double seconds) { (void)seconds; }
+    // The machine's sound output, owned by the backend; none when it has no sound. The host provides
+    // it to the scene (Scene::services) and takes it back before the backend ends.
+    virtual AudioOutput* audio() { return nullptr; }
 };
 
 // No window and no sound: keeps the last frame for assertions. Every test and tool uses it.

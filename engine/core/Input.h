@@ -9,7 +9,22 @@
 
 namespace engine {
 
-enum class Key : uint8_t { Escape, Space, Enter, F11, Backspace, Count };
+enum class Key : uint8_t {
+    Escape,
+    Space,
+    Enter,
+    F11,
+    Backspace,
+    Up,
+    Down,
+    Left,
+    Right,
+    PageUp,
+    PageDown,
+    Home,
+    End,
+    Count
+};
 
 enum class PointerPhase : uint8_t { Move, Down, Up };
 
@@ -40,6 +55,14 @@ class Input {
     void AddTypedText(std::string_view text) { typedText_.append(text.data(), text.size()); }
     const std::string& typedText() const { return typedText_; }
 
+    // Mouse wheel turns of this tick, in notches: y > 0 away from the player (scrolls up), x > 0 to
+    // the right. The interface scrolls the view under the pointer by them.
+    void AddWheel(Vec2 notches) {
+        wheel_.x += notches.x;
+        wheel_.y += notches.y;
+    }
+    Vec2 wheel() const { return wheel_; }
+
     void PushPointer(PointerEvent event) { pointerEvents_.push_back(event); }
     const std::vector<PointerEvent>& pointerEvents() const { return pointerEvents_; }
     Vec2 pointerPosition() const { return pointerPosition_; }
@@ -47,11 +70,20 @@ class Input {
     bool pointerInside() const { return pointerInside_; }
     void SetPointerInside(bool inside) { pointerInside_ = inside; }
 
+    // Whether anything arrived during this tick: a key press, a pointer event or typed text.
+    bool HadEvents() const {
+        for (bool down : keysDown_) {
+            if (down) return true;
+        }
+        return !pointerEvents_.empty() || !typedText_.empty();
+    }
+
     // Called by the scene at the end of every tick.
     void EndTick() {
         for (bool& down : keysDown_) down = false;
         pointerEvents_.clear();
         typedText_.clear();
+        wheel_ = {};
     }
 
   private:
@@ -59,6 +91,7 @@ class Input {
     bool keysHeld_[static_cast<int>(Key::Count)] = {};
     std::vector<PointerEvent> pointerEvents_;
     std::string typedText_;
+    Vec2 wheel_{};
     Vec2 pointerPosition_{};
     bool pointerInside_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <limits>
 
 #include "engine/core/Log.h"
 
@@ -192,19 +193,19 @@ void Scene::DestroyPending() {
         if (ancestorQueued) continue;
         TearDown(*object);
     }
-    // Which objects go with their own subtree is decided before any is freed: erasing one frees its
-    // descendants, and a descendant further on in the queue must not be looked at after that.
-    // Objects that go with a queued ancestor are dropped from the queue first.
-    for (GameObject*& object : destroyQueue_) {
-        for (GameObject* up = object->parent_; up != nullptr; up = up->parent_) {
-            if (up->destroyPending_) {
-                object = nullptr;
-                break;
-            }
-        }
-    }
+    // Only the topmost queued objects are removed, each taking its subtree with it. They are picked
+    // before anything is freed: removing a parent frees a queued child, whose entry must not be read
+    // afterwards.
+    size_t tops = 0;
     for (GameObject* object : destroyQueue_) {
-        if (object == nullptr) continue;
+        bool ancestorQueued = false;
+        for (GameObject* up = object->parent_; up != nullptr; up = up->parent_) {
+            if (up->destroyPending_) ancestorQueued = true;
+        }
+        if (!ancestorQueued) destroyQueue_[tops++] = object;
+    }
+    destroyQueue_.resize(tops);
+    for (GameObject* object : destroyQueue_) {
         auto& siblings = object->parent_ != nullptr ? object->parent_->children_ : roots_;
         auto it =
             std::find_if(siblings.begin(), siblings.end(), [&](auto& item) { return item.get() == object; });
@@ -362,7 +363,29 @@ void Scene::Tick() {
     RunRoutines();
     RunInvokes();
     DestroyPending();
+    if (input_.HadEvents()) lastInputRealtime_ = time_.realtime;
     input_.EndTick();
+}
+
+double Scene::SecondsUntilScheduled() const {
+    double soonest = std::numeric_limits<double>::infinity();
+    const double scale = static_cast<double>(time_.timeScale);
+    auto scaled = [&](double at) {
+        if (scale > 0.0) soonest = std::min(soonest, (at - time_.time) / scale);
+    };
+    for (const RoutineEntry& entry : routines_) {
+        if (entry.stopped) continue;
+        if (entry.realtime) {
+            soonest = std::min(soonest, entry.wakeAt - time_.realtime);
+        } else {
+            scaled(entry.wakeAt);
+        }
+    }
+    for (const InvokeEntry& entry : invokes_) {
+        if (!entry.cancelled) scaled(entry.next);
+    }
+    for (const TimedDestroy& entry : timedDestroys_) scaled(entry.at);
+    return std::max(0.0, soonest);
 }
 
 void Scene::SendApplicationPause(bool paused) {

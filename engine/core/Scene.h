@@ -12,6 +12,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/Random.h"
 #include "engine/core/Routine.h"
+#include "engine/core/Services.h"
 
 namespace engine {
 
@@ -53,9 +54,9 @@ class SceneSystem {
 };
 
 // A scene: the object tree, time, routines, templates and the replaceable services (wall clock,
-// random source). Tick() runs one 60 Hz tick in the order Component.h sets out (events, fixed steps
-// with physics, the update walk with Start, routines and invocations, deferred destruction), then
-// clears the tick's input.
+// random source, and the typed service set the host fills: store, text tables, audio output). Tick()
+// runs one 60 Hz tick in the order Component.h sets out (events, fixed steps with physics, the update
+// walk with Start, routines and invocations, deferred destruction), then clears the tick's input.
 class Scene {
   public:
     Scene();
@@ -90,6 +91,13 @@ class Scene {
     void Tick();
     Time& time() { return time_; }
     const Time& time() const { return time_; }
+    // Seconds of real time from now until the earliest routine, invocation or timed destruction is
+    // due (waits in scaled time count at the current time scale, and never while it is 0); infinity
+    // when nothing is scheduled. A host that lets a quiet scene rest wakes by then at the latest.
+    double SecondsUntilScheduled() const;
+    // The real time (Time::realtime) of the last tick that had input: a key, a pointer event or
+    // typed text; 0 before the first.
+    double lastInputRealtime() const { return lastInputRealtime_; }
 
     // --- services -------------------------------------------------------------------------------
     Input& input() { return input_; }
@@ -98,6 +106,9 @@ class Scene {
     void SetClock(WallClock* clock) { clock_ = clock != nullptr ? clock : &systemClock_; }
     Random& random() const { return *random_; }
     void SetRandom(Random* random) { random_ = random != nullptr ? random : &defaultRandom_; }
+    // The outside services by type, provided by the host (see Services); components reach them here.
+    Services& services() { return services_; }
+    const Services& services() const { return services_; }
     int qualityLevel = 2;
 
     template <class T>
@@ -174,7 +185,9 @@ class Scene {
     WallClock* clock_ = &systemClock_;
     ScriptedRandom defaultRandom_;
     Random* random_ = &defaultRandom_;
+    Services services_;
     bool quitRequested_ = false;
+    double lastInputRealtime_ = 0.0;
 
     std::vector<RoutineEntry> routines_;
     std::vector<InvokeEntry> invokes_;

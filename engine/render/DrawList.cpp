@@ -57,6 +57,13 @@ void HashItem(Hasher& hash, const DrawItem& item) {
     hash.Color4(item.color);
     hash.Float(item.opacity);
     hash.Float(item.cornerRadius);
+    hash.Value(static_cast<uint8_t>(item.clipped));
+    if (item.clipped) {
+        hash.Float(item.clipMin.x);
+        hash.Float(item.clipMin.y);
+        hash.Float(item.clipMax.x);
+        hash.Float(item.clipMax.y);
+    }
     switch (item.kind) {
         case DrawKind::Sprite:
             if (item.sprite != nullptr) {

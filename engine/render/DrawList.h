@@ -35,6 +35,11 @@ struct DrawItem {
     uint64_t textRevision = 0;                   // Text: changes when the runs change
     TextAlign align = TextAlign::Center;         // Text
     float fontScale = 1.0f;                      // Text: run sizes are multiplied by this
+    // Canvas items under a scroll view show only inside its box: the clip rectangle's corners in
+    // canvas reference pixels.
+    bool clipped = false;
+    Vec2 clipMin{};
+    Vec2 clipMax{};
 
     // Bookkeeping of the frame builder, not part of the look: the world sprites' sorting order and
     // their place in hierarchy order, and the object that drew the item (for tests and diagnostics).

@@ -124,6 +124,9 @@ class Builder {
         item.sortingOrder = canvasOrder_;
         item.sequence = sequence_++;
         item.object = node.object;
+        item.clipped = node.clipped;
+        item.clipMin = node.clipMin;
+        item.clipMax = node.clipMax;
         return item;
     }
 

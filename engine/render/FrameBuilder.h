@@ -14,8 +14,9 @@ class Scene;
 // Sprites wholly outside the camera's 16:9 view are left out, so that a weapon moving off-screen
 // does not change the frame. Then every canvas tree, by Canvas::sortingOrder and then hierarchy
 // order (CanvasLayout.h gives the layout): an Image as a picture or, without one, as a rounded
-// panel with its shadow; a Text as its runs; a Button's hovered, pressed and disabled looks; Slider,
-// Toggle and InputField drawn from simple shapes; opacity multiplied through CanvasGroups.
+// panel with its shadow; a Text as its runs; items under a ScrollView carry its clip rectangle; a Button's
+// hovered, pressed and disabled looks; Slider, Toggle and InputField drawn from simple shapes; opacity
+// multiplied through CanvasGroups.
 //
 // The list is cleared and refilled in place; once its capacity has grown to the scene's size, a
 // frame allocates nothing.

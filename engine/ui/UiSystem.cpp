@@ -36,6 +36,9 @@ UiHit UiSystem::HitTest(Vec2 point) const {
         // Later in drawing order is on top, so each element under the point overrules the ones before.
         WalkCanvas(*canvas, [&](const CanvasNode& node, Vec2&, Vec2&) {
             const ObjectWidgets& w = node.widgets;
+            if (!node.InClip(point)) return;
+            if (w.scrollView != nullptr && BoxContains(node.center, node.size, point))
+                hit.scrollView = w.scrollView;
             const bool element = w.HasControl() || (w.image != nullptr && w.image->raycastTarget);
             if (!element || !BoxContains(node.center, node.size, point)) return;
             hit.overUi = true;
@@ -90,6 +93,7 @@ void UiSystem::DragSlider(Slider& slider, Vec2 point) {
 }
 
 void UiSystem::HandleEvent(const PointerEvent& event) {
+    DragScroll(event);
     switch (event.phase) {
         case PointerPhase::Down: {
             const UiHit hit = HitTest(event.position);
@@ -98,6 +102,13 @@ void UiSystem::HandleEvent(const PointerEvent& event) {
             lastDownPosition_ = event.position;
             // A second finger does not take over the first one's press.
             if (pressing_) return;
+            if (hit.scrollView != nullptr && scrollCandidate_.Get() == nullptr) {
+                scrollCandidate_ = Ref<ScrollView>(hit.scrollView);
+                scrollPointer_ = event.pointerId;
+                scrollDragging_ = false;
+                scrollStartPoint_ = event.position;
+                scrollStartOffset_ = hit.scrollView->offset();
+            }
             InputField* field = hit.control != nullptr ? hit.control->GetComponent<InputField>() : nullptr;
             SetFocus(field);
             if (hit.control == nullptr) return;
@@ -112,6 +123,8 @@ void UiSystem::HandleEvent(const PointerEvent& event) {
             if (auto* slider = hit.control->GetComponent<Slider>()) {
                 dragging_ = Ref<Slider>(slider);
                 DragSlider(*slider, event.position);
+                // A slider keeps the drag for itself.
+                scrollCandidate_ = nullptr;
             }
             return;
         }
@@ -139,6 +152,74 @@ void UiSystem::HandleEvent(const PointerEvent& event) {
             return;
         }
     }
+}
+
+void UiSystem::DragScroll(const PointerEvent& event) {
+    ScrollView* view = scrollCandidate_.Get();
+    if (view == nullptr || event.pointerId != scrollPointer_ || event.phase == PointerPhase::Down) return;
+    if (event.phase == PointerPhase::Up || !view->gameObject().activeInHierarchy()) {
+        scrollCandidate_ = nullptr;
+        scrollDragging_ = false;
+        return;
+    }
+    const Vec2 moved{event.position.x - scrollStartPoint_.x, event.position.y - scrollStartPoint_.y};
+    if (!scrollDragging_) {
+        const float along =
+            std::max(view->horizontal ? std::abs(moved.x) : 0.0f, view->vertical ? std::abs(moved.y) : 0.0f);
+        if (along <= kDragThreshold) return;
+        scrollDragging_ = true;
+        // The press becomes a drag: whatever it went down on is let go without a click.
+        if (pressing_ && pressPointer_ == event.pointerId && dragging_.Get() == nullptr) ReleasePress();
+    }
+    // The content follows the pointer: dragging up (y grows) shows what lies further down.
+    view->SetOffset({scrollStartOffset_.x - moved.x, scrollStartOffset_.y + moved.y});
+}
+
+ScrollView* UiSystem::TopmostScrollView() const {
+    ScrollView* found = nullptr;
+    CollectCanvases(scene_, canvases_);
+    for (GameObject* canvas : canvases_) {
+        WalkCanvas(*canvas, [&](const CanvasNode& node, Vec2&, Vec2&) {
+            if (node.widgets.scrollView != nullptr) found = node.widgets.scrollView;
+        });
+    }
+    return found;
+}
+
+void UiSystem::HandleScrolling() {
+    Input& input = scene_.input();
+    const Vec2 wheel = input.wheel();
+    if ((wheel.x != 0.0f || wheel.y != 0.0f) && input.pointerInside()) {
+        if (ScrollView* view = HitTest(input.pointerPosition()).scrollView) {
+            // A view that scrolls only sideways takes the ordinary wheel sideways.
+            const float across = view->vertical ? wheel.x : wheel.x - wheel.y;
+            view->ScrollBy({across * view->wheelStep, view->vertical ? -wheel.y * view->wheelStep : 0.0f});
+        }
+    }
+    const Key keys[] = {Key::Up,     Key::Down,     Key::Left, Key::Right,
+                        Key::PageUp, Key::PageDown, Key::Home, Key::End};
+    bool any = false;
+    for (Key key : keys) any = any || input.GetKeyDown(key);
+    if (!any) return;
+    ScrollView* view = input.pointerInside() ? HitTest(input.pointerPosition()).scrollView : nullptr;
+    if (view == nullptr) view = TopmostScrollView();
+    if (view == nullptr) return;
+    const float step = view->keyStep;
+    const Vec2 page = view->ViewSize();
+    const Vec2 far = view->MaxOffset();
+    Vec2 offset = view->offset();
+    if (input.GetKeyDown(Key::Up)) offset.y -= step;
+    if (input.GetKeyDown(Key::Down)) offset.y += step;
+    if (input.GetKeyDown(Key::Left)) offset.x -= step;
+    if (input.GetKeyDown(Key::Right)) offset.x += step;
+    // A page keeps one key step of the previous view in sight.
+    const float pageStep = view->vertical ? std::max(step, page.y - step) : std::max(step, page.x - step);
+    float& along = view->vertical ? offset.y : offset.x;
+    if (input.GetKeyDown(Key::PageUp)) along -= pageStep;
+    if (input.GetKeyDown(Key::PageDown)) along += pageStep;
+    if (input.GetKeyDown(Key::Home)) along = 0.0f;
+    if (input.GetKeyDown(Key::End)) along = view->vertical ? far.y : far.x;
+    view->SetOffset(offset);
 }
 
 void UiSystem::UpdateHover() {
@@ -180,6 +261,7 @@ void UiSystem::BeginTick() {
     if (pressing_ && !Usable(pressTarget_.Get())) ReleasePress();
     for (const PointerEvent& event : scene_.input().pointerEvents()) HandleEvent(event);
     HandleKeyboard();
+    HandleScrolling();
     UpdateHover();
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Widgets.h"
 
 namespace engine {
@@ -11,8 +12,9 @@ namespace engine {
 // What lies under a canvas point: the control that takes the pointer there, if any, and whether an
 // interface element is there at all.
 struct UiHit {
-    GameObject* control = nullptr;  // the topmost interactable control under the point, or none
-    bool overUi = false;            // any interface element is under the point, usable or not
+    GameObject* control = nullptr;     // the topmost interactable control under the point, or none
+    bool overUi = false;               // any interface element is under the point, usable or not
+    ScrollView* scrollView = nullptr;  // the innermost scroll view whose box holds the point, or none
 };
 
 // The interface's pointer and keyboard handling, a SceneSystem: add it once with
@@ -29,12 +31,17 @@ struct UiHit {
 //               (onEndEdit); while focused it takes the typed text, Backspace and Enter (which ends
 //               the edit), and those keys are taken out of the tick's input so that typing a space
 //               does not also work a keyboard shortcut. Escape ends the edit too.
+//   ScrollView  the wheel scrolls the view under the pointer; a pointer that goes down in a view and
+//               moves more than kDragThreshold drags its content (and the control it went down on
+//               is released without a click); the arrow keys scroll by the view's keyStep, Page
+//               Up/Down by a view's height, Home and End to either end, in the view under the
+//               pointer or else the topmost view shown.
 //
-// Hit rules: what is drawn last is on top. The pointer reaches the topmost control that is visible
-// and interactable; an Image that is a raycast target and belongs to no control (a panel) stops it;
-// a control that is switched off lets it through to what lies below. A control's children (an icon,
-// a caption) count as the control. Texts are not raycast targets. A subtree faded out entirely by a
-// CanvasGroup is not hit.
+// Hit rules: what is drawn last is on top. Nothing under a scroll view is hit outside its box. The pointer
+// reaches the topmost control that is visible and interactable; an Image that is a raycast target and belongs
+// to no control (a panel) stops it; a control that is switched off lets it through to what lies below. A
+// control's children (an icon, a caption) count as the control. Texts are not raycast targets. A subtree
+// faded out entirely by a CanvasGroup is not hit.
 //
 // The game reads `pointerDowns()` to react to taps on the world: each down of this tick with
 // whether it landed on an interface element.
@@ -43,6 +50,9 @@ class UiSystem final : public SceneSystem {
     explicit UiSystem(Scene& scene) : scene_(scene) {}
 
     void BeginTick() override;
+
+    // How far (canvas reference pixels) a pointer moves in a scroll view before it drags it.
+    static constexpr float kDragThreshold = 12.0f;
 
     struct PointerDown {
         Vec2 position{};  // canvas reference pixels
@@ -69,6 +79,9 @@ class UiSystem final : public SceneSystem {
     void ReleasePress();
     void DragSlider(Slider& slider, Vec2 point);
     void HandleKeyboard();
+    void HandleScrolling();
+    void DragScroll(const PointerEvent& event);
+    ScrollView* TopmostScrollView() const;
 
     Scene& scene_;
     std::vector<PointerDown> downs_;
@@ -84,6 +97,13 @@ class UiSystem final : public SceneSystem {
     Ref<Slider> dragging_;
     Ref<Button> hoveredButton_;
     Ref<InputField> focused_;
+
+    // A pointer that went down in a scroll view, and whether it has started dragging it.
+    Ref<ScrollView> scrollCandidate_;
+    uint8_t scrollPointer_ = 0;
+    bool scrollDragging_ = false;
+    Vec2 scrollStartPoint_{};
+    Vec2 scrollStartOffset_{};
 };
 
 }  // namespace engine

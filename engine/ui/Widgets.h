@@ -88,10 +88,20 @@ class Image final : public Component {
     bool raycastTarget = true;
 };
 
-// A clickable control. Clicks reach the topmost visible, interactable button under the pointer.
-class Button final : public Component {
+// The base of every control the pointer can work (Button, Toggle, Slider, InputField): whether it
+// takes input is this one property. A control that is not interactable lets the pointer through
+// and is drawn dimmed, with everything under it.
+class Selectable : public Component {
   public:
     bool interactable = true;
+
+  protected:
+    Selectable() = default;
+};
+
+// A clickable control. Clicks reach the topmost visible, interactable button under the pointer.
+class Button final : public Selectable {
+  public:
     // Clicks when the pointer goes down on it rather than when it is released there: for controls
     // whose moment matters, such as a shield raised against a weapon in flight.
     bool clickOnPress = false;
@@ -109,11 +119,10 @@ class Button final : public Component {
 enum class Notify { No, Yes };
 
 // A horizontal slider between minValue and maxValue.
-class Slider final : public Component {
+class Slider final : public Selectable {
   public:
     float minValue = 0.0f;
     float maxValue = 1.0f;
-    bool interactable = true;
     std::function<void(float)> onValueChanged;
 
     float value() const { return value_; }
@@ -124,9 +133,8 @@ class Slider final : public Component {
 };
 
 // An on/off switch.
-class Toggle final : public Component {
+class Toggle final : public Selectable {
   public:
-    bool interactable = true;
     std::function<void(bool)> onValueChanged;
 
     bool isOn() const { return isOn_; }
@@ -139,11 +147,10 @@ class Toggle final : public Component {
 
 // A one-line text entry. A pointer-down on it gives it the focus (UiSystem); while focused it takes
 // the typed text, Backspace removes the last character and Enter ends the edit.
-class InputField final : public Component {
+class InputField final : public Selectable {
   public:
     std::string text;
     size_t characterLimit = 0;  // in characters (UTF-8 code points); 0: no limit
-    bool interactable = true;
     bool focused = false;
     float fontSize = 36.0f;
     Color textColor = Color::Hex("#2b2b2e");

@@ -23,6 +23,8 @@ std::string UsageText() {
            "  --seed N               seed of the random draws\n"
            "  --screenshot FILE      with --headless: write the frame after the script to a PNG file\n"
            "  --content-dir DIR      read the game's content from DIR\n"
+           "  --renderer NAME        auto (the default), gpu or software: auto draws through the GPU when\n"
+           "                         the OpenGL driver is a real one, in software otherwise\n"
            "  --offline              play without the game service (no sign-in, no medals)\n"
            "  --help                 print this text\n"
            "\n"
@@ -59,6 +61,15 @@ bool ParseCommandLine(const std::vector<std::string>& arguments, CommandLine& ou
             if (!value(out.screenshotFile)) return false;
         } else if (option == "--content-dir") {
             if (!value(out.contentDir)) return false;
+        } else if (option == "--renderer") {
+            if (!value(out.renderer)) return false;
+            if (out.renderer != "auto" && out.renderer != "gpu" && out.renderer != "software") {
+                error = "--renderer needs auto, gpu or software, not '" + out.renderer + "'";
+                return false;
+            }
+        } else if (option == "--probe-gl") {
+            // Used by the game itself: the window runs it as a child to learn what the GL driver is.
+            out.probeGl = true;
         } else if (option == "--clock") {
             if (!value(text)) return false;
             double seconds = 0.0;

@@ -20,6 +20,8 @@ struct CommandLine {
     std::string scriptFile;  // empty: standard input (headless)
     std::string screenshotFile;
     std::string contentDir;
+    std::string renderer = "auto";  // auto, gpu or software
+    bool probeGl = false;           // print the OpenGL driver's renderer string and end
 };
 
 // Parses the arguments after the program name. Returns false with a message for a bad option.

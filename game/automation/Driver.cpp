@@ -9,11 +9,15 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/ObjectPath.h"
+#include "engine/core/Registry.h"
 #include "engine/core/Termination.h"
 #include "engine/ui/Widgets.h"
+#include "game/scene/GameComponents.h"
 #include "game/scene/GameSession.h"
 #include "game/state/PlayerStats.h"
 #include "game/state/RecordJson.h"
+#include "game/state/StoredKeys.h"
 #include "platform/gameservices/GameServices.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/serial/FloatText.h"
@@ -45,28 +49,24 @@ bool ParseDouble(std::string_view text, double& out) {
     return result.ec == std::errc{} && result.ptr == text.data() + text.size() && std::isfinite(out);
 }
 
-// The first object of that name that is shown, else the first of that name at all.
-engine::GameObject* FindObject(engine::Scene& scene, std::string_view name, bool visibleOnly) {
-    engine::GameObject* fallback = nullptr;
-    engine::GameObject* found = nullptr;
-    std::vector<engine::GameObject*> stack;
-    for (auto it = scene.roots().rbegin(); it != scene.roots().rend(); ++it) stack.push_back(it->get());
-    while (!stack.empty() && found == nullptr) {
-        engine::GameObject* object = stack.back();
-        stack.pop_back();
-        if (object->IsDestroyed()) continue;
-        if (object->name == name) {
-            if (object->activeInHierarchy())
-                found = object;
-            else if (fallback == nullptr)
-                fallback = object;
+engine::GameObject* FindObject(engine::Scene& scene, std::string_view path, bool visibleOnly) {
+    return engine::FindPath(scene, path,
+                            visibleOnly ? engine::PathMatch::VisibleOnly : engine::PathMatch::PreferVisible);
+}
+
+// "Component.field": the form of a component field in `set PATH Component.field JSON`.
+bool IsComponentField(std::string_view word) {
+    const size_t dot = word.find('.');
+    if (dot == std::string_view::npos || dot == 0 || dot + 1 == word.size()) return false;
+    auto identifier = [](std::string_view text) {
+        for (size_t i = 0; i < text.size(); ++i) {
+            const char c = text[i];
+            const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+            if (!letter && (i == 0 || c < '0' || c > '9')) return false;
         }
-        for (auto child = object->children().rbegin(); child != object->children().rend(); ++child) {
-            stack.push_back(child->get());
-        }
-    }
-    if (found != nullptr || visibleOnly) return found;
-    return fallback;
+        return !text.empty();
+    };
+    return identifier(word.substr(0, dot)) && identifier(word.substr(dot + 1));
 }
 
 std::string EntryValue(const platform::PrefEntry& entry) {
@@ -107,7 +107,14 @@ class Runner {
         if (command == "set") return Set(rest);
         if (command == "record")
             return NoArguments(rest, [&] { out_ << RecordToJson(*PlayerStats::Instance) << '\n'; });
-        if (command == "prefs") return NoArguments(rest, [&] { Prefs(); });
+        if (command == "prefs") {
+            if (rest == "keys") {
+                PrefsKeys();
+                return true;
+            }
+            return NoArguments(rest, [&] { Prefs(); });
+        }
+        if (command == "fields") return Fields(rest);
         if (command == "services") return Services(rest);
         if (command == "text" || command == "texts") return Texts(rest, command == "texts");
         if (command == "active" || command == "interactable") return Flag(rest, command == "active");
@@ -204,13 +211,90 @@ class Runner {
     bool Set(std::string_view rest) {
         const std::string_view field = NextWord(rest);
         if (field.empty() || rest.empty()) return Error("set needs a field and a JSON value");
+        {
+            std::string_view afterTarget = rest;
+            const std::string_view second = NextWord(afterTarget);
+            if (IsComponentField(second)) return SetComponentField(field, second, afterTarget);
+        }
         std::string error;
         if (!SetRecordField(*PlayerStats::Instance, field, rest, error)) return Error(error);
         return true;
     }
 
+    // The key table: what the load reads and the save writes.
+    void PrefsKeys() {
+        for (const StoredKey& row : StoredKeys()) {
+            out_ << row.key << '\t' << StoredEncodingName(row.encoding) << '\t' << row.field << '\t';
+            if (row.encoding == StoredEncoding::NumberText || row.encoding == StoredEncoding::String) {
+                out_ << '"' << row.defaultText << '"';
+            } else if (row.encoding == StoredEncoding::IntArray) {
+                out_ << row.arraySize << "x" << row.defaultNumber;
+            } else if (row.encoding == StoredEncoding::Bool) {
+                out_ << (row.defaultNumber == 1.0 ? "true" : "false");
+            } else {
+                out_ << row.defaultNumber;
+            }
+            out_ << '\t' << row.loadStep << '\t';
+            if (row.saveStep > 0) {
+                out_ << row.saveStep;
+            } else {
+                out_ << '-';
+            }
+            out_ << '\n';
+        }
+    }
+
+    // set PATH Component.field JSON
+    bool SetComponentField(std::string_view path, std::string_view componentField, std::string_view json) {
+        if (json.empty()) return Error("set needs a JSON value after '" + std::string(componentField) + "'");
+        engine::GameObject* object = FindObject(session_.scene(), path, false);
+        if (object == nullptr) return Error("no object at path '" + std::string(path) + "'");
+        const size_t dot = componentField.find('.');
+        const std::string_view typeName = componentField.substr(0, dot);
+        const std::string_view fieldName = componentField.substr(dot + 1);
+        const engine::ComponentRegistry& registry = GameComponents();
+        const engine::ComponentType* type = registry.Find(typeName);
+        if (type == nullptr) return Error("unknown component '" + std::string(typeName) + "'");
+        engine::Component* component = type->FindOn(*object);
+        if (component == nullptr) return Error("'" + std::string(path) + "' has no " + std::string(typeName));
+        const engine::FieldInfo* field = type->FindField(fieldName);
+        if (field == nullptr)
+            return Error(std::string(typeName) + " has no field '" + std::string(fieldName) + "'");
+        std::string error;
+        auto resolve = [&](std::string_view target) {
+            return engine::FindPathFrom(session_.scene(), object, target);
+        };
+        if (!engine::ComponentRegistry::SetFieldFromJson(*component, *field, json, resolve, error)) {
+            return Error(std::string(componentField) + ": " + error);
+        }
+        return true;
+    }
+
+    // fields PATH [COMPONENT]
+    bool Fields(std::string_view rest) {
+        const std::string_view path = NextWord(rest);
+        const std::string_view only = NextWord(rest);
+        if (path.empty()) return Error("fields needs an object path");
+        if (!rest.empty()) return Error("unexpected argument '" + std::string(rest) + "'");
+        engine::GameObject* object = FindObject(session_.scene(), path, false);
+        if (object == nullptr) return Error("no object at path '" + std::string(path) + "'");
+        const engine::ComponentRegistry& registry = GameComponents();
+        if (!only.empty() && registry.Find(only) == nullptr)
+            return Error("unknown component '" + std::string(only) + "'");
+        bool printed = false;
+        for (const auto& component : object->components()) {
+            const engine::ComponentType* type = registry.TypeOf(*component);
+            if (type == nullptr || (!only.empty() && type->name() != only)) continue;
+            out_ << registry.FieldsJson(*component) << '\n';
+            printed = true;
+        }
+        if (!printed && !only.empty())
+            return Error("'" + std::string(path) + "' has no " + std::string(only));
+        return true;
+    }
+
     void Prefs() {
-        for (const platform::PrefEntry& entry : platform::Prefs::Current().Entries()) {
+        for (const platform::PrefEntry& entry : session_.store().Entries()) {
             out_ << entry.key << '\t' << platform::PrefKindName(entry.Kind()) << '\t' << EntryValue(entry)
                  << '\n';
         }

@@ -8,16 +8,22 @@ class GameSession;
 
 // Runs automation commands against a started session, one command a line ('#' starts a comment):
 //   tick [N]          N ticks of 1/60 s (default 1); a manual wall clock advances with them
-//   press NAME        click the button on the first visible object of that name
+//   press PATH        click the button on the first visible object at that path
 //   key escape|space|enter   the key goes down for the next tick
 //   clock T | clock +S | clock -S   set or move the wall clock without ticking
 //   pause | resume | quit           the application notifications (quit ends the run)
 //   draws V ...       the next random draws return these values, in this order
 //   set FIELD JSON    write one field of the live record
+//   set PATH COMPONENT.FIELD JSON   write one registered field of a component of an object
+//   fields PATH [COMPONENT]         the registered fields of the object's components, one compact
+//                     JSON object per component: {"Type":{"field":value,...}}
 //   record            the live record as one compact JSON object
 //   prefs             every stored key, sorted: KEY, tab, int|float|string, tab, value
-//   text NAME | texts NAME | active NAME | interactable NAME
+//   text PATH | texts PATH | active PATH | interactable PATH
 //   services [achievements|leaderboards]   the game service's state, or one of its screens
+// A PATH is a name or names joined by '/' (engine/core/ObjectPath.h): "a/b/c" is the first visible c
+// under the first visible b under the first visible a; a bare name is the first visible object of
+// that name (text, active, interactable and fields fall back to a hidden one).
 // A command that cannot run prints one line beginning with "error:" to `out` and the run carries on.
 // SIGTERM or SIGINT (once the executable handles them) stops the run after the current tick.
 // Returns the number of failed commands.

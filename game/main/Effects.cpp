@@ -12,7 +12,8 @@ namespace stickguard {
 void Burst::Start() {
     if (!loop) scene().Destroy(&gameObject(), seconds);
     if (!sound.empty() && PlayerStats::Instance != nullptr) {
-        engine::PlayClipAtPoint(sound, gameObject().WorldPosition(), PlayerStats::Instance->sfxVolume);
+        engine::PlayClipAtPoint(scene(), sound, gameObject().WorldPosition(),
+                                PlayerStats::Instance->sfxVolume);
     }
 }
 

@@ -12,8 +12,9 @@
 #include "game/main/CashFormat.h"
 #include "game/main/GameText.h"
 #include "game/services/GameServicesHost.h"
+#include "game/state/OtherUpgrades.h"
 #include "game/state/PlayerStats.h"
-#include "platform/prefs/PrefStore.h"
+#include "game/state/SaveStore.h"
 
 namespace stickguard {
 
@@ -32,11 +33,11 @@ void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
 
 }  // namespace
 
-std::string MultiplierText(float multiplier) {
+std::string MultiplierText(float multiplier, const platform::Culture& culture) {
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%.7g", static_cast<double>(multiplier));
     std::string text(buffer);
-    const char separator = CurrentCulture().DecimalSeparator();
+    const char separator = culture.DecimalSeparator();
     for (char& c : text) {
         if (c == '.') c = separator;
     }
@@ -130,14 +131,16 @@ void Game::SpawnWeapon() {
     if (const engine::Prefab* weapon = PickTemplate(throwItem, record.actualThrowItem, "actualThrowItem")) {
         scene().Instantiate(*weapon, {10.7f, wallPlace - 3.4f, 0.0f});
     }
-    const float topSpeed = static_cast<float>(SlotValue(record.otherUpgradesUnlock, 1)) * -0.012f + 0.46f;
+    const float topSpeed =
+        static_cast<float>(OtherUpgradeLevel(record, OtherUpgrade::SpeedCap)) * -0.012f + 0.46f;
     if (throwSpeed < topSpeed) throwSpeed += 0.025f;
 
     ++spawnedWeapon;
     if (spawnedWeapon >= 10 && spawnedWeapon % 10 == 0) {
         SetActive(gainMultiplerText, true);
         weaponGainMultipler += 0.1f;
-        if (auto* label = gainMultipler.Get()) label->SetText(MultiplierText(weaponGainMultipler));
+        if (auto* label = gainMultipler.Get())
+            label->SetText(MultiplierText(weaponGainMultipler, CultureOf(scene())));
     }
 }
 
@@ -148,7 +151,7 @@ void Game::SpawnShield() {
     engine::GameObject* raised = scene().Instantiate(shield, {at.x + 0.37f, at.y, 0.0f});
     if (raised == nullptr) return;
     defenseShield = raised;
-    const int32_t n = SlotValue(Record().otherUpgradesUnlock, 0);
+    const int32_t n = OtherUpgradeLevel(Record(), OtherUpgrade::ShieldSize);
     if (n != 0) {
         raised->transform.scale.x += 0.01f * static_cast<float>(n);
         raised->transform.scale.y += 0.01f * static_cast<float>(n);
@@ -175,7 +178,7 @@ void Game::LevelUp() {
     record.playerLevel += 1;
     record.skillPoints = engine::SaturatingAdd(record.skillPoints, int32_t{1});
     SetActive(levelText, true);
-    engine::PlayClipAtPoint(levelRaise, gameObject().transform.position, record.sfxVolume);
+    engine::PlayClipAtPoint(scene(), levelRaise, gameObject().transform.position, record.sfxVolume);
     StartCoroutine(HideLevelText());
     record.experienceForNextLevel = ExperienceForLevel(record.playerLevel);
 }
@@ -189,13 +192,12 @@ void Game::CheckCheat() {
     PlayerStatsInstance& record = Record();
     const int64_t now = GetActualTime();
     if (now > record.savedCheatTime) {
-        platform::PrefStore& store = platform::Prefs::Current();
-        try {
-            store.SetInt("checkTime", static_cast<int32_t>(now));
-            record.savedCheatTime = store.GetInt("checkTime", 0);
-        } catch (const platform::PrefStoreError& error) {
+        SaveStore& store = scene().services().Get<SaveStore>();
+        if (const StoreResult stored = store.SetInt("checkTime", static_cast<int32_t>(now))) {
+            record.savedCheatTime = store.GetInt("checkTime", static_cast<int32_t>(now));
+        } else {
             // A store that refuses must not end the game; the check still advances for this run.
-            engine::LogError(std::string("checkTime could not be stored: ") + error.what());
+            engine::LogError("checkTime could not be stored: " + stored.error);
             record.savedCheatTime = now;
         }
     } else if (now < record.savedCheatTime) {
@@ -235,11 +237,11 @@ int32_t Game::GetActualTime() const {
 }
 
 std::string Game::TranslateText(std::string_view textKey) const {
-    return CurrentLocalization().Text(textKey);
+    return LocalizationOf(scene()).Text(textKey);
 }
 
 std::string Game::FormatCashNumber(double number, bool nonCash) const {
-    return stickguard::FormatCashNumber(number, nonCash, CurrentCulture());
+    return stickguard::FormatCashNumber(number, nonCash, CultureOf(scene()));
 }
 
 void Game::Update() {
@@ -251,7 +253,7 @@ void Game::Update() {
     }
     if (auto* entry = dailyReward.Get()) {
         const bool offered = record.dailyRewardDay != scene().clock().Today().day &&
-                             SlotValue(record.otherUpgradesUnlock, 5) >= 1;
+                             OtherUpgradeLevel(record, OtherUpgrade::DailyReward) >= 1;
         if (entry->activeSelf() != offered) entry->SetActive(offered);
     }
     if (scene().input().GetKeyDown(engine::Key::Escape)) {

@@ -12,6 +12,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Widgets.h"
+#include "platform/device/Culture.h"
 
 namespace stickguard {
 
@@ -103,6 +104,6 @@ class GuiHandle final : public engine::Component {
 
 // The multiplier label's text: the general format of a single-precision number (at most seven
 // significant digits, the culture's decimal separator) followed by "X".
-std::string MultiplierText(float multiplier);
+std::string MultiplierText(float multiplier, const platform::Culture& culture = {});
 
 }  // namespace stickguard

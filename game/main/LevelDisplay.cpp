@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "game/main/GameText.h"
 #include "game/state/PlayerStats.h"
 
@@ -11,7 +12,7 @@ namespace stickguard {
 void LevelDisplay::Update() {
     const PlayerStatsInstance* record = PlayerStats::Instance;
     if (record == nullptr) return;
-    const uint64_t revision = CurrentLocalization().Revision();
+    const uint64_t revision = LocalizationOf(scene()).Revision();
     if (record->playerLevel == shownLevel_ && record->actualExperience == shownExperience_ &&
         record->experienceForNextLevel == shownRequirement_ && revision == shownRevision_) {
         return;
@@ -23,7 +24,7 @@ void LevelDisplay::Update() {
 
     const bool capped = shownLevel_ >= 100;
     if (auto* label = levelLabel.Get()) {
-        buffer_ = CurrentLocalization().Text("level");
+        buffer_ = LocalizationOf(scene()).Text("level");
         buffer_ += ' ';
         buffer_ += std::to_string(shownLevel_);
         label->SetText(buffer_);
@@ -40,10 +41,11 @@ void LevelDisplay::Update() {
         }
     }
     if (auto* fill = experienceFill.Get()) {
-        const float share = capped || shownRequirement_ <= 0
-                                ? 1.0f
-                                : std::clamp(static_cast<float>(shownExperience_) / static_cast<float>(shownRequirement_),
-                                             0.0f, 1.0f);
+        const float share =
+            capped || shownRequirement_ <= 0
+                ? 1.0f
+                : std::clamp(static_cast<float>(shownExperience_) / static_cast<float>(shownRequirement_),
+                             0.0f, 1.0f);
         fill->width = fullWidth * share;
         // The fill grows from the bar's left end.
         fill->gameObject().transform.position.x = -fullWidth * 0.5f + fill->width * 0.5f;

@@ -1,5 +1,7 @@
 #include "game/main/UpdateText.h"
 
+#include <bit>
+
 #include "game/main/Game.h"
 #include "game/state/PlayerStats.h"
 
@@ -13,9 +15,18 @@ void UpdateText::Update() {
     auto write = [&](size_t slot, double amount, std::string_view unit) {
         engine::Text* label = cash[slot].Get();
         if (label == nullptr) return;
-        buffer_ = game.FormatCashNumber(amount, false);
-        buffer_ += unit;
-        label->SetText(buffer_);
+        const uint64_t bits = std::bit_cast<uint64_t>(amount);
+        Shown& shown = shown_[slot];
+        const engine::ObjectId object = label->gameObject().Id();
+        if (shown.label == label && shown.object == object && shown.bits == bits &&
+            label->text == shown.written)
+            return;
+        shown.label = label;
+        shown.object = object;
+        shown.bits = bits;
+        shown.written = game.FormatCashNumber(amount, false);
+        shown.written += unit;
+        label->SetText(shown.written);
     };
     write(0, record.idleGain, "<size='10'>/s </size>");
     write(1, record.clickGain, "<size='10'>/c </size>");

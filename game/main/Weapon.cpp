@@ -9,6 +9,8 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/main/Game.h"
+#include "game/main/Tags.h"
+#include "game/state/OtherUpgrades.h"
 #include "game/state/PlayerStats.h"
 
 namespace stickguard {
@@ -93,15 +95,17 @@ void Weapon::OnCollisionEnter2D(const engine::Collision2D& collision) {
     PlayerStatsInstance& record = *PlayerStats::Instance;
     Game& game = *Game::Instance;
 
-    if (other.tag == "shield") {
+    if (other.tag == tags::shield) {
         hitStickman = true;
         const int draw = scene().random().Range(0, 9);
-        const double factor = draw == 5 && SlotValue(record.otherUpgradesUnlock, 7) >= 1 ? 2.0 : 1.0;
+        const double factor =
+            draw == 5 && OtherUpgradeLevel(record, OtherUpgrade::DoublePay) >= 1 ? 2.0 : 1.0;
         record.playerCash =
             record.playerCash + factor * (record.clickGain * static_cast<double>(game.weaponGainMultipler));
         if (record.playerLevel <= 99) {
             record.actualExperience = engine::SaturatingAdd(
-                engine::SaturatingAdd(record.actualExperience, SlotValue(record.otherUpgradesUnlock, 4)),
+                engine::SaturatingAdd(record.actualExperience,
+                                      OtherUpgradeLevel(record, OtherUpgrade::ExperiencePerBlock)),
                 int32_t{1});
             game.LevelUp();
         }
@@ -110,16 +114,16 @@ void Weapon::OnCollisionEnter2D(const engine::Collision2D& collision) {
         engine::AudioClip tick = shieldHit;
         tick.semitones =
             std::clamp(static_cast<int>(std::lround((game.weaponGainMultipler - 1.0f) * 10.0f)), 0, 7);
-        engine::PlayClipAtPoint(tick, gameObject().transform.position, record.sfxVolume);
+        engine::PlayClipAtPoint(scene(), tick, gameObject().transform.position, record.sfxVolume);
         const engine::Vec3 shieldAt = other.transform.position;
         Spawn(shieldParticle, shieldAt);
         Spawn(shieldParticle2, shieldAt);
         game.SpawnWeapon();
-    } else if (other.tag == "stickman" && game.defenseShield == nullptr) {
+    } else if (other.tag == tags::stickman && game.defenseShield == nullptr) {
         hitStickman = true;
         scene().Destroy(&gameObject());
         scene().Destroy(&other);
-        engine::PlayClipAtPoint(stickmenHit, gameObject().transform.position, record.sfxVolume);
+        engine::PlayClipAtPoint(scene(), stickmenHit, gameObject().transform.position, record.sfxVolume);
         const engine::Vec3 stickmanAt = other.transform.position;
         Spawn(stickmenHitParticle, stickmanAt);
         Spawn(stickmenHitParticle2, stickmanAt);
@@ -128,10 +132,10 @@ void Weapon::OnCollisionEnter2D(const engine::Collision2D& collision) {
 }
 
 void Stickman::OnCollisionEnter2D(const engine::Collision2D& collision) {
-    if (collision.gameObject->tag != "ground") return;
+    if (collision.gameObject->tag != tags::ground) return;
     PlayerStatsInstance& record = *PlayerStats::Instance;
     Game& game = *Game::Instance;
-    engine::PlayClipAtPoint(groundLand, gameObject().transform.position, record.sfxVolume);
+    engine::PlayClipAtPoint(scene(), groundLand, gameObject().transform.position, record.sfxVolume);
     game.stickmenOnGround = true;
     if (enemy) game.enemyLand = true;
     if (auto* body = gameObject().GetComponent<engine::Rigidbody2D>()) body->SetFreezeRotation(true);
@@ -146,6 +150,8 @@ void Wind::Start() {
 void Wind::WindSpawn() {
     const float x = scene().random().Range(-8.5f, 8.5f);
     const float y = scene().random().Range(-4.5f, 4.5f);
+    if (scene().time().realtime - scene().lastInputRealtime() >= static_cast<double>(restAfterSeconds))
+        return;
     engine::GameObject* puff = scene().Instantiate(wind, {x, y, 0.0f});
     if (puff == nullptr) return;
     float lifetime = 0.0f;

@@ -48,10 +48,14 @@ class Stickman final : public engine::Component {
     void OnCollisionEnter2D(const engine::Collision2D& collision) override;
 };
 
-// Decoration: a faint wind puff somewhere on the screen every 1.2 s.
+// Decoration: a faint wind puff somewhere on the screen every 1.2 s. It rests once nobody has
+// touched the game for `restAfterSeconds` of real time, so that an idle screen is still and costs
+// nothing to show, and blows again at the first key press or touch. The puff's place is drawn
+// either way, so the random draws after it stay the same.
 class Wind final : public engine::Component {
   public:
     engine::Prefab wind;
+    float restAfterSeconds = 10.0f;
 
     void Start() override;
     void WindSpawn();

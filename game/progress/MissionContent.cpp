@@ -5,8 +5,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/progress/Training.h"
-
 namespace stickguard {
 namespace {
 
@@ -65,16 +63,6 @@ std::vector<MissionContent> LoadMissions(const std::string& contentDir) {
         missions.push_back(m);
     }
     return missions;
-}
-
-void ApplyMission(const MissionContent& content, Training& mission) {
-    mission.missionID = content.missionID;
-    mission.unlockLevel = content.unlockLevel;
-    mission.trainingTimeInSeconds = content.trainingTimeInSeconds;
-    mission.maxLevel = content.maxLevel;
-    mission.givedAttack = content.givedAttack;
-    mission.givedDefense = content.givedDefense;
-    mission.givedEXP = content.givedEXP;
 }
 
 }  // namespace stickguard

@@ -6,9 +6,8 @@
 
 namespace stickguard {
 
-class Training;
-
-// The scene values of one training mission, from content/missions.json.
+// The scene values of one training mission, from content/missions.json. The training list's screen file
+// builds one mission button per entry; this reading checks the values first.
 struct MissionContent {
     int32_t missionID = 0;              // slot in trainingDone and place in the unlock order, 0 to 3
     int32_t unlockLevel = 0;            // player level the mission needs, 0 to 100
@@ -22,8 +21,5 @@ struct MissionContent {
 // Reads and checks content/missions.json: four missions in missionID order 0 to 3, every field present
 // and in its range. Throws std::runtime_error naming the file, the entry and the field.
 std::vector<MissionContent> LoadMissions(const std::string& contentDir);
-
-// Writes one mission's values into its component.
-void ApplyMission(const MissionContent& content, Training& mission);
 
 }  // namespace stickguard

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Widgets.h"
 #include "game/main/Game.h"
+#include "game/main/GameText.h"
 #include "game/state/PlayerStats.h"
 
 namespace stickguard {
@@ -78,7 +79,7 @@ void Statistic::Update() {
     write(5, Bare(*game, r.actualBlock) + "%");
     write(6, game->FormatCashNumber(r.idleGain, false));
     write(7, game->FormatCashNumber(r.clickGain, false));
-    write(8, MultiplierText(r.idleGainBoost));
+    write(8, MultiplierText(r.idleGainBoost, CultureOf(scene())));
     if (r.playerLevel >= 100) {
         write(9, "MAX EXP");
     } else {

@@ -58,11 +58,15 @@ class Training final : public engine::Component {
     uint64_t lastStepFrame_ = UINT64_MAX;
 };
 
-// Steps the missions that are not shown, so that a run ends on time while the training list is closed:
-// a mission that ended while the game was closed completes on the first frame after the start.
+// Steps the missions that are not shown while a run is on, so that it ends on time while the training
+// list is closed: a mission that ended while the game was closed completes on the first frame after the
+// start. A running mission that names no mission at all (a damaged record) is dropped with a log line,
+// since nothing could ever end it.
 class TrainingBoard final : public engine::Component {
   public:
     std::vector<engine::Ref<Training>> missions;
+    // At scene load every mission takes its experience upgrade, shown or not.
+    void Awake() override;
     void Update() override;
 };
 

@@ -5,10 +5,10 @@
 #include <stdexcept>
 
 #include "engine/core/Log.h"
-#include "game/main/GameText.h"
 #include "game/scene/MainScene.h"
 #include "game/services/GPGSIds.h"
 #include "game/services/GameServicesHost.h"
+#include "game/state/SaveStore.h"
 #include "platform/device/DataDir.h"
 #include "platform/gameservices/LocalGameServices.h"
 #include "platform/prefs/PrefStore.h"
@@ -31,9 +31,6 @@ GameSession::GameSession(SessionOptions options) : options_(std::move(options)) 
 
 GameSession::~GameSession() {
     scene_.reset();
-    if (store_ != nullptr && platform::Prefs::HasCurrent() && &platform::Prefs::Current() == store_.get()) {
-        platform::Prefs::Install(previousStore_);
-    }
 }
 
 bool GameSession::Start(std::string& error) {
@@ -59,14 +56,20 @@ bool GameSession::Start(std::string& error) {
         error = std::string("the preference store cannot be opened: ") + failure.what();
         return false;
     }
-    previousStore_ = platform::Prefs::Install(store_.get());
+    saveStore_ = std::make_unique<SaveStore>(*store_, culture_);
 
-    if (!CurrentLocalization().Load(options_.contentDir + "/locales")) {
+    if (!localization_.Load(options_.contentDir + "/locales")) {
         error = "the localization tables in " + options_.contentDir + "/locales cannot be read";
         return false;
     }
 
     scene_ = std::make_unique<engine::Scene>();
+    engine::Services& provided = scene_->services();
+    provided.Provide<platform::PrefStore>(store_.get());
+    provided.Provide<SaveStore>(saveStore_.get());
+    provided.Provide<platform::Culture>(&culture_);
+    provided.Provide<platform::Localization>(&localization_);
+    provided.Provide<engine::AudioOutput>(&silentAudio_);
     if (options_.clockUtc) {
         manualClock_ = std::make_unique<engine::ManualClock>(*options_.clockUtc);
         scene_->SetClock(manualClock_.get());
@@ -82,6 +85,7 @@ bool GameSession::Start(std::string& error) {
     services->SetClock(&scene_->clock());
     gameServices_ = std::move(services);
     scene_->AddSystem<GameServicesHost>(gameServices_.get());
+    provided.Provide<platform::GameServicesClient>(gameServices_.get());
     try {
         BuildMainScene(*scene_, options_.contentDir);
     } catch (const std::exception& failure) {
@@ -102,6 +106,10 @@ void GameSession::Tick(int count) {
         if (manualClock_) manualClock_->AdvanceTicks(1, 1.0 / engine::Time::tickSeconds);
         scene_->Tick();
     }
+}
+
+void GameSession::UseAudioOutput(engine::AudioOutput* output) {
+    if (scene_) scene_->services().Provide<engine::AudioOutput>(output != nullptr ? output : &silentAudio_);
 }
 
 void GameSession::Pause() {

@@ -5,9 +5,12 @@
 #include <optional>
 #include <string>
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
+#include "platform/device/Culture.h"
+#include "platform/l10n/Localization.h"
 
 namespace platform {
 class PrefStore;
@@ -25,10 +28,16 @@ struct SessionOptions {
     bool offline = false;            // the game service's sign-in fails: the game plays without medals
 };
 
+class SaveStore;
+
 // One run of the game, without a window: opens the preference store, loads the localization tables,
 // builds the main scene and makes it live (Game first, PlayerStats second), sends the start-up resume
 // notification and runs the first tick, so that every component has started. The windowed game, the
 // automation driver, tests and benchmarks all go through here.
+//
+// The session owns the scene's outside services and provides them to its service set before anything
+// wakes: the preference store and the game's face on it (SaveStore), the culture of the environment,
+// the localization tables and an audio output (silent until the host gives the window's mixer).
 class GameSession {
   public:
     explicit GameSession(SessionOptions options);
@@ -52,13 +61,21 @@ class GameSession {
     engine::ManualClock* manualClock() { return manualClock_.get(); }
     engine::ScriptedRandom& random() { return random_; }
     platform::PrefStore& store() { return *store_; }
+    SaveStore& saveStore() { return *saveStore_; }
+    engine::Services& services() { return scene_->services(); }
+    // Plays the scene's sounds on `output` (the window's mixer); none goes back to the silent output.
+    // The host hands its output back (none) before the output ends.
+    void UseAudioOutput(engine::AudioOutput* output);
     platform::GameServicesClient& gameServices() { return *gameServices_; }
     const std::string& contentDir() const { return options_.contentDir; }
 
   private:
     SessionOptions options_;
     std::unique_ptr<platform::PrefStore> store_;
-    platform::PrefStore* previousStore_ = nullptr;
+    std::unique_ptr<SaveStore> saveStore_;
+    platform::Culture culture_ = platform::Culture::FromEnvironment();
+    platform::Localization localization_;
+    engine::SilentAudioOutput silentAudio_;
     std::unique_ptr<engine::ManualClock> manualClock_;
     std::unique_ptr<platform::GameServicesClient> gameServices_;
     engine::ScriptedRandom random_;

@@ -10,17 +10,24 @@
 #include "engine/anim/Animator.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/ObjectPath.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/ScreenLoader.h"
 #include "engine/ui/UiSystem.h"
-#include "engine/ui/Widgets.h"
 #include "game/main/Effects.h"
 #include "game/main/Game.h"
-#include "game/main/LevelDisplay.h"
-#include "game/main/LocalizedText.h"
-#include "game/main/UpdateText.h"
+#include "game/main/GameText.h"
+#include "game/main/Tags.h"
 #include "game/main/Weapon.h"
+#include "game/progress/MissionContent.h"
+#include "game/progress/ProgressScreens.h"
+#include "game/scene/CaptionCheck.h"
+#include "game/scene/GameComponents.h"
+#include "game/shop/ShopContent.h"
+#include "game/shop/ShopScreen.h"
 #include "game/state/PlayerStats.h"
 #include "game/state/PlayerStatsInstance.h"
 
@@ -79,8 +86,6 @@ SceneContent LoadContent(const std::string& contentDir) {
 
     SceneContent content;
     content.backgrounds = SpriteList(root, file, "backgrounds", 4);
-    content.stickmen = SpriteList(root, file, "stickmen", RecordSizes::stickmen);
-    content.throwWeapons = SpriteList(root, file, "throwWeapons", RecordSizes::throwItems);
     // A number field of the wrong kind is named like any other bad field, not left to the JSON
     // library's own exception.
     auto number = [&](const nlohmann::json& object, const char* key, float fallback,
@@ -127,61 +132,12 @@ class ColliderVisual final : public engine::Component {
     }
 };
 
-// --- interface helpers --------------------------------------------------------------------------
-
-const Color kInk = Color::Hex("#1d1d1f");
-const Color kGold = Color::Hex("#f5b700");
-const Color kPanel = Color::Hex("#fbf7ef");
-const Color kBlue = Color::Hex("#2f80ed");
-
-GameObject* UiObject(Scene& scene, GameObject* parent, const std::string& name, Vec2 at, Vec2 size) {
-    GameObject* object = scene.CreateObject(name, parent);
-    object->transform.position = {at.x, at.y, 0.0f};
-    object->AddComponent<engine::RectSize>(size.x, size.y);
-    return object;
-}
-
-engine::Text* Label(Scene& scene, GameObject* parent, const std::string& name, Vec2 at, Vec2 size,
-                    float fontSize, Color color, bool bold,
-                    engine::TextAlign align = engine::TextAlign::Center) {
-    GameObject* object = UiObject(scene, parent, name, at, size);
-    auto* text = object->AddComponent<engine::Text>();
-    text->fontSize = fontSize;
-    text->color = color;
-    text->bold = bold;
-    text->align = align;
-    text->shadow = true;
-    return text;
-}
-
-// A round icon button with a caption under it.
-GameObject* RoundButton(Scene& scene, GameObject* parent, const std::string& name, Vec2 at, float diameter,
-                        const std::string& icon, Color fill, const std::string& captionKey) {
-    GameObject* object = UiObject(scene, parent, name, at, {diameter, diameter});
-    auto* disc = object->AddComponent<engine::Image>();
-    disc->color = fill;
-    disc->cornerRadius = diameter * 0.5f;
-    disc->shadow = true;
-    object->AddComponent<engine::Button>();
-    GameObject* iconObject =
-        UiObject(scene, object, name + "Icon", {0.0f, 0.0f}, {diameter * 0.62f, diameter * 0.62f});
-    auto* iconImage = iconObject->AddComponent<engine::Image>();
-    iconImage->sprite = icon;
-    iconImage->raycastTarget = false;
-    if (!captionKey.empty()) {
-        engine::Text* caption = Label(scene, object, name + "Caption", {0.0f, -diameter * 0.5f - 26.0f},
-                                      {diameter + 120.0f, 44.0f}, 30.0f, kPanel, true);
-        caption->gameObject().AddComponent<LocalizedText>()->key = captionKey;
-    }
-    return object;
-}
-
 // --- templates ----------------------------------------------------------------------------------
 
 void RegisterStickman(Scene& scene, const std::string& name, const std::string& sprite, float gravityScale) {
     scene.RegisterTemplate(name, [sprite, gravityScale](Scene& s) {
         GameObject* root = s.CreateObject("stickman");
-        root->tag = "stickman";
+        root->tag = tags::stickman;
         auto* body = root->AddComponent<engine::Rigidbody2D>();
         body->gravityScale = gravityScale;
         root->AddComponent<engine::BoxCollider2D>(Vec2{0.6f, 1.6f});
@@ -241,7 +197,7 @@ void RegisterWeapon(Scene& scene, const std::string& name, const std::string& sp
 void RegisterShield(Scene& scene, const std::string& sprite, float raiseSeconds) {
     scene.RegisterTemplate("shield", [sprite, raiseSeconds](Scene& s) {
         GameObject* root = s.CreateObject("shield");
-        root->tag = "shield";
+        root->tag = tags::shield;
         // The shield stands 0.37 in front of the stickman; its box reaches back over his centre and up
         // over his head, so that a weapon from behind or from the sky meets it too.
         root->AddComponent<engine::BoxCollider2D>(Vec2{1.25f, 1.75f}, Vec2{-0.1f, 0.2f}, true);
@@ -306,113 +262,14 @@ void RegisterWindPuff(Scene& scene) {
     });
 }
 
-// --- the interface ------------------------------------------------------------------------------
-
-struct Interface {
-    GameObject* canvas = nullptr;
-    GameObject* buttonsPanel = nullptr;
-    GameObject* startButton = nullptr;
-    GameObject* shieldButton = nullptr;
-    GameObject* dailyReward = nullptr;
-    GameObject* gainMultiplerText = nullptr;
-    GameObject* levelText = nullptr;
-    std::vector<engine::Ref<engine::Text>> cash;
-};
-
-Interface BuildInterface(Scene& scene) {
-    Interface ui;
-    ui.canvas = scene.CreateObject("canvas");
-    ui.canvas->AddComponent<engine::Canvas>();
-    ui.canvas->AddComponent<engine::RectSize>(1920.0f, 1080.0f);
-
-    // Money at the top left: the amount, then idle and click gain.
-    GameObject* cashPanel =
-        UiObject(scene, ui.canvas, "cashPanel", {-960.0f + 440.0f, 540.0f - 120.0f}, {800.0f, 200.0f});
-    engine::Text* cashText = Label(scene, cashPanel, "cashText", {0.0f, 45.0f}, {800.0f, 84.0f}, 64.0f, kGold,
-                                   true, engine::TextAlign::Left);
-    engine::Text* idleGainText = Label(scene, cashPanel, "idleGainText", {0.0f, -20.0f}, {800.0f, 44.0f},
-                                       32.0f, kPanel, true, engine::TextAlign::Left);
-    engine::Text* clickGainText = Label(scene, cashPanel, "clickGainText", {0.0f, -62.0f}, {800.0f, 44.0f},
-                                        32.0f, kPanel, true, engine::TextAlign::Left);
-    ui.cash = {idleGainText, clickGainText, cashText};
-    cashPanel->AddComponent<UpdateText>()->cash = ui.cash;
-
-    // The level and the experience towards the next one, at the top right.
-    {
-        GameObject* panel =
-            UiObject(scene, ui.canvas, "levelPanel", {960.0f - 270.0f, 540.0f - 95.0f}, {440.0f, 130.0f});
-        auto* display = panel->AddComponent<LevelDisplay>();
-        display->levelLabel = Label(scene, panel, "levelLabel", {0.0f, 30.0f}, {440.0f, 60.0f}, 44.0f, kPanel,
-                                    true, engine::TextAlign::Right);
-        GameObject* bar = UiObject(scene, panel, "experienceBar", {0.0f, -14.0f}, {400.0f, 18.0f});
-        auto* track = bar->AddComponent<engine::Image>();
-        track->color = Color{0.11f, 0.11f, 0.12f, 0.35f};
-        track->cornerRadius = 9.0f;
-        track->raycastTarget = false;
-        GameObject* fill = UiObject(scene, bar, "experienceFill", {-200.0f, 0.0f}, {0.0f, 18.0f});
-        auto* fillImage = fill->AddComponent<engine::Image>();
-        fillImage->color = kGold;
-        fillImage->cornerRadius = 9.0f;
-        fillImage->raycastTarget = false;
-        display->experienceFill = fill->GetComponent<engine::RectSize>();
-        display->fullWidth = 400.0f;
-        display->experienceLabel = Label(scene, panel, "experienceLabel", {0.0f, -48.0f}, {440.0f, 40.0f},
-                                         28.0f, kPanel, true, engine::TextAlign::Right);
-    }
-
-    // The series multiplier, large and golden at the top centre while it counts.
-    engine::Text* multiplier = Label(scene, ui.canvas, "gainMultiplerText", {0.0f, 540.0f - 110.0f},
-                                     {420.0f, 120.0f}, 96.0f, kGold, true);
-    multiplier->text = "1X";
-    ui.gainMultiplerText = &multiplier->gameObject();
-    ui.gainMultiplerText->SetActive(false);
-
-    // The level-up label, briefly in the centre.
-    engine::Text* level =
-        Label(scene, ui.canvas, "levelText", {0.0f, 160.0f}, {1000.0f, 140.0f}, 96.0f, kGold, true);
-    level->gameObject().AddComponent<LocalizedText>()->key = "levelUp";
-    ui.levelText = &level->gameObject();
-    ui.levelText->SetActive(false);
-
-    // The menu row at the bottom. Its entries for the shops, statistics, training, fights, settings and
-    // the cloud save join it with their panels; the daily prize shows itself when it is offered.
-    ui.buttonsPanel = UiObject(scene, ui.canvas, "buttonsPanel", {0.0f, -540.0f + 120.0f}, {1920.0f, 220.0f});
-    ui.dailyReward = RoundButton(scene, ui.buttonsPanel, "dailyReward", {700.0f, 10.0f}, 140.0f, "icon_daily",
-                                 kGold, "dailyPrize");
-    ui.dailyReward->SetActive(false);
-
-    // The start control: the largest button, centred above the row.
-    ui.startButton = UiObject(scene, ui.canvas, "startButton", {0.0f, -540.0f + 330.0f}, {420.0f, 150.0f});
-    {
-        auto* pill = ui.startButton->AddComponent<engine::Image>();
-        pill->color = kGold;
-        pill->cornerRadius = 75.0f;
-        pill->shadow = true;
-        ui.startButton->AddComponent<engine::Button>();
-        GameObject* icon =
-            UiObject(scene, ui.startButton, "startButtonIcon", {-130.0f, 0.0f}, {96.0f, 96.0f});
-        auto* iconImage = icon->AddComponent<engine::Image>();
-        iconImage->sprite = "icon_start";
-        iconImage->raycastTarget = false;
-        engine::Text* caption = Label(scene, ui.startButton, "startButtonCaption", {40.0f, 0.0f},
-                                      {300.0f, 90.0f}, 60.0f, kInk, true);
-        caption->shadow = false;
-        caption->gameObject().AddComponent<LocalizedText>()->key = "start";
-    }
-
-    // The shield control: a large round button at the bottom right, shown during a series.
-    ui.shieldButton = RoundButton(scene, ui.canvas, "shieldButton", {960.0f - 190.0f, -540.0f + 200.0f},
-                                  260.0f, "icon_shieldbutton", kBlue, "shield");
-    // The shield answers the moment the finger goes down, like the tap on the right half.
-    ui.shieldButton->GetComponent<engine::Button>()->clickOnPress = true;
-    ui.shieldButton->SetActive(false);
-    return ui;
-}
-
 }  // namespace
 
 void BuildMainScene(Scene& scene, const std::string& contentDir) {
-    const SceneContent content = LoadContent(contentDir);
+    SceneContent content = LoadContent(contentDir);
+    // The stickmen and throw weapons the series spawns are the shop's items.
+    const ShopContent shopContent = LoadShopContent(contentDir);
+    for (const ItemContent& item : shopContent.families[0]) content.throwWeapons.push_back(item.sprite);
+    for (const ItemContent& item : shopContent.families[1]) content.stickmen.push_back(item.sprite);
     if (scene.GetSystem<engine::PhysicsWorld>() == nullptr) scene.AddSystem<engine::PhysicsWorld>();
     if (scene.GetSystem<engine::UiSystem>() == nullptr) scene.AddSystem<engine::UiSystem>();
 
@@ -444,7 +301,7 @@ void BuildMainScene(Scene& scene, const std::string& contentDir) {
     // The ground's top is the walking surface at y -4.2; it reaches far to the left because the camera
     // follows a weapon that jumped behind the stickman.
     GameObject* ground = scene.CreateObject("ground");
-    ground->tag = "ground";
+    ground->tag = tags::ground;
     ground->transform.position = {0.0f, -4.8f, 0.0f};
     ground->AddComponent<engine::BoxCollider2D>(Vec2{120.0f, 1.2f});
     for (int i = -3; i <= 2; ++i) {
@@ -455,7 +312,7 @@ void BuildMainScene(Scene& scene, const std::string& contentDir) {
 
     // The wall: a raised block under the stickman, switched on in some series.
     GameObject* wallObject = scene.CreateObject("wall");
-    wallObject->tag = "ground";
+    wallObject->tag = tags::ground;
     wallObject->transform.position = {-8.3f, -2.2f, 0.0f};
     auto* wallCollider = wallObject->AddComponent<engine::BoxCollider2D>(Vec2{1.8f, 4.0f});
     wallCollider->SetEnabled(false);
@@ -488,24 +345,38 @@ void BuildMainScene(Scene& scene, const std::string& contentDir) {
     RegisterEffect(scene, "fx_upgrade", "fx_spark", 0.8f, 0.8f, 0.9f, 1.1f, 180.0f, "", true);
     RegisterWindPuff(scene);
 
-    // The interface.
-    Interface ui = BuildInterface(scene);
-    game->buttonsPanel = ui.buttonsPanel;
-    game->startButton = ui.startButton;
-    game->shieldButton = ui.shieldButton;
-    game->dailyReward = ui.dailyReward;
-    game->gainMultiplerText = ui.gainMultiplerText;
-    game->levelText = ui.levelText;
-    // Menu controls answer with a light click; the shield answers with its own raise and block.
-    auto click = [] {
-        if (PlayerStats::Instance != nullptr) {
-            engine::PlayClipAtPoint({"click"}, {}, PlayerStats::Instance->sfxVolume);
-        }
-    };
-    ui.startButton->GetComponent<engine::Button>()->AddListener(click);
-    ui.dailyReward->GetComponent<engine::Button>()->AddListener(click);
-    ui.startButton->GetComponent<engine::Button>()->AddListener([game] { game->StartGame(); });
-    ui.shieldButton->GetComponent<engine::Button>()->AddListener([game] { game->SpawnShield(); });
+    // The interface: content/ui/*.json, one file per screen or panel, wired to the controllers by
+    // the files' own `set` sections. Every template a field names must exist by now.
+    // The missions are checked before the screens are built from them, so a value out of range is
+    // reported by the file and field it comes from.
+    LoadMissions(contentDir);
+    engine::ScreenLoader loader(scene, GameComponents(), contentDir);
+    loader.AddFolder(contentDir + "/ui");
+    loader.Build();
+
+    // The shop, built in code until its panels move to content/ui: its entry in the menu row comes
+    // from main.json.
+    GameObject* canvas = engine::FindPath(scene, "canvas");
+    GameObject* shopButton = engine::FindPath(scene, "canvas/buttonsPanel/shopButton");
+    if (canvas == nullptr || shopButton == nullptr) {
+        throw std::runtime_error(contentDir +
+                                 "/ui/main.json: canvas/buttonsPanel/shopButton: (node): missing");
+    }
+    BuildShopScreen(scene, *canvas, *shopButton, *game, shopContent);
+
+    // The statistics panel shows the shop's items.
+    ItemPictures pictures;
+    for (const ItemContent& item : shopContent.families[1]) pictures.stickman.push_back(item.picture);
+    for (const ItemContent& item : shopContent.families[0]) pictures.throwWeapon.push_back(item.picture);
+    for (const ItemContent& item : shopContent.families[2]) pictures.shield.push_back(item.picture);
+    for (const ItemContent& item : shopContent.families[3]) pictures.helmet.push_back(item.picture);
+    for (const ItemContent& item : shopContent.families[4]) pictures.weapon.push_back(item.picture);
+    WireProgressScreens(scene, contentDir, pictures);
+    loader.CheckTemplateFields();
+    // A caption too long for its box in some language is reported, not fatal: the game stays playable.
+    for (const std::string& problem : CaptionsThatDoNotFit(scene, LocalizationOf(scene))) {
+        engine::LogWarning("caption does not fit: " + problem);
+    }
 }
 
 }  // namespace stickguard

@@ -20,10 +20,9 @@ class GameServicesHost final : public engine::SceneSystem {
     platform::GameServicesClient* client_;
 };
 
-// The scene's game-services client, or none when the scene has no service.
+// The scene's game-services client (one of the scene's services), or none when it has no service.
 inline platform::GameServicesClient* GameServicesOf(const engine::Scene& scene) {
-    const auto* host = scene.GetSystem<GameServicesHost>();
-    return host != nullptr ? host->client() : nullptr;
+    return scene.services().Find<platform::GameServicesClient>();
 }
 
 }  // namespace stickguard

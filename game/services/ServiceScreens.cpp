@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/ui/Widgets.h"
 #include "game/main/Game.h"
 #include "game/main/GameText.h"
@@ -13,8 +14,8 @@
 namespace stickguard {
 namespace {
 
-std::string Translate(std::string_view key) {
-    return CurrentLocalization().Text(key);
+const std::string& Translate(const platform::Localization& texts, std::string_view key) {
+    return texts.Text(key);
 }
 
 std::vector<engine::Text*> Labels(engine::GameObject& screen) {
@@ -25,11 +26,11 @@ std::vector<engine::Text*> Labels(engine::GameObject& screen) {
 
 }  // namespace
 
-std::string MedalRowText(std::string_view medalId, bool reached) {
+std::string MedalRowText(const platform::Localization& texts, std::string_view medalId, bool reached) {
     std::string text = reached ? "<color='yellow'>" : "<color='white'>";
-    text += Translate(std::string("medal_") + std::string(medalId));
+    text += Translate(texts, std::string("medal_") + std::string(medalId));
     text += "</color>  ";
-    text += Translate(reached ? "medalReached" : "medalLocked");
+    text += Translate(texts, reached ? "medalReached" : "medalLocked");
     return text;
 }
 
@@ -54,12 +55,13 @@ void ServiceScreens::ShowAchievements() {
     const platform::ServiceCatalog catalog = GameServiceCatalog();
     const std::vector<std::string> reached =
         client_ != nullptr ? client_->UnlockedAchievements() : std::vector<std::string>{};
+    const platform::Localization& texts = LocalizationOf(scene());
     std::vector<engine::Text*> labels = Labels(*screen);
-    if (!labels.empty()) labels[0]->SetText(Translate("achievements"));
+    if (!labels.empty()) labels[0]->SetText(Translate(texts, "achievements"));
     for (size_t i = 0; i < catalog.achievements.size() && i + 1 < labels.size(); ++i) {
         const std::string& id = catalog.achievements[i];
         const bool done = std::find(reached.begin(), reached.end(), id) != reached.end();
-        labels[i + 1]->SetText(MedalRowText(id, done));
+        labels[i + 1]->SetText(MedalRowText(texts, id, done));
     }
     screen->SetActive(true);
 }
@@ -70,15 +72,16 @@ void ServiceScreens::ShowLeaderboards() {
     const platform::ServiceCatalog catalog = GameServiceCatalog();
     const std::vector<platform::LeaderboardBest> best =
         client_ != nullptr ? client_->BestScores() : std::vector<platform::LeaderboardBest>{};
+    const platform::Localization& texts = LocalizationOf(scene());
     std::vector<engine::Text*> labels = Labels(*screen);
-    if (!labels.empty()) labels[0]->SetText(Translate("leaderboards"));
+    if (!labels.empty()) labels[0]->SetText(Translate(texts, "leaderboards"));
     for (size_t i = 0; i < catalog.leaderboards.size() && i + 1 < labels.size(); ++i) {
         const std::string& id = catalog.leaderboards[i];
-        std::string text = "<color='yellow'>" + Translate("board_" + id) + "</color>  ";
+        std::string text = "<color='yellow'>" + Translate(texts, "board_" + id) + "</color>  ";
         const auto found =
             std::find_if(best.begin(), best.end(),
                          [&](const platform::LeaderboardBest& entry) { return entry.leaderboard == id; });
-        text += found != best.end() ? std::to_string(found->score) : Translate("noScore");
+        text += found != best.end() ? std::to_string(found->score) : Translate(texts, "noScore");
         labels[i + 1]->SetText(text);
     }
     screen->SetActive(true);

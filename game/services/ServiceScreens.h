@@ -5,10 +5,12 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "platform/gameservices/GameServices.h"
+#include "platform/l10n/Localization.h"
 
 namespace engine {
 class GameObject;
-}
+class Scene;
+}  // namespace engine
 
 namespace stickguard {
 
@@ -33,6 +35,6 @@ class ServiceScreens final : public engine::Component {
 };
 
 // The text of one medal's row: its name, then whether it is reached.
-std::string MedalRowText(std::string_view medalId, bool reached);
+std::string MedalRowText(const platform::Localization& texts, std::string_view medalId, bool reached);
 
 }  // namespace stickguard

@@ -10,8 +10,8 @@
 #include "game/main/GameText.h"
 #include "game/services/GPGSIds.h"
 #include "game/services/GameServicesHost.h"
-#include "game/state/SaveLoad.h"
-#include "platform/prefs/PrefStore.h"
+#include "game/state/OtherUpgrades.h"
+#include "game/state/SaveStore.h"
 
 namespace stickguard {
 
@@ -32,8 +32,9 @@ void PlayerStats::Awake() {
     LoadPlayerStats();
     PlayerStatsInstance& record = *Instance;
     if (Game::Instance != nullptr) Game::Instance->SetMusic(record.musicVolume);
-    record.maxDay = engine::SaturatingAdd(record.maxDay, SlotValue(record.otherUpgradesUnlock, 2));
-    record.priceMultipler = static_cast<float>(SlotValue(record.otherUpgradesUnlock, 3)) * -0.02f + 1.0f;
+    record.maxDay = engine::SaturatingAdd(record.maxDay, OtherUpgradeLevel(record, OtherUpgrade::IdleDays));
+    record.priceMultipler =
+        static_cast<float>(OtherUpgradeLevel(record, OtherUpgrade::PriceFactor)) * -0.02f + 1.0f;
     record.experienceForNextLevel = ExperienceForLevel(record.playerLevel);
     SetBoosts();
     ChangeLanguage();
@@ -68,23 +69,15 @@ void PlayerStats::GeneratePerSecond() {
 }
 
 void PlayerStats::LoadPlayerStats() {
-    try {
-        stickguard::LoadPlayerStats(*Instance);
-        loadFailed_ = false;
-    } catch (const platform::PrefStoreError& error) {
-        // The store is there but cannot be read: play on with what the record holds, and write
-        // nothing over the stored progress this run.
-        engine::LogError(
-            std::string("the saved game cannot be read, progress of this run will not be saved: ") +
-            error.what());
-        loadFailed_ = true;
-    }
+    // A store that cannot be read gives the defaults and switches saving off for the run (SaveStore).
+    scene().services().Get<SaveStore>().Load(*Instance);
 }
 
 void PlayerStats::SavePlayerStats() {
-    if (loadFailed_) return;
+    SaveStore& store = scene().services().Get<SaveStore>();
+    if (!store.savingEnabled()) return;
     const int32_t now = Game::Instance != nullptr ? Game::Instance->GetActualTime() : 0;
-    stickguard::SavePlayerStats(*Instance, now);
+    store.Save(*Instance, now);
     // The scores go out whenever the game saves (pause, quit, autosave), so the leaderboards follow the
     // stored progress.
     GooglePlayRank();
@@ -109,14 +102,9 @@ int64_t CashScore(double cash) {
 }
 
 void PlayerStats::ChangeLanguage() {
-    platform::Localization& localization = CurrentLocalization();
+    platform::Localization& localization = LocalizationOf(scene());
     const std::optional<std::string> device = localization.DeviceLanguageIfSupported();
-    bool stored = false;
-    try {
-        stored = platform::Prefs::Current().HasKey("language");
-    } catch (const platform::PrefStoreError& error) {
-        engine::LogError(std::string("the stored language cannot be read: ") + error.what());
-    }
+    const bool stored = scene().services().Get<SaveStore>().HasKey("language");
     if (device && !stored) {
         localization.SetLanguage(*device);
     } else if (stored) {

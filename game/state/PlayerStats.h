@@ -45,7 +45,6 @@ class PlayerStats final : public engine::Component {
     engine::Routine Autosave();
 
     std::unique_ptr<PlayerStatsInstance> record_;
-    bool loadFailed_ = false;  // the store could not be read: saving would overwrite real progress
 };
 
 // The experience the next level needs at level `level`: (L × 1.5 + 10) + (L div 2) in single

@@ -69,11 +69,6 @@ const char* FirstSet(std::initializer_list<const char*> names) {
     return "";
 }
 
-Culture& CurrentCulture() {
-    static Culture culture = Culture::FromEnvironment();
-    return culture;
-}
-
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {
@@ -119,14 +114,6 @@ Culture Culture::FromLocaleName(std::string_view localeName) {
 
 Culture Culture::FromEnvironment() {
     return FromLocaleName(FirstSet({"LC_ALL", "LC_NUMERIC", "LANG"}));
-}
-
-const Culture& Culture::Current() {
-    return CurrentCulture();
-}
-
-void Culture::SetCurrent(const Culture& culture) {
-    CurrentCulture() = culture;
 }
 
 std::string Culture::FormatGeneral(double value) const {

@@ -10,8 +10,8 @@ namespace platform {
 
 // How the device writes numbers: its decimal separator and minus sign, taken from the locale named in the
 // environment (LC_ALL, then LC_NUMERIC, then LANG) through a small table of language and region codes; the
-// process's C locale is never touched. A Culture is a small value; tests build one from a locale name and
-// install it as the current one.
+// process's C locale is never touched. A Culture is a small value; the game session takes one from the
+// environment and provides it to the scene's services, and tests build one from a locale name.
 //
 // FormatGeneral writes a double the way the game's stored number texts and labels expect: at most 15
 // significant digits, fixed notation for decimal exponents from -4 to 14 (0.0001) and otherwise "1E+20",
@@ -29,10 +29,6 @@ class Culture {
     static Culture FromLocaleName(std::string_view localeName);
     // From LC_ALL, then LC_NUMERIC, then LANG (the first one set and not empty).
     static Culture FromEnvironment();
-
-    // The process-wide current culture; taken from the environment on first use unless one was set.
-    static const Culture& Current();
-    static void SetCurrent(const Culture& culture);
 
     char DecimalSeparator() const { return decimalSeparator; }
     // "-" or, for the languages whose number format uses it, U+2212 (UTF-8).

@@ -51,24 +51,4 @@ void PrefTransaction::Commit() {
     store.LeaveTransaction(true);
 }
 
-namespace {
-PrefStore*& CurrentStore() {
-    static PrefStore* store = nullptr;
-    return store;
-}
-}  // namespace
-
-PrefStore* Prefs::Install(PrefStore* store) {
-    return std::exchange(CurrentStore(), store);
-}
-
-bool Prefs::HasCurrent() {
-    return CurrentStore() != nullptr;
-}
-
-PrefStore& Prefs::Current() {
-    if (!CurrentStore()) throw std::logic_error("no preference store installed (platform::Prefs::Install)");
-    return *CurrentStore();
-}
-
 }  // namespace platform

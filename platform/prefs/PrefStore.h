@@ -12,11 +12,17 @@ namespace platform {
 // The player's key-value preference store: 32-bit ints, 32-bit floats and strings per text key, an
 // exists query, and transactions so that a whole save lands at once or not at all. Getters take the
 // default the caller wants for a missing key (or a key that holds another kind of value); writes that the
-// store cannot take throw PrefStoreError. SqlitePrefStore is the real store; Prefs holds the one the game
-// is using, because the game's stored-value helpers and its save and load go straight to the store.
+// store cannot take throw PrefStoreError. SqlitePrefStore is the real store; the game session owns the one
+// in use and provides it to the scene's services, and the game reaches it through its face (SaveStore).
 class PrefStoreError : public std::runtime_error {
   public:
-    using std::runtime_error::runtime_error;
+    // `busy`: another connection holds the store locked; trying again later may succeed.
+    explicit PrefStoreError(const std::string& what, bool busy = false)
+        : std::runtime_error(what), busy_(busy) {}
+    bool busy() const { return busy_; }
+
+  private:
+    bool busy_;
 };
 
 enum class PrefKind { Int, Float, String };
@@ -32,9 +38,21 @@ struct PrefEntry {
     PrefKind Kind() const { return static_cast<PrefKind>(value.index()); }
 };
 
+// What a read found under a key, for readers that must tell a missing key from a stored value of
+// another kind (a text where an int belongs, an int beyond 32 bits, a blob).
+struct PrefLookup {
+    enum class Found { Missing, Value, OtherKind };
+    Found found = Found::Missing;
+    std::variant<int32_t, float, std::string> value;  // when Value: of the kind asked for
+    std::string stored;                               // when OtherKind: what is stored, for a log line
+};
+
 class PrefStore {
   public:
     virtual ~PrefStore() = default;
+
+    // The value under `key` if it is of `kind`; throws PrefStoreError when the store cannot be read.
+    virtual PrefLookup Lookup(std::string_view key, PrefKind kind) const = 0;
 
     virtual bool HasKey(std::string_view key) const = 0;
     virtual int32_t GetInt(std::string_view key, int32_t defaultValue) const = 0;
@@ -50,8 +68,27 @@ class PrefStore {
     // Every stored key with its kind and value, sorted by key (byte order).
     virtual std::vector<PrefEntry> Entries() const = 0;
 
+    // Copies the stored rows of `keys` exactly as they are (whatever their kind or content) into the
+    // store's quarantine with `timeSeconds`, so that a save that replaces them keeps the originals.
+    // Called inside the save's transaction; keys that hold nothing are skipped.
+    virtual void Quarantine(const std::vector<std::string>& keys, int64_t timeSeconds) = 0;
+
+    // Every quarantined row, oldest first (tests and the driver).
+    struct QuarantinedRow {
+        std::string key;
+        int64_t kind = 0;
+        std::string value;  // the stored value as text (a blob as its bytes)
+        int64_t time = 0;
+    };
+    virtual std::vector<QuarantinedRow> QuarantinedRows() const { return {}; }
+
   protected:
     PrefStore() = default;
+
+    // Called by PrefReadTransaction: one consistent view of the store for a series of reads, without
+    // the write lock, so another program writing (or a read-only file) never stops a load.
+    virtual void BeginRead() {}
+    virtual void EndRead() noexcept {}
 
     // Called by PrefTransaction for the outermost scope only.
     virtual void BeginOutermost() = 0;
@@ -66,6 +103,7 @@ class PrefStore {
 
   private:
     friend class PrefTransaction;
+    friend class PrefReadTransaction;
     void EnterTransaction();
     void LeaveTransaction(bool commit);
 
@@ -92,15 +130,17 @@ class PrefTransaction {
     bool finished = false;
 };
 
-// The process-wide current store, like a static preferences facade. The application installs its store at
-// start-up (tests install their own); the store stays owned by whoever installed it.
-class Prefs {
+// A read transaction scope (RAII): the reads inside see one save as a whole, and take no write lock.
+// Throws PrefStoreError (busy() when another connection holds the store) if the view cannot be opened.
+class PrefReadTransaction {
   public:
-    // Installs a store (or none) and returns the one installed before.
-    static PrefStore* Install(PrefStore* store);
-    static bool HasCurrent();
-    // The installed store. Calling it with none installed is a programmer error: throws std::logic_error.
-    static PrefStore& Current();
+    explicit PrefReadTransaction(PrefStore& target) : store(target) { store.BeginRead(); }
+    ~PrefReadTransaction() { store.EndRead(); }
+    PrefReadTransaction(const PrefReadTransaction&) = delete;
+    PrefReadTransaction& operator=(const PrefReadTransaction&) = delete;
+
+  private:
+    PrefStore& store;
 };
 
 }  // namespace platform

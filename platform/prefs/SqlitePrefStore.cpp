@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <fstream>
@@ -96,8 +97,13 @@ struct SqlitePrefStore::Impl {
     Statement commit;
     Statement rollback;
 
+    Statement beginRead;
+    bool reading = false;
+
     [[noreturn]] void Fail(std::string_view what, int rc) const {
-        throw PrefStoreError(std::string(what) + ": " + ErrorText(db.get(), rc));
+        const int primary = rc & 0xff;
+        throw PrefStoreError(std::string(what) + ": " + ErrorText(db.get(), rc),
+                             primary == SQLITE_BUSY || primary == SQLITE_LOCKED);
     }
 };
 
@@ -150,15 +156,36 @@ std::optional<std::string> HeaderFault(const std::filesystem::path& file) {
     return std::nullopt;
 }
 
-// The store's own table must be the only one in the file, with the store's columns.
+// Whether the file can serve as the store without changing what a save does. Harmless extras are fine
+// (an index, a view, ANALYZE's sqlite_stat tables, user_version, another table beside the store's); a
+// trigger is not, since it could rewrite or refuse what a save writes, and neither is a "prefs" that is
+// not the store's table. A file with tables but none of ours belongs to another program.
 void CheckSchema(sqlite3* db) {
-    Statement tables = Prepare(db, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name");
-    for (int rc; (rc = sqlite3_step(tables.get())) != SQLITE_DONE;) {
+    Statement objects = Prepare(db, "SELECT type, name FROM sqlite_master ORDER BY name");
+    bool hasPrefs = false;
+    bool hasOtherTable = false;
+    for (int rc; (rc = sqlite3_step(objects.get())) != SQLITE_DONE;) {
         if (rc != SQLITE_ROW) throw OpenFailure(ErrorText(db, rc), IsContentFault(rc));
-        const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(tables.get(), 0));
-        if (std::string_view(name ? name : "") != "prefs") {
-            throw OpenFailure("the file holds tables of another program", true);
+        const auto* typeText = reinterpret_cast<const char*>(sqlite3_column_text(objects.get(), 0));
+        const auto* nameText = reinterpret_cast<const char*>(sqlite3_column_text(objects.get(), 1));
+        const std::string_view type = typeText ? typeText : "";
+        const std::string_view name = nameText ? nameText : "";
+        if (type == "trigger") {
+            throw OpenFailure("the file holds a trigger (\"" + std::string(name) +
+                                  "\"), which would change what a save does",
+                              true);
         }
+        if (name == "prefs") {
+            if (type != "table")
+                throw OpenFailure("the file's \"prefs\" is a " + std::string(type) + ", not a table", true);
+            hasPrefs = true;
+        } else if (type == "table" && !name.starts_with("sqlite_") && name != "prefs_quarantine") {
+            hasOtherTable = true;
+        }
+    }
+    if (!hasPrefs) {
+        if (hasOtherTable) throw OpenFailure("the file holds tables of another program", true);
+        return;
     }
     Statement columns = Prepare(db, "SELECT name FROM pragma_table_info('prefs') ORDER BY cid");
     std::string found;
@@ -168,7 +195,7 @@ void CheckSchema(sqlite3* db) {
         found += name ? name : "";
         found += ' ';
     }
-    if (!found.empty() && found != "key kind value ") {
+    if (found != "key kind value ") {
         throw OpenFailure("the file holds tables of another program", true);
     }
 }
@@ -195,13 +222,6 @@ std::unique_ptr<SqlitePrefStore::Impl> Connect(const std::filesystem::path& file
         const std::string check = QueryText(db, "PRAGMA quick_check");
         if (check != "ok") throw OpenFailure("damaged: " + check, true);
         CheckSchema(db);
-
-        const std::string mode = QueryText(db, "PRAGMA journal_mode=WAL");
-        if (mode != "wal") {
-            engine::LogWarning("Preference store " + file.string() + " runs in journal mode \"" + mode +
-                               "\" (this file system does not offer WAL)");
-        }
-        Exec(db, "PRAGMA synchronous=NORMAL", false);
     }
     // No CHECK on the kind: a constraint that can abort makes SQLite keep a statement journal for every
     // write, which costs twenty times the write itself. Only this module writes the column, and every
@@ -213,6 +233,8 @@ std::unique_ptr<SqlitePrefStore::Impl> Connect(const std::filesystem::path& file
          "value) WITHOUT ROWID",
          true);
 
+    // Every statement is prepared before the file is switched to WAL: a file whose table cannot serve
+    // them fails here and is moved aside exactly as it was found.
     impl->hasKey = Prepare(db, "SELECT 1 FROM prefs WHERE key = ?1");
     impl->get = Prepare(db, "SELECT kind, value FROM prefs WHERE key = ?1");
     impl->set = Prepare(db,
@@ -221,8 +243,18 @@ std::unique_ptr<SqlitePrefStore::Impl> Connect(const std::filesystem::path& file
     impl->remove = Prepare(db, "DELETE FROM prefs WHERE key = ?1");
     impl->list = Prepare(db, "SELECT key, kind, value FROM prefs ORDER BY key");
     impl->begin = Prepare(db, "BEGIN IMMEDIATE");
+    impl->beginRead = Prepare(db, "BEGIN DEFERRED");
     impl->commit = Prepare(db, "COMMIT");
     impl->rollback = Prepare(db, "ROLLBACK");
+
+    if (!inMemory) {
+        const std::string mode = QueryText(db, "PRAGMA journal_mode=WAL");
+        if (mode != "wal") {
+            engine::LogWarning("Preference store " + file.string() + " runs in journal mode \"" + mode +
+                               "\" (this file system does not offer WAL)");
+        }
+        Exec(db, "PRAGMA synchronous=NORMAL", false);
+    }
     if (!inMemory) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     return impl;
 }
@@ -322,6 +354,99 @@ const std::filesystem::path& SqlitePrefStore::File() const {
     return impl->file;
 }
 
+namespace {
+
+std::string Clipped(std::string_view text) {
+    constexpr size_t shown = 40;
+    std::string clipped(text.substr(0, shown));
+    if (text.size() > shown) clipped += "...";
+    return clipped;
+}
+
+// What a row holds, in words, for the log line of a value of the wrong kind.
+std::string DescribeRow(sqlite3_stmt* stmt) {
+    const int kind = sqlite3_column_int(stmt, 0);
+    const char* kindName = kind == kindInt      ? "int"
+                           : kind == kindFloat  ? "float"
+                           : kind == kindString ? "string"
+                                                : nullptr;
+    std::string text = kindName ? std::string("a ") + kindName + " row holding "
+                                : "a row of unknown kind " + std::to_string(kind) + " holding ";
+    switch (sqlite3_column_type(stmt, 1)) {
+        case SQLITE_INTEGER:
+            return text + "the integer " + std::to_string(sqlite3_column_int64(stmt, 1));
+        case SQLITE_FLOAT: {
+            char number[40];
+            std::snprintf(number, sizeof number, "%.17g", sqlite3_column_double(stmt, 1));
+            return text + "the number " + number;
+        }
+        case SQLITE_TEXT: {
+            const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
+            return text + "the text \"" +
+                   Clipped(std::string_view(value ? value : "",
+                                            static_cast<size_t>(sqlite3_column_bytes(stmt, 1)))) +
+                   "\"";
+        }
+        case SQLITE_BLOB:
+            return text + "a blob of " + std::to_string(sqlite3_column_bytes(stmt, 1)) + " bytes";
+        default:
+            return text + "no value";
+    }
+}
+
+}  // namespace
+
+PrefLookup SqlitePrefStore::Lookup(std::string_view key, PrefKind kind) const {
+    StatementUse use(impl->get);
+    use.BindText(1, key);
+    const int rc = use.Step();
+    PrefLookup result;
+    if (rc == SQLITE_DONE) return result;
+    if (rc != SQLITE_ROW) impl->Fail("cannot read " + Quoted(key), rc);
+    const int storedKind = sqlite3_column_int(use.stmt, 0);
+    const int type = sqlite3_column_type(use.stmt, 1);
+    result.found = PrefLookup::Found::Value;
+    switch (kind) {
+        case PrefKind::Int:
+            if (storedKind == kindInt && type == SQLITE_INTEGER) {
+                const sqlite3_int64 value = sqlite3_column_int64(use.stmt, 1);
+                if (value >= std::numeric_limits<int32_t>::min() &&
+                    value <= std::numeric_limits<int32_t>::max()) {
+                    result.value = static_cast<int32_t>(value);
+                    return result;
+                }
+            }
+            break;
+        case PrefKind::Float:
+            if (storedKind == kindFloat) {
+                // SQLite keeps no NaN: a NaN float is stored as NULL.
+                if (type == SQLITE_NULL) {
+                    result.value = std::numeric_limits<float>::quiet_NaN();
+                    return result;
+                }
+                if (type == SQLITE_FLOAT || type == SQLITE_INTEGER) {
+                    const double value = sqlite3_column_double(use.stmt, 1);
+                    // A finite number beyond the float range has no float to become.
+                    if (!std::isfinite(value) || std::fabs(value) <= std::numeric_limits<float>::max()) {
+                        result.value = static_cast<float>(value);
+                        return result;
+                    }
+                }
+            }
+            break;
+        case PrefKind::String:
+            if (storedKind == kindString && type == SQLITE_TEXT) {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(use.stmt, 1));
+                result.value = std::string(text, static_cast<size_t>(sqlite3_column_bytes(use.stmt, 1)));
+                return result;
+            }
+            break;
+    }
+    result.found = PrefLookup::Found::OtherKind;
+    result.stored = DescribeRow(use.stmt);
+    return result;
+}
+
 bool SqlitePrefStore::HasKey(std::string_view key) const {
     StatementUse use(impl->hasKey);
     use.BindText(1, key);
@@ -332,46 +457,19 @@ bool SqlitePrefStore::HasKey(std::string_view key) const {
 }
 
 int32_t SqlitePrefStore::GetInt(std::string_view key, int32_t defaultValue) const {
-    StatementUse use(impl->get);
-    use.BindText(1, key);
-    const int rc = use.Step();
-    if (rc == SQLITE_DONE) return defaultValue;
-    if (rc != SQLITE_ROW) impl->Fail("cannot read " + Quoted(key), rc);
-    if (sqlite3_column_int(use.stmt, 0) != kindInt || sqlite3_column_type(use.stmt, 1) != SQLITE_INTEGER) {
-        return defaultValue;
-    }
-    const sqlite3_int64 value = sqlite3_column_int64(use.stmt, 1);
-    if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max()) {
-        return defaultValue;
-    }
-    return static_cast<int32_t>(value);
+    const PrefLookup found = Lookup(key, PrefKind::Int);
+    return found.found == PrefLookup::Found::Value ? std::get<int32_t>(found.value) : defaultValue;
 }
 
 float SqlitePrefStore::GetFloat(std::string_view key, float defaultValue) const {
-    StatementUse use(impl->get);
-    use.BindText(1, key);
-    const int rc = use.Step();
-    if (rc == SQLITE_DONE) return defaultValue;
-    if (rc != SQLITE_ROW) impl->Fail("cannot read " + Quoted(key), rc);
-    if (sqlite3_column_int(use.stmt, 0) != kindFloat) return defaultValue;
-    // SQLite keeps no NaN: a NaN float is stored as NULL.
-    const int type = sqlite3_column_type(use.stmt, 1);
-    if (type == SQLITE_NULL) return std::numeric_limits<float>::quiet_NaN();
-    if (type != SQLITE_FLOAT && type != SQLITE_INTEGER) return defaultValue;
-    return static_cast<float>(sqlite3_column_double(use.stmt, 1));
+    const PrefLookup found = Lookup(key, PrefKind::Float);
+    return found.found == PrefLookup::Found::Value ? std::get<float>(found.value) : defaultValue;
 }
 
 std::string SqlitePrefStore::GetString(std::string_view key, std::string_view defaultValue) const {
-    StatementUse use(impl->get);
-    use.BindText(1, key);
-    const int rc = use.Step();
-    if (rc == SQLITE_DONE) return std::string(defaultValue);
-    if (rc != SQLITE_ROW) impl->Fail("cannot read " + Quoted(key), rc);
-    if (sqlite3_column_int(use.stmt, 0) != kindString || sqlite3_column_type(use.stmt, 1) != SQLITE_TEXT) {
-        return std::string(defaultValue);
-    }
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(use.stmt, 1));
-    return std::string(text, static_cast<size_t>(sqlite3_column_bytes(use.stmt, 1)));
+    PrefLookup found = Lookup(key, PrefKind::String);
+    return found.found == PrefLookup::Found::Value ? std::get<std::string>(std::move(found.value))
+                                                   : std::string(defaultValue);
 }
 
 namespace {
@@ -462,6 +560,92 @@ std::vector<PrefEntry> SqlitePrefStore::Entries() const {
         entries.push_back(std::move(entry));
     }
     return entries;
+}
+
+void SqlitePrefStore::Quarantine(const std::vector<std::string>& keys, int64_t timeSeconds) {
+    if (keys.empty()) return;
+    if (InTransaction() && TransactionFailed()) {
+        throw PrefStoreError(
+            "cannot keep stored rows aside: an earlier write in this transaction was refused");
+    }
+    sqlite3* db = impl->db.get();
+    char* message = nullptr;
+    int rc = sqlite3_exec(db,
+                          "CREATE TABLE IF NOT EXISTS prefs_quarantine("
+                          "key TEXT NOT NULL, kind INTEGER, value, time INTEGER NOT NULL)",
+                          nullptr, nullptr, &message);
+    sqlite3_free(message);
+    if (rc != SQLITE_OK) {
+        MarkTransactionFailed();
+        impl->Fail("cannot keep stored rows aside", rc);
+    }
+    Statement copy;
+    {
+        sqlite3_stmt* raw = nullptr;
+        rc = sqlite3_prepare_v2(db,
+                                "INSERT INTO prefs_quarantine(key, kind, value, time) "
+                                "SELECT key, kind, value, ?2 FROM prefs WHERE key = ?1",
+                                -1, &raw, nullptr);
+        copy.reset(raw);
+    }
+    if (rc != SQLITE_OK) {
+        MarkTransactionFailed();
+        impl->Fail("cannot keep stored rows aside", rc);
+    }
+    for (const std::string& key : keys) {
+        StatementUse use(copy);
+        use.BindText(1, key);
+        use.BindInt(2, timeSeconds);
+        rc = use.Step();
+        if (rc != SQLITE_DONE) {
+            MarkTransactionFailed();
+            impl->Fail("cannot keep " + Quoted(key) + " aside", rc);
+        }
+    }
+}
+
+std::vector<PrefStore::QuarantinedRow> SqlitePrefStore::QuarantinedRows() const {
+    std::vector<QuarantinedRow> rows;
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(impl->db.get(),
+                           "SELECT key, kind, value, time FROM prefs_quarantine ORDER BY rowid", -1, &raw,
+                           nullptr) != SQLITE_OK) {
+        sqlite3_finalize(raw);
+        return rows;  // no quarantine yet
+    }
+    Statement list(raw);
+    while (sqlite3_step(raw) == SQLITE_ROW) {
+        QuarantinedRow row;
+        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(raw, 0));
+        row.key = key ? key : "";
+        row.kind = sqlite3_column_int64(raw, 1);
+        const auto* bytes = static_cast<const char*>(sqlite3_column_blob(raw, 2));
+        row.value.assign(bytes ? bytes : "", static_cast<size_t>(sqlite3_column_bytes(raw, 2)));
+        row.time = sqlite3_column_int64(raw, 3);
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+void SqlitePrefStore::SetBusyTimeout(int milliseconds) {
+    sqlite3_busy_timeout(impl->db.get(), milliseconds);
+}
+
+void SqlitePrefStore::BeginRead() {
+    // Inside a write transaction the reads see it already; a read view cannot nest in it.
+    if (InTransaction() || impl->reading) return;
+    StatementUse use(impl->beginRead);
+    const int rc = use.Step();
+    if (rc != SQLITE_DONE) impl->Fail("cannot begin reading", rc);
+    impl->reading = true;
+}
+
+void SqlitePrefStore::EndRead() noexcept {
+    if (!impl->reading) return;
+    impl->reading = false;
+    if (sqlite3_get_autocommit(impl->db.get())) return;
+    StatementUse use(impl->rollback);
+    use.Step();
 }
 
 void SqlitePrefStore::BeginOutermost() {

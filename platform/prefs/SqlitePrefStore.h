@@ -35,6 +35,7 @@ class SqlitePrefStore final : public PrefStore {
     // The file in use; empty for a store in memory.
     const std::filesystem::path& File() const;
 
+    PrefLookup Lookup(std::string_view key, PrefKind kind) const override;
     bool HasKey(std::string_view key) const override;
     int32_t GetInt(std::string_view key, int32_t defaultValue) const override;
     float GetFloat(std::string_view key, float defaultValue) const override;
@@ -44,11 +45,18 @@ class SqlitePrefStore final : public PrefStore {
     void SetString(std::string_view key, std::string_view value) override;
     void DeleteKey(std::string_view key) override;
     std::vector<PrefEntry> Entries() const override;
+    void Quarantine(const std::vector<std::string>& keys, int64_t timeSeconds) override;
+    std::vector<QuarantinedRow> QuarantinedRows() const override;
+
+    // How long one statement waits for another connection's lock before it reports the store busy.
+    void SetBusyTimeout(int milliseconds);
 
     // The connection and its statements; defined inside the module only.
     struct Impl;
 
   protected:
+    void BeginRead() override;
+    void EndRead() noexcept override;
     void BeginOutermost() override;
     void CommitOutermost() override;
     void RollbackOutermost() noexcept override;

@@ -94,7 +94,8 @@ class GameScreenshots : public ::testing::Test {
     // Runs the game headless with the script and returns its screenshot.
     Picture Shot(const std::string& name, const std::string& script) {
         const std::filesystem::path scriptFile = dir.path / (name + ".txt");
-        std::ofstream(scriptFile) << script;
+        // A first start shows the welcome panel over the menu; the player closes it first.
+        std::ofstream(scriptFile) << "press welcomePanel/closeButton\n" << script;
         const std::filesystem::path png = dir.path / (name + ".png");
         const std::filesystem::path data = dir.path / ("data-" + name);
         e2e::Process game(

@@ -8,6 +8,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/backend/sdl/SdlBackend.h"
+#include "engine/core/Scene.h"
 
 namespace engine {
 namespace {
@@ -22,11 +23,16 @@ TEST(SdlAudioShutdown, TheBackendClosesWhileTheMusicIsStillBeingMade) {
         std::string error;
         auto backend = SdlBackend::Create(options, error);
         ASSERT_NE(backend, nullptr) << error;
-        CurrentAudioOutput().SetMusic({"music_main"}, 0.5f);
-        CurrentAudioOutput().SetMusic({"music_fight"}, 0.5f);
+        Scene scene;
+        const AudioOutput* mixer = backend->audio();
+        scene.services().Provide<AudioOutput>(backend->audio());
+        AudioOutputOf(scene).SetMusic({"music_main"}, 0.5f);
+        AudioOutputOf(scene).SetMusic({"music_fight"}, 0.5f);
         std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+        // The host takes the mixer back, then the backend ends.
+        scene.services().Provide<AudioOutput>(nullptr);
         backend.reset();
-        EXPECT_NE(dynamic_cast<SilentAudioOutput*>(&CurrentAudioOutput()), nullptr) << delayMs;
+        EXPECT_NE(&AudioOutputOf(scene), mixer) << delayMs;
     }
 }
 

@@ -14,6 +14,7 @@
 #include "engine/render/FrameBuilder.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Viewport.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Widgets.h"
 #include "platform/TestSupport.h"
 
@@ -107,6 +108,26 @@ class TinyScene : public ::testing::Test {
     DrawList frame;
     Text* text = nullptr;
 };
+
+TEST_F(TinyScene, AScrollViewClipsWhatHangsOutOfIt) {
+    // A 400 x 300 view at the centre and a red square half out of its bottom edge (at y = -150).
+    GameObject* canvas = scene.Find("canvas");
+    GameObject* view = scene.CreateObject("view", canvas);
+    view->AddComponent<RectSize>(400.0f, 300.0f);
+    view->AddComponent<ScrollView>();
+    GameObject* spill = scene.CreateObject("spill", view);
+    spill->transform.position = {0.0f, -150.0f, 0.0f};
+    spill->AddComponent<RectSize>(200.0f, 200.0f);
+    spill->AddComponent<Image>()->color = Color::Hex("#e5484d");
+    scene.Awaken(view);
+    const auto picture = LoadPicture(Shot("clipped.png"));
+    ASSERT_TRUE(picture.has_value());
+    // Canvas (x, y) is pixel (960 + x, 540 - y) at this size.
+    EXPECT_TRUE(Near(picture->At(960, 640), Argb("#e5484d"))) << "inside the view";
+    EXPECT_TRUE(Near(picture->At(960, 688), Argb("#e5484d"))) << "just inside its bottom edge";
+    EXPECT_TRUE(Near(picture->At(960, 694), Argb("#8ec5ff"))) << "just outside it";
+    EXPECT_TRUE(Near(picture->At(960, 740), Argb("#8ec5ff"))) << "well outside it";
+}
 
 TEST_F(TinyScene, AScreenshotShowsTheWorldThePanelAndTheText) {
     const std::string path = Shot("tiny.png");
@@ -278,37 +299,190 @@ TEST_F(TinyScene, ARedrawOfOnlyTheChangedPartsGivesThePictureAFullRedrawGives) {
     EXPECT_TRUE(Near(swapped.At(320 + 108, 180 - 36), Argb("#e5484d"))) << std::hex << swapped.At(428, 144);
 }
 
+TEST_F(TinyScene, ItemsLeftOutOfPartialRedrawsKeepTheirTextures) {
+    auto backend = OpenWindow();
+    ASSERT_NE(backend, nullptr);
+    BuildDrawList(scene, frame);
+    backend->Present(frame);
+    ASSERT_EQ(backend->cacheStats().rasterisations, 1u);
+    // Far more frames than a texture may go unused, each redrawing only the label, far from the disc.
+    for (int i = 0; i < 700; ++i) {
+        text->SetText("Stickguard " + std::to_string(i % 2));
+        BuildDrawList(scene, frame);
+        backend->Present(frame);
+    }
+    EXPECT_GE(backend->partialFrames(), 690u);
+    backend->Invalidate();
+    BuildDrawList(scene, frame);
+    backend->Present(frame);
+    EXPECT_EQ(backend->cacheStats().rasterisations, 1u) << "the disc stayed on screen and in the cache";
+}
+
+TEST(RendererChoice, SoftwareRasterisersAreToldFromGpus) {
+    struct Case {
+        const char* renderer;
+        bool software;
+    };
+    const Case cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"softpipe", true},
+        {"Mesa X11 swrast", true},
+        {"Software Rasterizer", true},
+        {"", true},  // no GL at all
+        {"AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0-13-amd64)", false},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+        {"NVIDIA GeForce GTX 1060 6GB/PCIe/SSE2", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(IsSoftwareRasteriser(c.renderer), c.software) << c.renderer;
+}
+
+// The window opens on the renderer asked for; Auto with a probe command starts in software and moves
+// to the GPU only when the probe names one.
+TEST_F(TinyScene, TheRendererFollowsTheChoiceAndTheProbesAnswer) {
+    auto open = [&](RendererChoice choice, std::vector<std::string> probe = {}) {
+        SdlBackendOptions options;
+        options.windowWidth = 640;
+        options.windowHeight = 360;
+        options.contentDir = content.path.string();
+        options.audio = false;
+        options.renderer = choice;
+        options.glProbeCommand = std::move(probe);
+        std::string error;
+        auto backend = SdlBackend::Create(options, error);
+        EXPECT_NE(backend, nullptr) << error;
+        return backend;
+    };
+    auto settle = [&](SdlBackend& backend) {
+        // The probe's answer is read while events are pumped.
+        for (int i = 0; i < 250 && backend.rendererReason().find("while") != std::string::npos; ++i) {
+            backend.PumpEvents(scene);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    };
+    {
+        auto backend = open(RendererChoice::Software);
+        ASSERT_NE(backend, nullptr);
+        EXPECT_TRUE(backend->softwareRendering());
+        EXPECT_EQ(backend->rendererReason(), "software: asked for");
+    }
+    {
+        auto backend = open(RendererChoice::Gpu);
+        ASSERT_NE(backend, nullptr);
+        EXPECT_FALSE(backend->softwareRendering()) << backend->rendererReason();
+    }
+    {
+        auto backend =
+            open(RendererChoice::Auto, {"/bin/sh", "-c", "echo 'llvmpipe (LLVM 15.0.6, 256 bits)'"});
+        ASSERT_NE(backend, nullptr);
+        EXPECT_TRUE(backend->softwareRendering());
+        settle(*backend);
+        EXPECT_TRUE(backend->softwareRendering());
+        EXPECT_NE(backend->rendererReason().find("a software rasteriser"), std::string::npos)
+            << backend->rendererReason();
+    }
+    {
+        auto backend = open(RendererChoice::Auto, {"/bin/sh", "-c", "echo 'Test GPU 9000'"});
+        ASSERT_NE(backend, nullptr);
+        EXPECT_TRUE(backend->softwareRendering()) << "the window opens at once, in software";
+        BuildDrawList(scene, frame);
+        backend->Present(frame);
+        settle(*backend);
+        EXPECT_FALSE(backend->softwareRendering());
+        EXPECT_EQ(backend->rendererReason(), "gpu: the OpenGL driver is Test GPU 9000");
+        // The next frame is drawn afresh by the new renderer.
+        const uint64_t drawn = backend->presentedFrames();
+        BuildDrawList(scene, frame);
+        backend->Present(frame);
+        EXPECT_EQ(backend->presentedFrames(), drawn + 1);
+        const std::string path = (out.path / "gpu.png").string();
+        ASSERT_TRUE(backend->SaveScreenshot(path));
+        const auto picture = LoadPicture(path);
+        ASSERT_TRUE(picture.has_value());
+        EXPECT_TRUE(Near(picture->At(320 + 108, 180 - 36), Argb("#e5484d")))
+            << std::hex << picture->At(428, 144);
+    }
+    {
+        // A probe that answers nothing (no GL) leaves the software renderer in place.
+        auto backend = open(RendererChoice::Auto, {"/bin/false"});
+        ASSERT_NE(backend, nullptr);
+        settle(*backend);
+        EXPECT_TRUE(backend->softwareRendering());
+        EXPECT_EQ(backend->rendererReason(), "software: no OpenGL driver answers");
+    }
+}
+
+// Partial redraws on the GPU path (a screen texture) give the picture a full redraw gives, as they do
+// on the software path (the window surface).
+TEST_F(TinyScene, BothRenderersRedrawPartsExactly) {
+    for (RendererChoice choice : {RendererChoice::Software, RendererChoice::Gpu}) {
+        SdlBackendOptions options;
+        options.windowWidth = 640;
+        options.windowHeight = 360;
+        options.contentDir = content.path.string();
+        options.audio = false;
+        options.renderer = choice;
+        std::string error;
+        auto backend = SdlBackend::Create(options, error);
+        ASSERT_NE(backend, nullptr) << error;
+        scene.Find("dot")->transform.position.x = 3.0f;
+        BuildDrawList(scene, frame);
+        backend->Present(frame);
+        scene.Find("dot")->transform.position.x = 2.5f;
+        BuildDrawList(scene, frame);
+        backend->Present(frame);
+        EXPECT_EQ(backend->partialFrames(), 1u);
+        const std::string partly = (out.path / "partly.png").string();
+        const std::string fully = (out.path / "fully.png").string();
+        ASSERT_TRUE(backend->SaveScreenshot(partly));
+        backend->Invalidate();
+        backend->Present(frame);
+        ASSERT_TRUE(backend->SaveScreenshot(fully));
+        const auto a = LoadPicture(partly);
+        const auto b = LoadPicture(fully);
+        ASSERT_TRUE(a && b);
+        ASSERT_EQ(a->argb.size(), b->argb.size());
+        size_t differing = 0;
+        for (size_t i = 0; i < a->argb.size(); ++i) differing += Near(a->argb[i], b->argb[i], 2) ? 0 : 1;
+        EXPECT_EQ(differing, 0u) << (choice == RendererChoice::Gpu ? "gpu" : "software");
+    }
+}
+
 TEST(SdlAudio, TheMixerIsTheAudioOutputWhileTheBackendLives) {
     SdlBackendOptions options;
     options.windowWidth = 320;
     options.windowHeight = 180;
     options.contentDir = STICKGUARD_SOURCE_DIR "/content";
     std::string error;
+    Scene scene;
+    const AudioOutput* mixer = nullptr;
     {
         auto backend = SdlBackend::Create(options, error);
         ASSERT_NE(backend, nullptr) << error;
-        EXPECT_EQ(dynamic_cast<SilentAudioOutput*>(&CurrentAudioOutput()), nullptr);
+        mixer = backend->audio();
+        scene.services().Provide<AudioOutput>(backend->audio());
+        EXPECT_EQ(dynamic_cast<SilentAudioOutput*>(&AudioOutputOf(scene)), nullptr);
+        ASSERT_EQ(&AudioOutputOf(scene), mixer);
         // Unknown clips are skipped quietly after one line; known ones play.
-        PlayClipAtPoint({"click"}, {}, 1.0f);
-        PlayClipAtPoint({"no_such_clip"}, {}, 1.0f);
+        PlayClipAtPoint(scene, {"click"}, {}, 1.0f);
+        PlayClipAtPoint(scene, {"no_such_clip"}, {}, 1.0f);
         // The loop is made on a worker thread; the music starts once it is ready.
-        CurrentAudioOutput().SetMusic({"music_main"}, 0.5f);
-        Scene scene;
+        AudioOutputOf(scene).SetMusic({"music_main"}, 0.5f);
         for (int i = 0; i < 500 && !backend->musicPlaying(); ++i) {
             backend->PumpEvents(scene);
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         EXPECT_TRUE(backend->musicPlaying());
-        CurrentAudioOutput().SetMusic({}, 0.0f);
+        AudioOutputOf(scene).SetMusic({}, 0.0f);
         EXPECT_FALSE(backend->musicPlaying());
         // Asked for and dropped before it is ready: the worker's result is never played.
-        CurrentAudioOutput().SetMusic({"music_fight"}, 0.5f);
-        CurrentAudioOutput().SetMusic({}, 0.0f);
+        AudioOutputOf(scene).SetMusic({"music_fight"}, 0.5f);
+        AudioOutputOf(scene).SetMusic({}, 0.0f);
         backend->PumpEvents(scene);
         EXPECT_FALSE(backend->musicPlaying());
+        // The host takes the mixer back before the backend ends.
+        scene.services().Provide<AudioOutput>(nullptr);
     }
-    EXPECT_NE(dynamic_cast<SilentAudioOutput*>(&CurrentAudioOutput()), nullptr)
-        << "nothing plays into a closed mixer";
+    EXPECT_NE(&AudioOutputOf(scene), mixer) << "nothing plays into a closed mixer";
 }
 
 // A backend whose machine is scripted: counts what the loop does with it.
@@ -371,6 +545,107 @@ TEST(RunLoop, RunsNoTicksWhileTheBackendIsSuspended) {
     EXPECT_EQ(backend.waits, 3);
     EXPECT_EQ(stats.ticks, 5u);
     EXPECT_EQ(scene.time().frameCount, 5u);
+}
+
+// A machine with no events at all: waiting for one takes the whole time asked for.
+class QuietBackend final : public Backend {
+  public:
+    void PumpEvents(Scene&) override { ++pumps; }
+    void Present(const DrawList&) override { ++presents; }
+    void WaitForEvents(double seconds) override {
+        ++waits;
+        std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    }
+    int pumps = 0;
+    int presents = 0;
+    int waits = 0;
+};
+
+// Keeps time in every way the engine offers: a repeating invocation, a routine in real time, one in
+// scaled time and a timed destruction.
+struct Timekeeper final : Component {
+    int invokes = 0;
+    int realtimeRuns = 0;
+    int scaledRuns = 0;
+    int updates = 0;
+    void Start() override {
+        InvokeRepeating([this] { ++invokes; }, 0.0f, 0.5f);
+        StartCoroutine(RealtimeLoop());
+        StartCoroutine(ScaledLoop());
+    }
+    void Update() override { ++updates; }
+    Routine RealtimeLoop() {
+        for (;;) {
+            co_await WaitRealtime{0.3f};
+            ++realtimeRuns;
+        }
+    }
+    Routine ScaledLoop() {
+        for (;;) {
+            co_await Wait{0.7f};
+            ++scaledRuns;
+        }
+    }
+};
+
+TEST(RunLoop, AQuietSceneRestsAndGameTimeComesOutAsIfEveryTickHadRun) {
+    auto build = [](Scene& scene) {
+        GameObject* object = scene.CreateObject("timekeeper");
+        Timekeeper* keeper = object->AddComponent<Timekeeper>();
+        GameObject* doomed = scene.CreateObject("doomed");
+        scene.Awaken(object);
+        scene.Awaken(doomed);
+        scene.Destroy(doomed, 1.1f);
+        return keeper;
+    };
+    constexpr uint64_t kTicks = 100;
+    Scene resting;
+    Timekeeper* rested = build(resting);
+    QuietBackend backend;
+    RunLoopOptions options;
+    options.maxTicks = kTicks;
+    const RunLoopStats stats = RunLoop(resting, backend, options);
+
+    Scene ticking;
+    Timekeeper* ticked = build(ticking);
+    for (uint64_t i = 0; i < kTicks; ++i) ticking.Tick();
+
+    EXPECT_EQ(stats.ticks, kTicks);
+    EXPECT_EQ(resting.time().frameCount, ticking.time().frameCount);
+    EXPECT_DOUBLE_EQ(resting.time().time, ticking.time().time);
+    EXPECT_DOUBLE_EQ(resting.time().realtime, ticking.time().realtime);
+    EXPECT_EQ(rested->updates, static_cast<int>(kTicks));
+    EXPECT_EQ(rested->invokes, ticked->invokes);
+    EXPECT_EQ(rested->realtimeRuns, ticked->realtimeRuns);
+    EXPECT_EQ(rested->scaledRuns, ticked->scaledRuns);
+    EXPECT_GE(ticked->invokes, 4);
+    EXPECT_GE(ticked->realtimeRuns, 5);
+    EXPECT_GE(ticked->scaledRuns, 2);
+    EXPECT_EQ(resting.Find("doomed"), nullptr);
+    EXPECT_EQ(ticking.Find("doomed"), nullptr);
+    // It did rest: most ticks ran in batches after a wait, and far fewer frames were built.
+    EXPECT_GT(stats.rests, 3u);
+    EXPECT_GT(stats.restedTicks, kTicks / 2);
+    EXPECT_LT(backend.presents, static_cast<int>(kTicks / 2));
+    EXPECT_EQ(backend.waits, static_cast<int>(stats.rests));
+}
+
+TEST(RunLoop, AChangingPictureNeverRests) {
+    Scene scene;
+    GameObject* dot = scene.CreateObject("dot");
+    dot->AddComponent<SpriteRenderer>("dot", Vec2{1.0f, 1.0f}, 0);
+    struct Drift final : Component {
+        void Update() override { gameObject().transform.position.x += 0.01f; }
+    };
+    dot->AddComponent<Drift>();
+    scene.Awaken(dot);
+    QuietBackend backend;
+    RunLoopOptions options;
+    options.maxTicks = 30;
+    const RunLoopStats stats = RunLoop(scene, backend, options);
+    EXPECT_EQ(stats.rests, 0u);
+    EXPECT_EQ(backend.waits, 0);
+    EXPECT_EQ(backend.pumps, 30);
 }
 
 }  // namespace

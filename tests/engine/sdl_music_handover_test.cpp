@@ -1,4 +1,4 @@
-// The music keeps playing when the host installs its audio output after the scene has started,
+// The music keeps playing when the host provides its audio output after the scene has started,
 // which is how the windowed game starts: the scene first, then the window and its mixer.
 #include <gtest/gtest.h>
 
@@ -15,18 +15,18 @@ TEST(MusicHandover, ANewAudioOutputIsToldWhatMusicPlays) {
     source->clip = {"music_main"};
     source->volume = 0.6f;
     SilentAudioOutput first;
-    InstallAudioOutput(&first);
+    scene.services().Provide<AudioOutput>(&first);
     scene.Awaken(object);
     scene.Tick();
     EXPECT_EQ(first.musicClip, "music_main");
 
     SilentAudioOutput second;
-    InstallAudioOutput(&second);
+    scene.services().Provide<AudioOutput>(&second);
     scene.Tick();
     EXPECT_EQ(second.musicClip, "music_main");
     EXPECT_FLOAT_EQ(second.musicVolume, 0.6f);
     scene.Tick();
-    InstallAudioOutput(nullptr);
+    scene.services().Provide<AudioOutput>(nullptr);
 }
 
 }  // namespace

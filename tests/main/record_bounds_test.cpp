@@ -72,6 +72,10 @@ TEST(ExperienceForLevel, LevelsFarOutsideTheGameHoldAtTheLimits) {
 TEST_F(RecordBounds, AStoredLevelAtEitherLimitStartsAndPlays) {
     for (int32_t level : {kMax, kMin}) {
         record().playerLevel = level;
+        // Both specializations picked and the fights announced, so that no modal panel of the unlocks
+        // holds the series back at a high level.
+        record().chosedClass = {1, 1};
+        record().showedInformations = 1;
         Restart();
         EXPECT_EQ(record().playerLevel, level);
         EXPECT_EQ(record().experienceForNextLevel, level > 0 ? kMax : kMin);

@@ -115,7 +115,7 @@ TEST_F(SeriesTest, TheMultiplierLabelShowsFromTheTenthWeaponAndResetsWithTheNext
     EXPECT_EQ(Label("gainMultiplerText"), "1.1X");
     EXPECT_FLOAT_EQ(game().weaponGainMultipler, 1.1f);
 
-    auto* output = dynamic_cast<engine::SilentAudioOutput*>(&engine::CurrentAudioOutput());
+    auto* output = dynamic_cast<engine::SilentAudioOutput*>(&engine::AudioOutputOf(scene()));
     ASSERT_NE(output, nullptr);
     output->played.clear();
     const double before = record().playerCash;
@@ -265,7 +265,8 @@ INSTANTIATE_TEST_SUITE_P(Draws, JumpTest,
                                            JumpCase{{3, 2}, 0}),
                          [](const ::testing::TestParamInfo<JumpCase>& param) {
                              std::string name = "draws";
-                             for (double draw : param.param.draws) name += "_" + std::to_string(static_cast<int>(draw));
+                             for (double draw : param.param.draws)
+                                 name += "_" + std::to_string(static_cast<int>(draw));
                              return name;
                          });
 
@@ -351,7 +352,7 @@ namespace stickguard::testing {
 namespace {
 
 TEST_F(SeriesTest, LandingBlockAndLevelAreHeardAtTheEffectsVolume) {
-    auto* output = dynamic_cast<engine::SilentAudioOutput*>(&engine::CurrentAudioOutput());
+    auto* output = dynamic_cast<engine::SilentAudioOutput*>(&engine::AudioOutputOf(scene()));
     ASSERT_NE(output, nullptr);
     record().sfxVolume = 0.4f;
     record().actualExperience = 9;  // the first block reaches level 1

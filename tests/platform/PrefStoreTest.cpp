@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/Services.h"
 #include "platform/TestSupport.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/prefs/SqlitePrefStore.h"
@@ -332,14 +333,16 @@ TEST_F(PrefStoreTest, AFileThatCannotBeOpenedAtAllIsLeftAlone) {
     EXPECT_TRUE(BrokenFiles(dir.path).empty());
 }
 
-TEST(PrefsFacade, InstallsAndReturnsTheCurrentStore) {
+// The store in use is a service of the scene, replaceable per scene.
+TEST(PrefsService, AProvidedStoreIsReturnedAndReplaced) {
     auto store = SqlitePrefStore::OpenInMemory();
-    platform::PrefStore* before = platform::Prefs::Install(nullptr);
-    EXPECT_FALSE(platform::Prefs::HasCurrent());
-    EXPECT_THROW(platform::Prefs::Current(), std::logic_error);
-    EXPECT_EQ(platform::Prefs::Install(store.get()), nullptr);
-    EXPECT_EQ(&platform::Prefs::Current(), store.get());
-    EXPECT_EQ(platform::Prefs::Install(before), store.get());
+    engine::Services services;
+    platform::PrefStore* before = services.Provide<platform::PrefStore>(nullptr);
+    EXPECT_EQ(services.Find<platform::PrefStore>(), nullptr);
+    EXPECT_THROW(services.Get<platform::PrefStore>(), std::logic_error);
+    EXPECT_EQ(services.Provide<platform::PrefStore>(store.get()), nullptr);
+    EXPECT_EQ(&services.Get<platform::PrefStore>(), store.get());
+    EXPECT_EQ(services.Provide<platform::PrefStore>(before), store.get());
 }
 
 }  // namespace

@@ -21,10 +21,10 @@ namespace {
     try {
         engine::SetLogSink([](engine::LogLevel, std::string_view) {});
         auto store = platform::SqlitePrefStore::OpenInDataDir(dir);
-        platform::Prefs::Install(store.get());
         const platform::Culture culture = platform::Culture::FromLocaleName("de_DE.UTF-8");
         for (int32_t g = firstGeneration;; ++g) {
-            if (!stickguard::SavePlayerStats(testsupport::RecordOfGeneration(g), g, culture)) _exit(3);
+            if (!stickguard::SavePlayerStats(*store, testsupport::RecordOfGeneration(g), g, culture))
+                _exit(3);
             if (write(reportFd, &g, sizeof g) != sizeof g) _exit(4);
         }
     } catch (...) {
@@ -61,10 +61,9 @@ TEST(SaveUnderKill, AKilledSaveLeavesTheLastCompleteSaveReadable) {
         close(pipeFds[0]);
 
         auto store = platform::SqlitePrefStore::OpenInDataDir(dir.path);
-        testsupport::InstalledStore installed(*store);
         stickguard::PlayerStatsInstance loaded;
         testsupport::LogCapture log;
-        stickguard::LoadPlayerStats(loaded, platform::Culture::FromLocaleName("de_DE.UTF-8"));
+        stickguard::LoadPlayerStats(*store, loaded, platform::Culture::FromLocaleName("de_DE.UTF-8"));
         EXPECT_TRUE(log.lines.empty());
         // Every key comes from one and the same save: the last one reported, or one that finished its
         // commit just before the kill and had no time to report.

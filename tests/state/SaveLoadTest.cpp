@@ -5,7 +5,10 @@
 #include <map>
 #include <set>
 
+#include "game/state/RecordFields.h"
 #include "game/state/SaveLoad.h"
+#include "game/state/SaveStore.h"
+#include "game/state/StoredKeys.h"
 #include "game/state/StoredValues.h"
 #include "platform/TestSupport.h"
 #include "platform/device/Culture.h"
@@ -20,7 +23,6 @@ using platform::PrefKind;
 using stickguard::LoadPlayerStats;
 using stickguard::PlayerStatsInstance;
 using stickguard::SavePlayerStats;
-using testsupport::InstalledStore;
 using testsupport::LogCapture;
 
 // The 49 saved keys in save order, with the kind each one has in the store.
@@ -153,13 +155,12 @@ class SaveLoadTest : public ::testing::Test {
 
 TEST_F(SaveLoadTest, AFirstLoadOnAnEmptyStoreGivesTheDefaults) {
     auto store = platform::SqlitePrefStore::OpenInMemory();
-    InstalledStore installed(*store);
     PlayerStatsInstance r;
     r.sfxVolume = 0.1f;  // whatever the record held before
     r.actualShield = 3;
     r.guiActivated = 2;  // not stored: stays
     LogCapture log;
-    LoadPlayerStats(r, english);
+    LoadPlayerStats(*store, r, english);
     EXPECT_TRUE(log.lines.empty());
     EXPECT_TRUE(store->Entries().empty()) << "loading writes nothing";
 
@@ -222,18 +223,16 @@ TEST_F(SaveLoadTest, ASaveComesBackWholeInAFreshStore) {
     const int32_t pauseTime = 1766480000;
     {
         auto store = platform::SqlitePrefStore::OpenInDataDir(dir.path);
-        InstalledStore installed(*store);
-        EXPECT_TRUE(SavePlayerStats(saved, pauseTime, english));
+        EXPECT_TRUE(SavePlayerStats(*store, saved, pauseTime, english));
         // Written by their owners at once, not by the save.
         store->SetString("language", "pl");
         store->SetInt("checkTime", 1766400000);
     }
     auto store = platform::SqlitePrefStore::OpenInDataDir(dir.path);
-    InstalledStore installed(*store);
     PlayerStatsInstance loaded;
     loaded.idleGain = 42.0;  // derived values are not stored and stay as they were
     LogCapture log;
-    LoadPlayerStats(loaded, english);
+    LoadPlayerStats(*store, loaded, english);
     EXPECT_TRUE(log.lines.empty());
     testsupport::ExpectSameSavedFields(loaded, saved);
     EXPECT_EQ(loaded.lastTime, pauseTime) << "lastTime holds the clock of the save";
@@ -246,8 +245,7 @@ TEST_F(SaveLoadTest, ASaveComesBackWholeInAFreshStore) {
 
 TEST_F(SaveLoadTest, TheSaveWritesTheFortyNineKeysInOrderWithTheirKinds) {
     testsupport::ScriptedStore store;
-    InstalledStore installed(store);
-    ASSERT_TRUE(SavePlayerStats(testsupport::RecordOfGeneration(3), 100, english));
+    ASSERT_TRUE(SavePlayerStats(store, testsupport::RecordOfGeneration(3), 100, english));
 
     std::vector<std::string> expectedOrder;
     for (const auto& [key, kind] : SavedKeys()) expectedOrder.push_back(key);
@@ -272,16 +270,14 @@ TEST_F(SaveLoadTest, TheSaveWritesTheFortyNineKeysInOrderWithTheirKinds) {
 
 TEST_F(SaveLoadTest, TheLoadReadsTheFiftyOneKeysInOrder) {
     testsupport::ScriptedStore store;
-    InstalledStore installed(store);
     PlayerStatsInstance r;
-    LoadPlayerStats(r, english);
+    LoadPlayerStats(store, r, english);
     EXPECT_EQ(FirstTouched(store.reads), loadOrder);
     EXPECT_TRUE(store.writes.empty());
 }
 
 TEST_F(SaveLoadTest, NumberTextsKeepFifteenDigitsInTheCultureOfTheDevice) {
     auto store = platform::SqlitePrefStore::OpenInMemory();
-    InstalledStore installed(*store);
     PlayerStatsInstance r = testsupport::RecordOfGeneration(1);
     r.playerCash = 12345678901234567.0;          // 17 digits
     r.weaponGivedClickGain = 123456789012345.0;  // 15 digits: exact
@@ -289,7 +285,7 @@ TEST_F(SaveLoadTest, NumberTextsKeepFifteenDigitsInTheCultureOfTheDevice) {
     r.basicDefense = 1234.5;
     r.helmetGivedDefense = 1.5e-7;
 
-    ASSERT_TRUE(SavePlayerStats(r, 0, german));
+    ASSERT_TRUE(SavePlayerStats(*store, r, 0, german));
     EXPECT_EQ(store->GetString("actualCash", ""), "1,23456789012346E+16");
     EXPECT_EQ(store->GetString("weaponclickgain", ""), "123456789012345");
     EXPECT_EQ(store->GetString("basicAttack", ""), "1E+20");
@@ -298,7 +294,7 @@ TEST_F(SaveLoadTest, NumberTextsKeepFifteenDigitsInTheCultureOfTheDevice) {
 
     for (const Culture* culture : {&german, &english}) {
         PlayerStatsInstance loaded;
-        LoadPlayerStats(loaded, *culture);
+        LoadPlayerStats(*store, loaded, *culture);
         EXPECT_EQ(loaded.playerCash, 12345678901234600.0);
         EXPECT_EQ(loaded.weaponGivedClickGain, 123456789012345.0);
         EXPECT_EQ(loaded.basicAttack, 1e20);
@@ -306,38 +302,34 @@ TEST_F(SaveLoadTest, NumberTextsKeepFifteenDigitsInTheCultureOfTheDevice) {
         EXPECT_EQ(loaded.helmetGivedDefense, 1.5e-7);
     }
 
-    ASSERT_TRUE(SavePlayerStats(r, 0, english));
+    ASSERT_TRUE(SavePlayerStats(*store, r, 0, english));
     EXPECT_EQ(store->GetString("basicDefense", ""), "1234.5");
     PlayerStatsInstance loaded;
-    LoadPlayerStats(loaded, german);
+    LoadPlayerStats(*store, loaded, german);
     EXPECT_EQ(loaded.basicDefense, 1234.5) << "a text written with a point reads under a comma culture";
 }
 
-TEST_F(SaveLoadTest, TheCurrentCultureIsUsedWhenNoneIsGiven) {
+TEST_F(SaveLoadTest, TheStoreFaceUsesTheCultureItIsGiven) {
     auto store = platform::SqlitePrefStore::OpenInMemory();
-    InstalledStore installed(*store);
-    const Culture before = Culture::Current();
-    Culture::SetCurrent(german);
+    stickguard::SaveStore face(*store, german);
     PlayerStatsInstance r = testsupport::RecordOfGeneration(1);
     r.playerCash = 2.5;
-    EXPECT_TRUE(SavePlayerStats(r, 5));
-    Culture::SetCurrent(before);
+    EXPECT_TRUE(face.Save(r, 5));
     EXPECT_EQ(store->GetString("actualCash", ""), "2,5");
     PlayerStatsInstance loaded;
-    LoadPlayerStats(loaded);
+    face.Load(loaded);
     EXPECT_EQ(loaded.playerCash, 2.5);
 }
 
 TEST_F(SaveLoadTest, ANumberTextThatCannotBeReadKeepsItsDefault) {
     auto store = platform::SqlitePrefStore::OpenInMemory();
-    InstalledStore installed(*store);
     store->SetString("actualCash", "lots of money");
     store->SetString("weaponclickgain", "1.2.3");
     store->SetString("basicAttack", "");
     store->SetString("basicDefense", "250");
     PlayerStatsInstance r;
     LogCapture log;
-    LoadPlayerStats(r, english);
+    LoadPlayerStats(*store, r, english);
     EXPECT_EQ(r.playerCash, 0.0);
     EXPECT_EQ(r.weaponGivedClickGain, 1.0);
     EXPECT_EQ(r.basicAttack, 0.0);
@@ -350,69 +342,126 @@ TEST_F(SaveLoadTest, ANumberTextThatCannotBeReadKeepsItsDefault) {
 
 TEST_F(SaveLoadTest, ShortArraysArePaddedToTheSizesTheGameIndexes) {
     auto store = platform::SqlitePrefStore::OpenInMemory();
-    InstalledStore installed(*store);
     {
-        InstalledStore same(*store);
-        stickguard::StoredValues::SetStoredIntArray("itemunlock", std::vector<int32_t>{5, 6});
-        stickguard::StoredValues::SetStoredIntArray("trainingDone", {});
-        stickguard::StoredValues::SetStoredIntArray("stikcmanUnlock",
-                                                    std::vector<int32_t>(9, 4));  // longer: kept
+        stickguard::StoredValues::SetStoredIntArray(*store, "itemunlock", std::vector<int32_t>{5, 6});
+        stickguard::StoredValues::SetStoredIntArray(*store, "trainingDone", {});
+        stickguard::StoredValues::SetStoredIntArray(*store, "stikcmanUnlock",
+                                                    std::vector<int32_t>(9, 4));  // longer: cut
     }
     store->SetString("shieldUnlock", "");  // damaged: reads as empty, then padded
 
     PlayerStatsInstance r;
     LogCapture log;
-    LoadPlayerStats(r, english);
+    LoadPlayerStats(*store, r, english);
     std::vector<int32_t> items(17, 0);
     items[0] = 5;
     items[1] = 6;
     EXPECT_EQ(r.throwItemUnlock, items);
     EXPECT_EQ(r.trainingDone, std::vector<int32_t>(4, 0));
     EXPECT_EQ(r.shieldUnlock, std::vector<int32_t>(8, 0));
-    EXPECT_EQ(r.stikcmanUnlock, std::vector<int32_t>(9, 4));
+    // Every array keeps the length the game indexes: a longer one is cut to it (its row is kept aside).
+    EXPECT_EQ(r.stikcmanUnlock, std::vector<int32_t>(7, 4));
     EXPECT_EQ(log.Count("Corrupt preference file for shieldUnlock"), 1u);
     EXPECT_EQ(log.Count("\"itemunlock\""), 1u);
     EXPECT_EQ(log.Count("\"trainingDone\""), 1u);
     EXPECT_EQ(log.Count("\"shieldUnlock\""), 1u);
-    EXPECT_EQ(log.lines.size(), 4u);
+    EXPECT_EQ(log.Count("\"stikcmanUnlock\""), 1u);
+    EXPECT_EQ(log.lines.size(), 5u);
     EXPECT_EQ(store->GetString("itemunlock", ""), "AQUAAAAGAAAA") << "the load changes nothing stored";
 }
 
 TEST_F(SaveLoadTest, ARefusedWriteKeepsThePreviousSaveWhole) {
     testsupport::ScriptedStore store;
-    InstalledStore installed(store);
     const PlayerStatsInstance first = testsupport::RecordOfGeneration(1);
-    ASSERT_TRUE(SavePlayerStats(first, 111, english));
+    ASSERT_TRUE(SavePlayerStats(store, first, 111, english));
 
     for (const char* refused :
          {"menuFade", "itemunlock", "actualCash", "leftTrainingTime_highBits", "showedStartTip"}) {
         SCOPED_TRACE(refused);
         store.refusedWrites = {refused};
         LogCapture log;
-        EXPECT_FALSE(SavePlayerStats(testsupport::RecordOfGeneration(2), 222, english));
+        EXPECT_FALSE(SavePlayerStats(store, testsupport::RecordOfGeneration(2), 222, english));
         EXPECT_EQ(log.lines.size(), 1u);
         EXPECT_EQ(log.lines[0].level, engine::LogLevel::Error);
 
         store.refusedWrites.clear();
         PlayerStatsInstance loaded;
-        LoadPlayerStats(loaded, english);
+        LoadPlayerStats(store, loaded, english);
         testsupport::ExpectSameSavedFields(loaded, first);
         EXPECT_EQ(loaded.lastTime, 111);
     }
-    EXPECT_TRUE(SavePlayerStats(testsupport::RecordOfGeneration(2), 222, english));
+    EXPECT_TRUE(SavePlayerStats(store, testsupport::RecordOfGeneration(2), 222, english));
     PlayerStatsInstance loaded;
-    LoadPlayerStats(loaded, english);
+    LoadPlayerStats(store, loaded, english);
     testsupport::ExpectSameSavedFields(loaded, testsupport::RecordOfGeneration(2));
 }
 
 TEST_F(SaveLoadTest, AStoreThatCannotBeReadLeavesTheRecordAlone) {
     testsupport::ScriptedStore store;
-    InstalledStore installed(store);
-    ASSERT_TRUE(SavePlayerStats(testsupport::RecordOfGeneration(4), 1, english));
+    ASSERT_TRUE(SavePlayerStats(store, testsupport::RecordOfGeneration(4), 1, english));
     store.refusedReads = {"basicAttack"};
     PlayerStatsInstance r = testsupport::RecordOfGeneration(9);
-    EXPECT_THROW(LoadPlayerStats(r, english), platform::PrefStoreError);
+    EXPECT_THROW(LoadPlayerStats(store, r, english), platform::PrefStoreError);
     testsupport::ExpectSameSavedFields(r, testsupport::RecordOfGeneration(9));
+}
+
+// The key table is the code's one list; the lists above are the tests' own, written from the rules.
+TEST_F(SaveLoadTest, TheKeyTableMatchesTheTestsOwnListOfKeys) {
+    std::vector<std::string> tableLoadOrder;
+    for (const stickguard::StoredKey& row : stickguard::StoredKeys()) tableLoadOrder.emplace_back(row.key);
+    EXPECT_EQ(tableLoadOrder, loadOrder);
+
+    std::vector<std::string> tableSaveOrder;
+    for (const stickguard::StoredKey* row : stickguard::SavedKeys()) tableSaveOrder.emplace_back(row->key);
+    std::vector<std::string> expectedSaveOrder;
+    for (const auto& [key, kind] : SavedKeys()) expectedSaveOrder.push_back(key);
+    EXPECT_EQ(tableSaveOrder, expectedSaveOrder);
+
+    // Each row's kind in the store, and its record field by the record's own field list.
+    auto storeKind = [](stickguard::StoredEncoding encoding) {
+        using E = stickguard::StoredEncoding;
+        switch (encoding) {
+            case E::Float:
+                return PrefKind::Float;
+            case E::String:
+            case E::IntArray:
+            case E::NumberText:
+                return PrefKind::String;
+            default:
+                return PrefKind::Int;
+        }
+    };
+    for (const auto& [key, kind] : SavedKeys()) {
+        const stickguard::StoredKey* row = stickguard::FindStoredKey(key);
+        ASSERT_NE(row, nullptr) << key;
+        EXPECT_EQ(storeKind(row->encoding), kind) << key;
+    }
+    PlayerStatsInstance record;
+    for (const stickguard::StoredKey& row : stickguard::StoredKeys()) {
+        const void* byTable =
+            std::visit([&](auto member) -> const void* { return &(record.*member); }, row.member);
+        const void* byName = nullptr;
+        stickguard::ForEachField(record, [&](const char* name, const auto& value) {
+            if (row.field == name) byName = &value;
+        });
+        EXPECT_EQ(byTable, byName) << row.key << " fills " << row.field;
+    }
+    EXPECT_EQ(stickguard::FindStoredKey("no such key"), nullptr);
+}
+
+TEST_F(SaveLoadTest, TheTableDefaultsAreWhatAFirstLoadGives) {
+    auto store = platform::SqlitePrefStore::OpenInMemory();
+    PlayerStatsInstance loaded = testsupport::RecordOfGeneration(5);
+    LoadPlayerStats(*store, loaded, english);
+    PlayerStatsInstance defaults = testsupport::RecordOfGeneration(5);
+    stickguard::ApplyStoredDefaults(defaults);
+    testsupport::ExpectSameSavedFields(defaults, loaded);
+    EXPECT_EQ(defaults.language, loaded.language);
+    EXPECT_EQ(defaults.savedCheatTime, loaded.savedCheatTime);
+    EXPECT_EQ(defaults.lastTime, loaded.lastTime);
+    EXPECT_EQ(defaults.weaponGivedClickGain, 1.0);
+    EXPECT_EQ(defaults.actualShield, -1);
+    EXPECT_EQ(defaults.guiActivated, testsupport::RecordOfGeneration(5).guiActivated) << "not stored: kept";
 }
 
 }  // namespace

@@ -19,11 +19,17 @@ class ScriptedStore final : public platform::PrefStore {
 
     std::set<std::string> refusedWrites;
     std::set<std::string> refusedReads;
+    mutable int busyReads =
+        0;  // this many reads first report the store busy, as another program holding it would
     mutable std::vector<std::string> reads;  // keys in the order they were read (HasKey included)
     std::vector<std::string> writes;         // keys in the order they were written
 
     platform::PrefStore& Inner() { return *inner; }
 
+    platform::PrefLookup Lookup(std::string_view key, platform::PrefKind kind) const override {
+        Read(key);
+        return inner->Lookup(key, kind);
+    }
     bool HasKey(std::string_view key) const override {
         Read(key);
         return inner->HasKey(key);
@@ -57,8 +63,14 @@ class ScriptedStore final : public platform::PrefStore {
         inner->DeleteKey(key);
     }
     std::vector<platform::PrefEntry> Entries() const override { return inner->Entries(); }
+    void Quarantine(const std::vector<std::string>& keys, int64_t timeSeconds) override {
+        inner->Quarantine(keys, timeSeconds);
+    }
+    std::vector<QuarantinedRow> QuarantinedRows() const override { return inner->QuarantinedRows(); }
 
   protected:
+    void BeginRead() override { reading = std::make_unique<platform::PrefReadTransaction>(*inner); }
+    void EndRead() noexcept override { reading.reset(); }
     void BeginOutermost() override { transaction = std::make_unique<platform::PrefTransaction>(*inner); }
     void CommitOutermost() override {
         auto scope = std::move(transaction);
@@ -69,6 +81,10 @@ class ScriptedStore final : public platform::PrefStore {
   private:
     void Read(std::string_view key) const {
         reads.emplace_back(key);
+        if (busyReads > 0) {
+            --busyReads;
+            throw platform::PrefStoreError("database is locked (test)", true);
+        }
         if (refusedReads.count(std::string(key))) throw platform::PrefStoreError("read refused by test");
     }
     void Write(std::string_view key) {
@@ -83,18 +99,7 @@ class ScriptedStore final : public platform::PrefStore {
 
     std::unique_ptr<platform::SqlitePrefStore> inner;
     std::unique_ptr<platform::PrefTransaction> transaction;
-};
-
-// Installs a store as the current one for the length of a scope.
-class InstalledStore {
-  public:
-    explicit InstalledStore(platform::PrefStore& store) : previous(platform::Prefs::Install(&store)) {}
-    ~InstalledStore() { platform::Prefs::Install(previous); }
-    InstalledStore(const InstalledStore&) = delete;
-    InstalledStore& operator=(const InstalledStore&) = delete;
-
-  private:
-    platform::PrefStore* previous;
+    std::unique_ptr<platform::PrefReadTransaction> reading;
 };
 
 }  // namespace testsupport

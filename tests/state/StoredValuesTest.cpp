@@ -10,13 +10,11 @@
 namespace {
 
 using stickguard::StoredValues;
-using testsupport::InstalledStore;
 using testsupport::LogCapture;
 
 class StoredValuesTest : public ::testing::Test {
   protected:
     std::unique_ptr<platform::SqlitePrefStore> store = platform::SqlitePrefStore::OpenInMemory();
-    InstalledStore installed{*store};
 };
 
 TEST_F(StoredValuesTest, IntArraysHaveTheStoredByteLayout) {
@@ -33,23 +31,24 @@ TEST_F(StoredValuesTest, IntArraysHaveTheStoredByteLayout) {
         {{std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()}, "AQAAAID///9/"},
     };
     for (const Case& c : cases) {
-        EXPECT_TRUE(StoredValues::SetStoredIntArray("array", c.values));
+        EXPECT_TRUE(StoredValues::SetStoredIntArray(*store, "array", c.values));
         EXPECT_EQ(store->GetString("array", ""), c.text);
-        EXPECT_EQ(StoredValues::GetStoredIntArray("array", 9, 4), c.values) << c.text;
+        EXPECT_EQ(StoredValues::GetStoredIntArray(*store, "array", 9, 4), c.values) << c.text;
     }
 }
 
 TEST_F(StoredValuesTest, TheStoredCountWinsOverTheDefaultSize) {
-    EXPECT_EQ(StoredValues::GetStoredIntArray("never", 0, 17), std::vector<int32_t>(17, 0));
-    EXPECT_EQ(StoredValues::GetStoredIntArray("never", 7, 3), std::vector<int32_t>(3, 7));
+    EXPECT_EQ(StoredValues::GetStoredIntArray(*store, "never", 0, 17), std::vector<int32_t>(17, 0));
+    EXPECT_EQ(StoredValues::GetStoredIntArray(*store, "never", 7, 3), std::vector<int32_t>(3, 7));
 
     const std::vector<int32_t> six = {1, 2, 3, 4, 5, 6};
-    StoredValues::SetStoredIntArray("six", six);
-    EXPECT_EQ(StoredValues::GetStoredIntArray("six", 0, 8), six);
-    EXPECT_EQ(StoredValues::GetStoredIntArray("six", 0, 2), six);
+    StoredValues::SetStoredIntArray(*store, "six", six);
+    EXPECT_EQ(StoredValues::GetStoredIntArray(*store, "six", 0, 8), six);
+    EXPECT_EQ(StoredValues::GetStoredIntArray(*store, "six", 0, 2), six);
 
-    StoredValues::SetStoredIntArray("empty", {});
-    EXPECT_TRUE(StoredValues::GetStoredIntArray("empty", 0, 8).empty()) << "empty, not the default array";
+    StoredValues::SetStoredIntArray(*store, "empty", {});
+    EXPECT_TRUE(StoredValues::GetStoredIntArray(*store, "empty", 0, 8).empty())
+        << "empty, not the default array";
 }
 
 TEST_F(StoredValuesTest, DamagedArraysLogOneLineAndReadAsEmpty) {
@@ -69,7 +68,7 @@ TEST_F(StoredValuesTest, DamagedArraysLogOneLineAndReadAsEmpty) {
     for (const Case& c : cases) {
         store->SetString("chosedClass", c.stored);
         LogCapture log;
-        EXPECT_TRUE(StoredValues::GetStoredIntArray("chosedClass", 0, 2).empty()) << c.stored;
+        EXPECT_TRUE(StoredValues::GetStoredIntArray(*store, "chosedClass", 0, 2).empty()) << c.stored;
         ASSERT_EQ(log.lines.size(), 1u) << c.stored;
         EXPECT_EQ(log.lines[0].level, engine::LogLevel::Error);
         EXPECT_EQ(log.lines[0].text, c.line) << c.stored;
@@ -78,25 +77,25 @@ TEST_F(StoredValuesTest, DamagedArraysLogOneLineAndReadAsEmpty) {
     // An integer where an array belongs reads as the empty text.
     store->SetInt("shieldUnlock", 5);
     LogCapture log;
-    EXPECT_TRUE(StoredValues::GetStoredIntArray("shieldUnlock", 0, 8).empty());
+    EXPECT_TRUE(StoredValues::GetStoredIntArray(*store, "shieldUnlock", 0, 8).empty());
     ASSERT_EQ(log.lines.size(), 1u);
     EXPECT_EQ(log.lines[0].text, "Corrupt preference file for shieldUnlock");
 }
 
 TEST_F(StoredValuesTest, BooleansAreOneOrZeroAndOnlyOneReadsTrue) {
-    EXPECT_TRUE(StoredValues::SetStoredBool("flag", true));
+    EXPECT_TRUE(StoredValues::SetStoredBool(*store, "flag", true));
     EXPECT_EQ(store->GetInt("flag", -9), 1);
-    EXPECT_TRUE(StoredValues::GetStoredBool("flag", false));
-    EXPECT_TRUE(StoredValues::SetStoredBool("flag", false));
+    EXPECT_TRUE(StoredValues::GetStoredBool(*store, "flag", false));
+    EXPECT_TRUE(StoredValues::SetStoredBool(*store, "flag", false));
     EXPECT_EQ(store->GetInt("flag", -9), 0);
-    EXPECT_FALSE(StoredValues::GetStoredBool("flag", true));
+    EXPECT_FALSE(StoredValues::GetStoredBool(*store, "flag", true));
 
     for (int32_t stored : {2, -1, 0, 100}) {
         store->SetInt("flag", stored);
-        EXPECT_FALSE(StoredValues::GetStoredBool("flag", true)) << stored;
+        EXPECT_FALSE(StoredValues::GetStoredBool(*store, "flag", true)) << stored;
     }
-    EXPECT_TRUE(StoredValues::GetStoredBool("missing", true));
-    EXPECT_FALSE(StoredValues::GetStoredBool("missing", false));
+    EXPECT_TRUE(StoredValues::GetStoredBool(*store, "missing", true));
+    EXPECT_FALSE(StoredValues::GetStoredBool(*store, "missing", false));
 }
 
 TEST_F(StoredValuesTest, LongsAreTwoHalvesWithTheSameBits) {
@@ -115,42 +114,42 @@ TEST_F(StoredValuesTest, LongsAreTwoHalvesWithTheSameBits) {
         {std::numeric_limits<int64_t>::max(), -1, std::numeric_limits<int32_t>::max()},
     };
     for (const Case& c : cases) {
-        StoredValues::SetStoredLong("time", c.value);
+        StoredValues::SetStoredLong(*store, "time", c.value);
         EXPECT_EQ(store->GetInt("time_lowBits", 7), c.low) << c.value;
         EXPECT_EQ(store->GetInt("time_highBits", 7), c.high) << c.value;
         EXPECT_FALSE(store->HasKey("time")) << "nothing under the bare key";
-        EXPECT_EQ(StoredValues::GetStoredLong("time", 3), c.value);
+        EXPECT_EQ(StoredValues::GetStoredLong(*store, "time", 3), c.value);
     }
     // A missing half comes from the matching half of the default.
     const int64_t fallback = (int64_t{3} << 32) | 9;
-    EXPECT_EQ(StoredValues::GetStoredLong("none", fallback), fallback);
+    EXPECT_EQ(StoredValues::GetStoredLong(*store, "none", fallback), fallback);
     store->SetInt("half_lowBits", 7);
-    EXPECT_EQ(StoredValues::GetStoredLong("half", fallback), (int64_t{3} << 32) | 7);
+    EXPECT_EQ(StoredValues::GetStoredLong(*store, "half", fallback), (int64_t{3} << 32) | 7);
     store->DeleteKey("half_lowBits");
     store->SetInt("half_highBits", -2);
-    EXPECT_EQ(StoredValues::GetStoredLong("half", fallback), static_cast<int64_t>(0xfffffffe00000009ull));
+    EXPECT_EQ(StoredValues::GetStoredLong(*store, "half", fallback),
+              static_cast<int64_t>(0xfffffffe00000009ull));
 }
 
 TEST_F(StoredValuesTest, ALongAndAnIntOfTheSameNameAreIndependent) {
     store->SetInt("leftTrainingTime", 42);
-    StoredValues::SetStoredLong("leftTrainingTime", 99);
+    StoredValues::SetStoredLong(*store, "leftTrainingTime", 99);
     EXPECT_EQ(store->GetInt("leftTrainingTime", 0), 42);
     store->SetInt("leftTrainingTime", 43);
-    EXPECT_EQ(StoredValues::GetStoredLong("leftTrainingTime", 0), 99);
+    EXPECT_EQ(StoredValues::GetStoredLong(*store, "leftTrainingTime", 0), 99);
 }
 
 TEST(StoredValuesRefused, RefusedWritesReportFalseAndLandNothing) {
     testsupport::ScriptedStore store;
-    InstalledStore installed(store);
     store.refusedWrites = {"flag", "array", "time_highBits"};
-    EXPECT_FALSE(StoredValues::SetStoredBool("flag", true));
-    EXPECT_FALSE(StoredValues::SetStoredIntArray("array", std::vector<int32_t>{1, 2}));
+    EXPECT_FALSE(StoredValues::SetStoredBool(store, "flag", true));
+    EXPECT_FALSE(StoredValues::SetStoredIntArray(store, "array", std::vector<int32_t>{1, 2}));
     EXPECT_FALSE(store.Inner().HasKey("flag"));
     EXPECT_FALSE(store.Inner().HasKey("array"));
     // The two halves land together or not at all.
-    EXPECT_THROW(StoredValues::SetStoredLong("time", 5), platform::PrefStoreError);
+    EXPECT_THROW(StoredValues::SetStoredLong(store, "time", 5), platform::PrefStoreError);
     EXPECT_FALSE(store.Inner().HasKey("time_lowBits"));
-    EXPECT_TRUE(StoredValues::SetStoredBool("other", true));
+    EXPECT_TRUE(StoredValues::SetStoredBool(store, "other", true));
 }
 
 }  // namespace

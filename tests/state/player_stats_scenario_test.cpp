@@ -6,9 +6,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "game/scene/MainScene.h"
 #include "game/main/GameText.h"
+#include "game/scene/MainScene.h"
 #include "game/state/RecordJson.h"
+#include "game/state/SaveStore.h"
 #include "platform/prefs/PrefStore.h"
 #include "support/GameFixture.h"
 
@@ -102,12 +103,12 @@ TEST_F(PlayerStatsScenario, AStoredLanguageWinsOverTheDeviceAndIsKeptAsLoaded) {
     session->store().SetString("language", "pl");
     Restart();
     EXPECT_EQ(record().language, "pl");
-    EXPECT_EQ(CurrentLocalization().CurrentLanguage(), "pl");
-    EXPECT_EQ(Label("startButtonCaption"), CurrentLocalization().Text("start"));
+    EXPECT_EQ(LocalizationOf(scene()).CurrentLanguage(), "pl");
+    EXPECT_EQ(Label("startButtonCaption"), LocalizationOf(scene()).Text("start"));
 
     session->store().SetString("language", "xx-not-a-language/../../etc");
     Restart();
-    EXPECT_EQ(CurrentLocalization().CurrentLanguage(), "en");
+    EXPECT_EQ(LocalizationOf(scene()).CurrentLanguage(), "en");
 }
 
 }  // namespace
@@ -118,11 +119,18 @@ namespace {
 
 // A store whose reads fail, as a damaged disk does; it counts the writes that reach it.
 class UnreadableStore final : public platform::PrefStore {
-public:
+  public:
     int writes = 0;
+    platform::PrefLookup Lookup(std::string_view, platform::PrefKind) const override {
+        throw platform::PrefStoreError("disk I/O error");
+    }
     bool HasKey(std::string_view) const override { throw platform::PrefStoreError("disk I/O error"); }
-    int32_t GetInt(std::string_view, int32_t) const override { throw platform::PrefStoreError("disk I/O error"); }
-    float GetFloat(std::string_view, float) const override { throw platform::PrefStoreError("disk I/O error"); }
+    int32_t GetInt(std::string_view, int32_t) const override {
+        throw platform::PrefStoreError("disk I/O error");
+    }
+    float GetFloat(std::string_view, float) const override {
+        throw platform::PrefStoreError("disk I/O error");
+    }
     std::string GetString(std::string_view, std::string_view) const override {
         throw platform::PrefStoreError("disk I/O error");
     }
@@ -131,8 +139,9 @@ public:
     void SetString(std::string_view, std::string_view) override { ++writes; }
     void DeleteKey(std::string_view) override { ++writes; }
     std::vector<platform::PrefEntry> Entries() const override { return {}; }
+    void Quarantine(const std::vector<std::string>&, int64_t) override { ++writes; }
 
-protected:
+  protected:
     void BeginOutermost() override {}
     void CommitOutermost() override {}
     void RollbackOutermost() noexcept override {}
@@ -140,12 +149,17 @@ protected:
 
 TEST(PlayerStatsUnreadableStore, PlaysOnWithoutWritingOverTheStoredProgress) {
     UnreadableStore store;
-    platform::PrefStore* previous = platform::Prefs::Install(&store);
+    const platform::Culture culture;
+    SaveStore face(store, culture);
+    platform::Localization localization;
     {
         engine::Scene scene;
         engine::ManualClock clock(1.8e9);
         scene.SetClock(&clock);
-        ASSERT_TRUE(CurrentLocalization().Load(DefaultContentDir() + "/locales"));
+        scene.services().Provide<platform::PrefStore>(&store);
+        scene.services().Provide<SaveStore>(&face);
+        ASSERT_TRUE(localization.Load(DefaultContentDir() + "/locales"));
+        scene.services().Provide<platform::Localization>(&localization);
         BuildMainScene(scene, DefaultContentDir());
         engine::LogSink previousSink = engine::SetLogSink([](engine::LogLevel, std::string_view) {});
         for (size_t i = 0; i < scene.roots().size(); ++i) scene.Awaken(scene.roots()[i].get());
@@ -155,10 +169,10 @@ TEST(PlayerStatsUnreadableStore, PlaysOnWithoutWritingOverTheStoredProgress) {
         scene.SendApplicationPause(true);
         scene.SendApplicationQuit();
         EXPECT_EQ(store.writes, writesAtStart);
-        EXPECT_DOUBLE_EQ(PlayerStats::Instance->clickGain, 0.0);  // the record as created, nothing loaded
+        // Nothing loaded: the record starts from the key table's defaults, (1 + 1) x 1.
+        EXPECT_DOUBLE_EQ(PlayerStats::Instance->clickGain, 2.0);
         engine::SetLogSink(previousSink);
     }
-    platform::Prefs::Install(previous);
 }
 
 }  // namespace

@@ -10,28 +10,18 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/ObjectPath.h"
 #include "engine/ui/Widgets.h"
 #include "game/main/Game.h"
 #include "game/main/Weapon.h"
 #include "game/scene/GameSession.h"
 #include "game/state/PlayerStats.h"
+#include "support/TempDir.h"
 
 namespace stickguard::testing {
 
-// A temporary data directory that is removed with the fixture.
-struct TempDir {
-    std::filesystem::path path;
-    TempDir() {
-        std::random_device device;
-        path = std::filesystem::temp_directory_path() /
-               ("stickguard-test-" + std::to_string(device()) + std::to_string(device()));
-        std::filesystem::create_directories(path);
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-};
+// The fixture's data directory is one of the tests' temporary directories.
+using TempDir = testsupport::TempDir;
 
 // Boots the real main scene headless on a temporary data directory with a manual clock, and offers
 // the steps a player takes: press a control by name, tick, raise the shield in time.
@@ -41,6 +31,10 @@ class GameFixture : public ::testing::Test {
 
     TempDir dir;
     std::unique_ptr<GameSession> session;
+    // A first start greets the player with the welcome panel, which is modal (no series starts behind
+    // it). Tests play on as a player who has closed it, without a tick of their own; tests of the
+    // welcome panel itself keep it.
+    bool closeWelcome = true;
 
     void SetUp() override { Boot(kStartClock); }
     void TearDown() override { session.reset(); }
@@ -53,6 +47,13 @@ class GameFixture : public ::testing::Test {
         session = std::make_unique<GameSession>(options);
         std::string error;
         ASSERT_TRUE(session->Start(error)) << error;
+        if (closeWelcome) CloseWelcomePanel();
+    }
+    void CloseWelcomePanel() {
+        engine::GameObject* panel = session->scene().Find("welcomePanel");
+        engine::GameObject* close = panel != nullptr ? panel->FindChild("closeButton") : nullptr;
+        auto* button = close != nullptr ? close->GetComponent<engine::Button>() : nullptr;
+        if (panel != nullptr && panel->activeInHierarchy() && button != nullptr) button->Click();
     }
     // Quits the way a player does (the game saves) and starts again on the same data.
     void Restart() {
@@ -66,7 +67,8 @@ class GameFixture : public ::testing::Test {
     Game& game() { return *Game::Instance; }
     PlayerStatsInstance& record() { return *PlayerStats::Instance; }
 
-    engine::GameObject* Find(const std::string& name) { return scene().Find(name); }
+    // An object by name or path ("canvas/buttonsPanel/dailyReward"), as the driver finds it.
+    engine::GameObject* Find(const std::string& path) { return engine::FindPath(scene(), path); }
     bool Active(const std::string& name) {
         engine::GameObject* object = Find(name);
         return object != nullptr && object->activeInHierarchy();

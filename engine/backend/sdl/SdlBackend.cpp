@@ -2,18 +2,25 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
-#include <filesystem>
+#include <cstring>
 #include <map>
 #include <vector>
 
+#include "engine/backend/sdl/PngFile.h"
 #include "engine/backend/sdl/SdlAudio.h"
 #include "engine/backend/sdl/SdlPainter.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/render/RedrawRegions.h"
 #include "engine/render/Viewport.h"
 #include "engine/ui/UiSystem.h"
 
@@ -40,7 +47,118 @@ void SetCommonHints() {
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
 }
 
+SDL_Rect ToSdl(const PixelRect& rect) {
+    return {rect.x, rect.y, rect.w, rect.h};
+}
+PixelRect FromSdl(const SDL_Rect& rect) {
+    return {rect.x, rect.y, rect.w, rect.h};
+}
+
+extern "C" char** environ;
+
+// The GL probe as a child process whose standard output comes back through a pipe.
+struct ProbeChild {
+    pid_t pid = -1;
+    int output = -1;
+    std::string answer;
+    uint64_t startedMs = 0;
+
+    bool Start(const std::vector<std::string>& command) {
+        if (command.empty()) return false;
+        int fds[2];
+        if (pipe2(fds, O_CLOEXEC) != 0) return false;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        std::vector<char*> argv;
+        for (const std::string& argument : command) argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+        if (failed != 0) {
+            close(fds[0]);
+            pid = -1;
+            return false;
+        }
+        output = fds[0];
+        fcntl(output, F_SETFL, O_NONBLOCK);
+        startedMs = SDL_GetTicks64();
+        return true;
+    }
+
+    // True once the child has answered (or failed, or taken too long); `answer` then holds its
+    // first line, empty when it gave none.
+    bool Poll() {
+        if (output < 0) return true;
+        char buffer[256];
+        for (;;) {
+            const ssize_t got = read(output, buffer, sizeof buffer);
+            if (got > 0) {
+                answer.append(buffer, static_cast<size_t>(got));
+                continue;
+            }
+            if (got == 0) break;  // the child closed its end: done
+            if (errno == EINTR) continue;
+            if (errno == EAGAIN && SDL_GetTicks64() - startedMs < kProbeTimeoutMs) return false;
+            break;
+        }
+        Stop();
+        if (const size_t end = answer.find('\n'); end != std::string::npos) answer.resize(end);
+        return true;
+    }
+
+    void Stop() {
+        if (output >= 0) close(output);
+        output = -1;
+        if (pid > 0) {
+            int status = 0;
+            if (waitpid(pid, &status, WNOHANG) == 0) {
+                kill(pid, SIGKILL);
+                waitpid(pid, &status, 0);
+            }
+        }
+        pid = -1;
+    }
+
+    static constexpr uint64_t kProbeTimeoutMs = 5000;
+};
+
 }  // namespace
+
+std::string ProbeGlRenderer() {
+    const bool started = SDL_WasInit(SDL_INIT_VIDEO) != 0;
+    if (!started && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return {};
+    std::string name;
+    SDL_Window* window = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1, 1,
+                                          SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+    if (window != nullptr) {
+        if (SDL_GLContext context = SDL_GL_CreateContext(window)) {
+            // glGetString through SDL, so that nothing here links against GL itself.
+            using GetString = const unsigned char* (*)(unsigned int);
+            constexpr unsigned int kGlRenderer = 0x1F01;
+            if (auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"))) {
+                if (const unsigned char* text = getString(kGlRenderer))
+                    name = reinterpret_cast<const char*>(text);
+            }
+            SDL_GL_DeleteContext(context);
+        }
+        SDL_DestroyWindow(window);
+    }
+    if (!started) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return name;
+}
+
+bool IsSoftwareRasteriser(const std::string& glRenderer) {
+    if (glRenderer.empty()) return true;
+    std::string lower = glRenderer;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* name : {"llvmpipe", "softpipe", "swrast", "software rasterizer", "lavapipe"}) {
+        if (lower.find(name) != std::string::npos) return true;
+    }
+    return false;
+}
 
 struct SdlBackend::Impl {
     SdlBackendOptions options;
@@ -49,6 +167,15 @@ struct SdlBackend::Impl {
     std::unique_ptr<sdl::Painter> painter;
     std::unique_ptr<sdl::SdlAudioOutput> audio;
     bool videoStarted = false;
+
+    // The software path draws into the window's own surface, which keeps its pixels between
+    // frames; it is made again when the window changes size.
+    bool software = false;
+    SDL_Surface* surface = nullptr;
+    bool surfaceStale = false;
+    std::string rendererReason;
+    ProbeChild probe;
+    bool probing = false;
 
     bool closeRequested = false;
     bool minimised = false;
@@ -63,24 +190,13 @@ struct SdlBackend::Impl {
     double lastRedrawShare = 0.0;
     DrawList lastFrame;
 
-    // The picture on screen is kept in a texture, so that a frame where little changed redraws only
-    // the rectangles where its items differ from the last frame's and then copies the texture out.
-    struct ItemRecord {
-        uint64_t digest = 0;
-        SDL_Rect bounds{};
-        uint32_t index = 0;
-    };
+    // On the GPU path the picture on screen is kept in a texture, so that a frame where little
+    // changed redraws only its changed regions and then copies the texture out.
     SDL_Texture* target = nullptr;
     int targetWidth = 0;
     int targetHeight = 0;
     bool targetsUnsupported = false;
-    std::vector<ItemRecord> previousItems;
-    std::vector<ItemRecord> currentItems;
-    std::vector<ItemRecord> sortedPrevious;
-    std::vector<ItemRecord> sortedCurrent;
-    std::vector<int64_t>
-        matchedPrevious;  // per current item: the index of its match in the last frame, or -1
-    std::vector<uint8_t> previousMatched;
+    RedrawRegions regions;
     std::vector<SDL_Rect> damage;
     std::map<SDL_FingerID, uint8_t> fingers;
 
@@ -93,19 +209,95 @@ struct SdlBackend::Impl {
             LogInfo("frames: " + std::to_string(presented) + " drawn (" + std::to_string(partial) +
                     " in part), " + std::to_string(skipped) + " unchanged and skipped");
         }
-        if (audio) {
-            InstallAudioOutput(nullptr);
-            audio.reset();
-        }
-        painter.reset();
-        if (target != nullptr) SDL_DestroyTexture(target);
-        if (renderer != nullptr) SDL_DestroyRenderer(renderer);
+        probe.Stop();
+        audio.reset();
+        CloseRenderer();
         if (window != nullptr) SDL_DestroyWindow(window);
         if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         if (signalsInstalled) {
             sigaction(SIGTERM, &previousTerm, nullptr);
             sigaction(SIGINT, &previousInt, nullptr);
         }
+    }
+
+    void CloseRenderer() {
+        painter.reset();
+        if (target != nullptr) SDL_DestroyTexture(target);
+        target = nullptr;
+        targetsUnsupported = false;
+        if (renderer != nullptr) SDL_DestroyRenderer(renderer);
+        renderer = nullptr;
+        surface = nullptr;
+        regions.Reset();
+        dirty = true;
+    }
+
+    // Opens the renderer of the path asked for; the GPU path falls back to the software one. False
+    // (with `error`) when neither opens.
+    bool OpenRenderer(bool wantSoftware, std::string& error) {
+        CloseRenderer();
+        if (!wantSoftware) {
+            // No vsync: the run loop paces the ticks itself, and a frame that did not change is not drawn.
+            renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+            if (renderer == nullptr) {
+                LogWarning(std::string("no accelerated renderer (") + SDL_GetError() +
+                           "), drawing in software");
+            }
+        }
+        software = renderer == nullptr;
+        if (software && !OpenSurfaceRenderer(error)) return false;
+        painter = std::make_unique<sdl::Painter>(renderer, options.contentDir + "/sprites");
+        return true;
+    }
+
+    bool OpenSurfaceRenderer(std::string& error) {
+        // The window's surface straight in shared memory, not through an OpenGL texture.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        surface = SDL_GetWindowSurface(window);
+        renderer = surface != nullptr ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+        if (renderer == nullptr) {
+            error = std::string("no renderer for the window: ") + SDL_GetError();
+            return false;
+        }
+        surfaceStale = false;
+        return true;
+    }
+
+    // After a resize the window's surface is a new one; the software renderer and its textures go
+    // with the old one.
+    bool RefreshSurface() {
+        if (!software || !surfaceStale) return true;
+        std::string error;
+        CloseRenderer();
+        if (!OpenSurfaceRenderer(error)) {
+            LogError(error);
+            return false;
+        }
+        painter = std::make_unique<sdl::Painter>(renderer, options.contentDir + "/sprites");
+        return true;
+    }
+
+    // The answer of the GL probe started at Create: move to the GPU when it names one.
+    void PollProbe() {
+        if (!probing || !probe.Poll()) return;
+        probing = false;
+        const std::string gl = probe.answer;
+        if (IsSoftwareRasteriser(gl)) {
+            rendererReason = gl.empty() ? "software: no OpenGL driver answers"
+                                        : "software: the OpenGL driver is " + gl + ", a software rasteriser";
+            LogInfo("renderer " + rendererReason);
+            return;
+        }
+        std::string error;
+        if (!OpenRenderer(false, error)) {
+            LogError(error);
+            closeRequested = true;
+            return;
+        }
+        rendererReason = software
+                             ? "software: the OpenGL driver is " + gl + " but no accelerated renderer opens"
+                             : "gpu: the OpenGL driver is " + gl;
+        LogInfo("renderer " + rendererReason);
     }
 
     // Window points to canvas reference pixels, through the letterboxed 16:9 viewport (the output
@@ -178,6 +370,31 @@ struct SdlBackend::Impl {
             case SDLK_BACKSPACE:
                 mapped = engine::Key::Backspace;
                 break;
+            // Scrolling keys for the interface's scroll views.
+            case SDLK_UP:
+                mapped = engine::Key::Up;
+                break;
+            case SDLK_DOWN:
+                mapped = engine::Key::Down;
+                break;
+            case SDLK_LEFT:
+                mapped = engine::Key::Left;
+                break;
+            case SDLK_RIGHT:
+                mapped = engine::Key::Right;
+                break;
+            case SDLK_PAGEUP:
+                mapped = engine::Key::PageUp;
+                break;
+            case SDLK_PAGEDOWN:
+                mapped = engine::Key::PageDown;
+                break;
+            case SDLK_HOME:
+                mapped = engine::Key::Home;
+                break;
+            case SDLK_END:
+                mapped = engine::Key::End;
+                break;
             default:
                 return;
         }
@@ -187,7 +404,9 @@ struct SdlBackend::Impl {
             return;
         }
         // Held keys repeat only for deleting text; a held Space is one shield, not sixty.
-        if (key.repeat != 0 && mapped != engine::Key::Backspace) return;
+        if (key.repeat != 0 && mapped != engine::Key::Backspace && mapped != engine::Key::Up &&
+            mapped != engine::Key::Down && mapped != engine::Key::PageUp && mapped != engine::Key::PageDown)
+            return;
         input.PressKey(mapped);
         if (mapped == engine::Key::F11) SetFullscreenFlag(!IsFullscreen());
     }
@@ -217,82 +436,36 @@ struct SdlBackend::Impl {
         return true;
     }
 
-    void AddDamage(SDL_Rect rect) {
-        if (rect.w <= 0 || rect.h <= 0) return;
-        // Rectangles that touch or nearly touch become one, so a moving item is one region.
-        constexpr int kNear = 16;
-        bool merged = true;
-        while (merged) {
-            merged = false;
-            for (size_t i = 0; i < damage.size(); ++i) {
-                const SDL_Rect grown{damage[i].x - kNear, damage[i].y - kNear, damage[i].w + 2 * kNear,
-                                     damage[i].h + 2 * kNear};
-                if (SDL_HasIntersection(&grown, &rect)) {
-                    SDL_UnionRect(&rect, &damage[i], &rect);
-                    damage[i] = damage.back();
-                    damage.pop_back();
-                    merged = true;
-                    break;
+    // Picks the renderer at start; see the header. With a probe command the window opens on the
+    // software path at once and PollProbe moves it to the GPU later.
+    bool ChooseRenderer(std::string& error) {
+        bool wantSoftware = false;
+        switch (options.renderer) {
+            case RendererChoice::Software:
+                wantSoftware = true;
+                rendererReason = "software: asked for";
+                break;
+            case RendererChoice::Gpu:
+                rendererReason = "gpu: asked for";
+                break;
+            case RendererChoice::Auto:
+                if (probing) {
+                    wantSoftware = true;
+                    rendererReason = "software: while the OpenGL driver is asked what it is";
+                } else {
+                    const std::string gl = ProbeGlRenderer();
+                    wantSoftware = IsSoftwareRasteriser(gl);
+                    rendererReason = gl.empty() ? "software: no OpenGL driver answers"
+                                     : wantSoftware
+                                         ? "software: the OpenGL driver is " + gl + ", a software rasteriser"
+                                         : "gpu: the OpenGL driver is " + gl;
                 }
-            }
+                break;
         }
-        damage.push_back(rect);
-    }
-
-    // Compares this frame's items with the last frame's. Fills `damage` with where they differ and
-    // returns true, or returns false when the whole frame had better be drawn again (items changed
-    // their order, or most of the picture changed).
-    bool ComputeDamage(const SDL_Rect& viewport) {
-        damage.clear();
-        auto byDigest = [](const ItemRecord& a, const ItemRecord& b) {
-            return a.digest != b.digest ? a.digest < b.digest : a.index < b.index;
-        };
-        sortedPrevious.assign(previousItems.begin(), previousItems.end());
-        sortedCurrent.assign(currentItems.begin(), currentItems.end());
-        std::sort(sortedPrevious.begin(), sortedPrevious.end(), byDigest);
-        std::sort(sortedCurrent.begin(), sortedCurrent.end(), byDigest);
-        matchedPrevious.assign(currentItems.size(), -1);
-        previousMatched.assign(previousItems.size(), 0);
-        size_t i = 0, j = 0;
-        while (i < sortedPrevious.size() && j < sortedCurrent.size()) {
-            if (sortedPrevious[i].digest < sortedCurrent[j].digest) {
-                ++i;
-            } else if (sortedCurrent[j].digest < sortedPrevious[i].digest) {
-                ++j;
-            } else {
-                matchedPrevious[sortedCurrent[j].index] = sortedPrevious[i].index;
-                previousMatched[sortedPrevious[i].index] = 1;
-                ++i;
-                ++j;
-            }
-        }
-        // Items that stayed must keep their order, or what covers what has changed.
-        int64_t last = -1;
-        for (int64_t match : matchedPrevious) {
-            if (match < 0) continue;
-            if (match < last) return false;
-            last = match;
-        }
-        for (size_t k = 0; k < previousItems.size(); ++k) {
-            if (!previousMatched[k]) AddDamage(previousItems[k].bounds);
-        }
-        for (size_t k = 0; k < currentItems.size(); ++k) {
-            if (matchedPrevious[k] < 0) AddDamage(currentItems[k].bounds);
-        }
-        if (damage.size() > 12) {
-            SDL_Rect all = damage.front();
-            for (const SDL_Rect& rect : damage) SDL_UnionRect(&all, &rect, &all);
-            damage.assign(1, all);
-        }
-        double area = 0.0;
-        for (SDL_Rect& rect : damage) {
-            SDL_Rect clipped;
-            if (SDL_IntersectRect(&rect, &viewport, &clipped))
-                area += static_cast<double>(clipped.w) * clipped.h;
-        }
-        const double viewportArea = static_cast<double>(viewport.w) * viewport.h;
-        lastRedrawShare = viewportArea > 0.0 ? std::min(1.0, area / viewportArea) : 1.0;
-        return lastRedrawShare < 0.6;
+        if (!OpenRenderer(wantSoftware, error)) return false;
+        if (!wantSoftware && software) rendererReason = "software: no accelerated renderer opens";
+        LogInfo("renderer " + rendererReason);
+        return true;
     }
 
     bool IsFullscreen() const { return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
@@ -311,6 +484,8 @@ SdlBackend::~SdlBackend() = default;
 std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& options, std::string& error) {
     auto impl = std::make_unique<Impl>();
     impl->options = options;
+    // The probe runs while the video system and the window start.
+    if (options.renderer == RendererChoice::Auto) impl->probing = impl->probe.Start(options.glProbeCommand);
     SetCommonHints();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("the video system cannot start: ") + SDL_GetError();
@@ -340,20 +515,11 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& options,
         return nullptr;
     }
     SDL_SetWindowMinimumSize(impl->window, 320, 180);
-    // No vsync: the run loop paces the ticks itself, and a frame that did not change is not drawn.
-    impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_ACCELERATED);
-    if (impl->renderer == nullptr)
-        impl->renderer = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
-    if (impl->renderer == nullptr) {
-        error = std::string("no renderer for the window: ") + SDL_GetError();
-        return nullptr;
-    }
-    impl->painter = std::make_unique<sdl::Painter>(impl->renderer, options.contentDir + "/sprites");
+    if (!impl->ChooseRenderer(error)) return nullptr;
     SDL_StopTextInput();
 
     if (options.audio) {
         impl->audio = sdl::SdlAudioOutput::Open(options.contentDir + "/sounds");
-        if (impl->audio) InstallAudioOutput(impl->audio.get());
     }
 
     struct sigaction action {};
@@ -370,6 +536,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& options,
 void SdlBackend::PumpEvents(Scene& scene) {
     Impl& s = *impl_;
     if (s.audio) s.audio->Poll();
+    s.PollProbe();
     Input& input = scene.input();
     // Text input only while a field has the focus, so that no input method pops up during play.
     const UiSystem* ui = scene.GetSystem<UiSystem>();
@@ -425,6 +592,7 @@ void SdlBackend::PumpEvents(Scene& scene) {
                     case SDL_WINDOWEVENT_RESTORED:
                     case SDL_WINDOWEVENT_MAXIMIZED:
                         s.dirty = true;
+                        if (event.window.event != SDL_WINDOWEVENT_EXPOSED) s.surfaceStale = true;
                         break;
                     default:
                         break;
@@ -436,6 +604,7 @@ void SdlBackend::PumpEvents(Scene& scene) {
                 s.painter = std::make_unique<sdl::Painter>(s.renderer, s.options.contentDir + "/sprites");
                 if (s.target != nullptr) SDL_DestroyTexture(s.target);
                 s.target = nullptr;
+                s.regions.Reset();
                 s.dirty = true;
                 break;
             case SDL_KEYDOWN:
@@ -466,6 +635,12 @@ void SdlBackend::PumpEvents(Scene& scene) {
                     {event.type == SDL_MOUSEBUTTONDOWN ? PointerPhase::Down : PointerPhase::Up, at, 0});
                 break;
             }
+            case SDL_MOUSEWHEEL: {
+                // SDL reports flipped wheels (natural scrolling) with the direction flag set.
+                const float sign = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+                input.AddWheel({sign * event.wheel.preciseX, sign * event.wheel.preciseY});
+                break;
+            }
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
             case SDL_FINGERUP: {
@@ -487,40 +662,61 @@ void SdlBackend::PumpEvents(Scene& scene) {
 
 void SdlBackend::Present(const DrawList& frame) {
     Impl& s = *impl_;
-    if (s.minimised) return;
+    if (s.minimised || s.renderer == nullptr) return;
     const uint64_t digest = frame.Digest();
     if (s.presentedOnce && !s.dirty && digest == s.lastDigest) {
         ++s.skipped;
         return;
     }
+    if (!s.RefreshSurface()) return;
     sdl::Painter& painter = *s.painter;
     painter.Prepare(frame);
-    s.currentItems.clear();
-    for (size_t i = 0; i < frame.items.size(); ++i) {
-        s.currentItems.push_back(
-            {frame.items[i].Digest(), painter.Bounds(frame.items[i]), static_cast<uint32_t>(i)});
-    }
-    bool freshTarget = false;
-    const bool useTarget = s.EnsureTarget(freshTarget);
+    s.regions.BeginFrame();
+    for (const DrawItem& item : frame.items) s.regions.Add(item.Digest(), FromSdl(painter.Bounds(item)));
+    // The software path draws into the window surface, which keeps the last picture; the GPU path
+    // keeps it in the screen texture (without one, every frame is drawn in full).
+    bool freshPicture = false;
+    const bool keepsPicture = s.software || s.EnsureTarget(freshPicture);
     // A moved camera or a new clear colour changes every pixel of the world.
     const bool sameView = s.presentedOnce && frame.cameraPosition == s.lastFrame.cameraPosition &&
                           frame.cameraOrthographicSize == s.lastFrame.cameraOrthographicSize &&
                           frame.clearColor == s.lastFrame.clearColor;
-    const bool partial =
-        useTarget && !freshTarget && !s.dirty && sameView && s.ComputeDamage(painter.ViewportRect());
-    if (useTarget) SDL_SetRenderTarget(s.renderer, s.target);
+    const bool partial = keepsPicture && !freshPicture && !s.dirty && sameView &&
+                         s.regions.Compare(FromSdl(painter.ViewportRect()));
+    s.damage.clear();
+    if (partial) {
+        for (const PixelRect& rect : s.regions.regions()) s.damage.push_back(ToSdl(rect));
+    }
+    if (!s.software && keepsPicture) SDL_SetRenderTarget(s.renderer, s.target);
     if (partial) {
         painter.DrawRegions(frame, s.damage.data(), static_cast<int>(s.damage.size()));
+        s.lastRedrawShare = s.regions.share();
         ++s.partial;
     } else {
         painter.Draw(frame);
         s.lastRedrawShare = 1.0;
     }
-    if (useTarget) {
-        SDL_SetRenderTarget(s.renderer, nullptr);
-        SDL_RenderCopy(s.renderer, s.target, nullptr, nullptr);
+    if (s.software) {
+        SDL_RenderFlush(s.renderer);
+        if (partial) {
+            // Only what changed goes to the window system, clipped to the surface.
+            const SDL_Rect whole{0, 0, s.surface->w, s.surface->h};
+            size_t kept = 0;
+            for (const SDL_Rect& rect : s.damage) {
+                SDL_Rect clipped;
+                if (SDL_IntersectRect(&rect, &whole, &clipped)) s.damage[kept++] = clipped;
+            }
+            if (kept > 0) SDL_UpdateWindowSurfaceRects(s.window, s.damage.data(), static_cast<int>(kept));
+        } else {
+            SDL_UpdateWindowSurface(s.window);
+        }
+    } else {
+        if (keepsPicture) {
+            SDL_SetRenderTarget(s.renderer, nullptr);
+            SDL_RenderCopy(s.renderer, s.target, nullptr, nullptr);
+        }
+        SDL_RenderPresent(s.renderer);
     }
-    SDL_RenderPresent(s.renderer);
     if (!s.presentedOnce) {
         // One line at start-up saying what draws the game, which is what a bug report needs.
         SDL_RendererInfo info{};
@@ -529,13 +725,14 @@ void SdlBackend::Present(const DrawList& frame) {
         SDL_GetRendererOutputSize(s.renderer, &width, &height);
         LogInfo(std::string("first frame presented: ") + std::to_string(width) + "x" +
                 std::to_string(height) + ", " + SDL_GetCurrentVideoDriver() + " video, " +
-                (info.name != nullptr ? info.name : "unknown") + " renderer");
+                (info.name != nullptr ? info.name : "unknown") + " renderer" +
+                (s.software ? " on the window surface" : ""));
     }
+    s.regions.EndFrame();
     s.lastDigest = digest;
     s.dirty = false;
     s.presentedOnce = true;
     ++s.presented;
-    std::swap(s.previousItems, s.currentItems);
     s.lastFrame.clearColor = frame.clearColor;
     s.lastFrame.cameraPosition = frame.cameraPosition;
     s.lastFrame.cameraOrthographicSize = frame.cameraOrthographicSize;
@@ -544,13 +741,15 @@ void SdlBackend::Present(const DrawList& frame) {
 
 bool SdlBackend::SaveScreenshot(const std::string& path) {
     Impl& s = *impl_;
-    if (!s.presentedOnce) {
+    if (!s.presentedOnce || s.renderer == nullptr) {
         LogError("screenshot: no frame has been presented yet");
         return false;
     }
-    // The screen texture holds exactly what was presented; without one, draw the frame again into
-    // the back buffer and read that (the next Present then draws afresh).
-    if (s.target != nullptr) {
+    // The window surface and the screen texture hold exactly what was presented; without either,
+    // draw the frame again into the back buffer and read that (the next Present then draws afresh).
+    if (s.software) {
+        // The surface is read as it is.
+    } else if (s.target != nullptr) {
         SDL_SetRenderTarget(s.renderer, s.target);
     } else {
         s.painter->Draw(s.lastFrame);
@@ -558,23 +757,14 @@ bool SdlBackend::SaveScreenshot(const std::string& path) {
     }
     int width = 0, height = 0;
     SDL_GetRendererOutputSize(s.renderer, &width, &height);
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (surface == nullptr) {
-        sdl::LogSdlError("creating the screenshot surface");
-        return false;
-    }
-    bool ok = SDL_RenderReadPixels(s.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels,
-                                   surface->pitch) == 0;
-    if (!ok) sdl::LogSdlError("reading the window's pixels");
-    if (s.target != nullptr) SDL_SetRenderTarget(s.renderer, nullptr);
-    const std::string temporary = path + ".part";
-    ok = ok && IMG_SavePNG(surface, temporary.c_str()) == 0;
-    SDL_FreeSurface(surface);
-    std::error_code failure;
-    if (ok) std::filesystem::rename(temporary, path, failure);
-    if (!ok || failure) {
-        std::filesystem::remove(temporary, failure);
-        LogError("screenshot: cannot write " + path);
+    std::vector<uint32_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
+    const bool read = !pixels.empty() && SDL_RenderReadPixels(s.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888,
+                                                              pixels.data(), width * 4) == 0;
+    if (!read) sdl::LogSdlError("reading the window's pixels");
+    if (!s.software && s.target != nullptr) SDL_SetRenderTarget(s.renderer, nullptr);
+    std::string error = "the pixels cannot be read";
+    if (!read || !sdl::WritePngFile(path, pixels.data(), width, height, width * 4, error)) {
+        LogError("screenshot: cannot write " + path + ": " + error);
         return false;
     }
     return true;
@@ -583,6 +773,11 @@ bool SdlBackend::SaveScreenshot(const std::string& path) {
 bool SdlBackend::QuitRequested() const {
     return impl_->closeRequested || gTerminationSignal != 0;
 }
+
+AudioOutput* SdlBackend::audio() {
+    return impl_->audio.get();
+}
+
 bool SdlBackend::Suspended() const {
     return impl_->minimised;
 }
@@ -613,6 +808,12 @@ double SdlBackend::lastRedrawShare() const {
 void SdlBackend::Invalidate() {
     impl_->dirty = true;
 }
+bool SdlBackend::softwareRendering() const {
+    return impl_->software;
+}
+const std::string& SdlBackend::rendererReason() const {
+    return impl_->rendererReason;
+}
 bool SdlBackend::musicPlaying() const {
     return impl_->audio != nullptr && impl_->audio->musicPlaying();
 }
@@ -627,7 +828,8 @@ SdlBackend::CacheStats SdlBackend::cacheStats() const {
 }
 
 void SdlBackend::OutputSize(int& width, int& height) const {
-    SDL_GetRendererOutputSize(impl_->renderer, &width, &height);
+    width = height = 0;
+    if (impl_->renderer != nullptr) SDL_GetRendererOutputSize(impl_->renderer, &width, &height);
 }
 
 std::optional<Picture> LoadPicture(const std::string& path) {
@@ -678,18 +880,13 @@ bool RenderScreenshot(const DrawList& frame, const std::string& path, const std:
         SDL_RenderFlush(renderer);
     }
     SDL_DestroyRenderer(renderer);
-    // Written beside the target and renamed, so a failed write never leaves half a picture.
-    const std::string temporary = path + ".part";
-    bool ok = IMG_SavePNG(surface, temporary.c_str()) == 0;
-    if (!ok) LogError("screenshot: cannot write " + path + ": " + IMG_GetError());
+    std::string error;
+    SDL_LockSurface(surface);
+    const bool ok = sdl::WritePngFile(path, static_cast<const uint32_t*>(surface->pixels), surface->w,
+                                      surface->h, surface->pitch, error);
+    SDL_UnlockSurface(surface);
     SDL_FreeSurface(surface);
-    std::error_code failure;
-    if (ok) std::filesystem::rename(temporary, path, failure);
-    if (ok && failure) {
-        LogError("screenshot: cannot write " + path + ": " + failure.message());
-        ok = false;
-    }
-    if (!ok) std::filesystem::remove(temporary, failure);
+    if (!ok) LogError("screenshot: cannot write " + path + ": " + error);
     return ok;
 }
 

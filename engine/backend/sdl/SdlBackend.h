@@ -20,22 +20,49 @@ namespace engine {
 // and DejaVu Sans Bold, each label cached until its revision changes; rounded panels are drawn from
 // cached coverage textures with a soft drop shadow. A frame whose digest equals the last presented
 // one is not drawn again, unless the window was resized or uncovered; a frame where only some items
-// changed (a wind puff drifting, a label counting) redraws only the rectangles around them into a
-// screen texture, which is then copied to the window.
+// changed (a wind puff drifting, a label counting) redraws only the rectangles around them
+// (RedrawRegions decides which).
+//
+// Renderer: a GPU draws through SDL's OpenGL renderer into a screen texture that keeps the picture
+// between frames. Where the GL driver is a software rasteriser (Mesa's llvmpipe, softpipe, swrast),
+// or no GL opens, OpenGL would only burn the processor's cores, so the backend draws with SDL's
+// software renderer straight into the window's own surface (framebuffer acceleration off) and hands
+// only the changed rectangles to the window system. RendererChoice::Auto decides at start; the log
+// says which renderer was chosen and why.
 //
 // Input: mouse and touch become pointer events in canvas pixels; Space, Enter, Escape (and the
 // phone's back key), F11 and Backspace become keys; typed text goes to Input::typedText. F11
 // toggles fullscreen itself. Minimising sends OnApplicationPause(true), restoring
 // OnApplicationPause(false), and the backend reports Suspended() in between. Closing the window,
 // SIGTERM and SIGINT make QuitRequested() true.
+enum class RendererChoice {
+    Auto,      // the GPU when the GL driver is a real one, else the software renderer
+    Gpu,       // SDL's accelerated renderer (the software one when it cannot open)
+    Software,  // SDL's software renderer on the window surface
+};
+
 struct SdlBackendOptions {
     bool fullscreen = false;  // start in desktop fullscreen instead of a window
     int windowWidth = 0;      // 0: about three quarters of the display, at 16:9
     int windowHeight = 0;
     std::string title = "Stickguard";
     std::string contentDir;  // sprites in contentDir/sprites, sound recipes in contentDir/sounds
-    bool audio = true;       // open the SDL mixer and install it as the audio output
+    bool audio = true;       // open the SDL mixer as the audio output
+    RendererChoice renderer = RendererChoice::Auto;
+    // With Auto: a command that prints the GL driver's renderer string (the game runs itself with
+    // --probe-gl). It runs as a child process while the window opens on the software renderer, so
+    // that the GL driver (tens of megabytes and a pool of threads under llvmpipe) is never loaded
+    // into the game unless it is used; the window moves to the GPU once the answer names one. Empty:
+    // the backend asks the GL driver itself before the window opens.
+    std::vector<std::string> glProbeCommand;
 };
+
+// The renderer string of the machine's OpenGL driver (GL_RENDERER), read from a hidden window's GL
+// context; empty when no GL context opens. Starts SDL's video system for the call if it must.
+std::string ProbeGlRenderer();
+// Whether a GL renderer string names a software rasteriser (llvmpipe, softpipe, swrast and the
+// like) rather than a GPU. An empty string (no GL) counts as one: there is nothing to accelerate.
+bool IsSoftwareRasteriser(const std::string& glRenderer);
 
 class SdlBackend final : public Backend {
   public:
@@ -54,6 +81,8 @@ class SdlBackend final : public Backend {
     bool QuitRequested() const override;
     bool Suspended() const override;
     void WaitForEvents(double seconds) override;
+    // The SDL mixer's output, or none when the audio was not asked for or could not open.
+    AudioOutput* audio() override;
 
     void SetFullscreen(bool fullscreen);
     bool fullscreen() const;
@@ -66,6 +95,10 @@ class SdlBackend final : public Backend {
     double lastRedrawShare() const;
     // Draws the next frame in full, whatever changed.
     void Invalidate();
+    // True while frames are drawn by the software renderer into the window surface; and the log's
+    // words for the renderer in use and why it was chosen.
+    bool softwareRendering() const;
+    const std::string& rendererReason() const;
     // The music channel is playing (its loop is made on a worker thread, so it starts a moment
     // after it is asked for).
     bool musicPlaying() const;
@@ -93,18 +126,30 @@ class SdlBackend final : public Backend {
 // it catches up at most `maxCatchUpTicks` ticks and then drops the rest of the backlog, so the game
 // never races to make up lost time. While the backend is suspended no ticks run.
 //
+// A quiet scene rests: once the presented picture has not changed for `quietTicks` ticks, the loop
+// stops ticking and waits for the machine's next event, for the next routine, invocation or timed
+// destruction the scene has scheduled, or for `maxRestSeconds`, whichever comes first. It then runs
+// every tick that fell due while it waited, back to back, and pumps the events before the last of
+// them, so game time, the income tick, routines and timers come out exactly as if every tick had run
+// on time; only the drawing waited, and there was nothing new to draw.
+//
 // A scene without a UiSystem gets one, since the backend's pointer events mean nothing without it.
 // It returns when backend.QuitRequested() or scene.quitRequested() becomes true. It does not send
 // the quit notification: the caller does that (GameSession::Quit, which also saves), exactly once.
 struct RunLoopOptions {
     int maxCatchUpTicks = 4;
     uint64_t maxTicks = 0;  // stop after this many ticks; 0: run until asked to quit
+    bool restWhenQuiet = true;
+    int quietTicks = 10;           // unchanged frames before the loop rests
+    double maxRestSeconds = 0.25;  // the longest rest without a look at the scene
 };
 
 struct RunLoopStats {
     uint64_t ticks = 0;
     uint64_t presents = 0;              // Present calls (a backend may still have skipped some)
     uint64_t droppedTicks = 0;          // ticks given up after stalls
+    uint64_t rests = 0;                 // waits of a quiet scene
+    uint64_t restedTicks = 0;           // ticks that fell due during rests and ran afterwards
     double firstPresentSeconds = -1.0;  // from the start of RunLoop to the first Present returning
 };
 

@@ -346,12 +346,66 @@ SDL_Rect Painter::ViewportRect() const {
             static_cast<int>(view_.h)};
 }
 
+SDL_Rect Painter::ClipRect(const DrawItem& item) const {
+    const SDL_FRect box =
+        CanvasRect({(item.clipMin.x + item.clipMax.x) * 0.5f, (item.clipMin.y + item.clipMax.y) * 0.5f},
+                   {item.clipMax.x - item.clipMin.x, item.clipMax.y - item.clipMin.y});
+    const int x0 = static_cast<int>(std::lround(box.x));
+    const int y0 = static_cast<int>(std::lround(box.y));
+    const int x1 = static_cast<int>(std::lround(box.x + box.w));
+    const int y1 = static_cast<int>(std::lround(box.y + box.h));
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+// Tells the caches that an item outside this frame's redrawn regions is still on screen, so that its
+// textures do not expire while it stays there unchanged.
+void Painter::MarkUsed(const DrawItem& item) {
+    switch (item.kind) {
+        case DrawKind::Sprite: {
+            SpriteSource* source = nullptr;
+            SDL_FRect box;
+            if (PlaceSprite(item, source, box)) SpriteTexture(*item.sprite, *source, box.w, box.h);
+            break;
+        }
+        case DrawKind::Rect: {
+            RectPlacement place;
+            if (!PlaceRect(item, place)) break;
+            int margin = 0;
+            if (item.shadow) ShadowTexture(place.width, place.height, place.radius, place.sigma, margin);
+            if (place.radius > 0) PanelTexture(place.width, place.height, place.radius);
+            break;
+        }
+        case DrawKind::Text: {
+            TextPlacement place;
+            PlaceText(item, place);
+            break;
+        }
+    }
+}
+
 void Painter::DrawItems(const DrawList& frame, const SDL_Rect* region) {
+    // Every item is drawn within the frame's clip (the canvas, or the region being redrawn), and an
+    // item under a scroll view within the view's box as well.
+    const SDL_Rect base = region != nullptr ? *region : ViewportRect();
+    bool narrowed = false;
     for (const DrawItem& item : frame.items) {
         if (item.opacity <= 0.0f) continue;
         if (region != nullptr) {
             const SDL_Rect bounds = Bounds(item);
-            if (!SDL_HasIntersection(&bounds, region)) continue;
+            if (!SDL_HasIntersection(&bounds, region)) {
+                MarkUsed(item);
+                continue;
+            }
+        }
+        if (item.clipped) {
+            const SDL_Rect view = ClipRect(item);
+            SDL_Rect both;
+            if (!SDL_IntersectRect(&view, &base, &both)) continue;
+            SDL_RenderSetClipRect(renderer_, &both);
+            narrowed = true;
+        } else if (narrowed) {
+            SDL_RenderSetClipRect(renderer_, &base);
+            narrowed = false;
         }
         switch (item.kind) {
             case DrawKind::Sprite:
@@ -365,6 +419,7 @@ void Painter::DrawItems(const DrawList& frame, const SDL_Rect* region) {
                 break;
         }
     }
+    if (narrowed) SDL_RenderSetClipRect(renderer_, &base);
 }
 
 void Painter::Draw(const DrawList& frame) {
@@ -441,7 +496,15 @@ SDL_Rect Painter::Bounds(const DrawItem& item) {
     const int y0 = static_cast<int>(std::floor(box.y)) - 2;
     const int x1 = static_cast<int>(std::ceil(box.x + box.w)) + 2;
     const int y1 = static_cast<int>(std::ceil(box.y + box.h)) + 2;
-    return {x0, y0, x1 - x0, y1 - y0};
+    SDL_Rect bounds{x0, y0, x1 - x0, y1 - y0};
+    if (item.clipped) {
+        // Nothing of a clipped item shows outside its scroll view.
+        const SDL_Rect view = ClipRect(item);
+        SDL_Rect both;
+        if (!SDL_IntersectRect(&bounds, &view, &both)) return {0, 0, 0, 0};
+        bounds = both;
+    }
+    return bounds;
 }
 
 size_t Painter::spriteTextures() const {

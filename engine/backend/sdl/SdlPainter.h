@@ -137,10 +137,13 @@ class Painter {
     Viewport ComputeViewport() const;
     SDL_FRect CanvasRect(Vec2 center, Vec2 size) const;
     SDL_FRect WorldRect(Vec2 center, Vec2 size) const;
+    // The output pixels a clipped item may draw in.
+    SDL_Rect ClipRect(const DrawItem& item) const;
     bool PlaceSprite(const DrawItem& item, SpriteSource*& source, SDL_FRect& box);
     bool PlaceRect(const DrawItem& item, RectPlacement& place) const;
     bool PlaceText(const DrawItem& item, TextPlacement& place);
     void DrawItems(const DrawList& frame, const SDL_Rect* region);
+    void MarkUsed(const DrawItem& item);
     void DrawSprite(const DrawItem& item);
     void DrawRect(const DrawItem& item);
     void DrawText(const DrawItem& item);

@@ -1,0 +1,201 @@
+#include "game/progress/Training.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Widgets.h"
+#include "game/main/Game.h"
+#include "game/shop/ItemBuyHandle.h"
+#include "game/state/PlayerStats.h"
+
+namespace stickguard {
+namespace {
+
+constexpr size_t kItemLevelTrainingSlot = 5;
+constexpr size_t kOtherUpgradeTrainingSlot = 6;
+
+int32_t Slot(const std::vector<int32_t>& values, size_t slot) {
+    return slot < values.size() ? values[slot] : 0;
+}
+
+bool ValidMission(const std::vector<int32_t>& done, int64_t index) {
+    return index >= 0 && static_cast<size_t>(index) < done.size();
+}
+
+std::string WholeNumber(double value) {
+    return std::to_string(static_cast<int64_t>(std::llround(value)));
+}
+
+}  // namespace
+
+std::string TrainingCountdownText(int64_t seconds) {
+    const int64_t span = seconds < 0 ? -seconds : seconds;
+    const int64_t hours = span / 3600;
+    const int64_t minutes = (span % 3600) / 60;
+    return std::to_string(hours) + (minutes >= 10 ? ":" : ":0") + std::to_string(minutes) + "H";
+}
+
+void Training::Awake() {
+    Prepare();
+}
+
+void Training::Prepare() {
+    if (prepared_) return;
+    prepared_ = true;
+    missionButton = gameObject().GetComponent<engine::Button>();
+    if (engine::Button* button = missionButton.Get()) {
+        buttonText = button->gameObject().GetComponentInChildren<engine::Text>(true);
+    }
+    const int32_t v = PlayerStats::Instance != nullptr
+                          ? Slot(PlayerStats::Instance->otherUpgradesUnlock, kOtherUpgradeTrainingSlot)
+                          : 0;
+    if (v >= 1) {
+        // Held within 32 bits, so a damaged record cannot turn the experience negative.
+        const int64_t scaled = static_cast<int64_t>(givedEXP) * (v / 4 + 1);
+        givedEXP = static_cast<int32_t>(std::min<int64_t>(scaled, std::numeric_limits<int32_t>::max()));
+    }
+}
+
+void Training::Update() {
+    Step();
+}
+
+void Training::Step() {
+    const uint64_t frame = scene().time().frameCount;
+    if (frame == lastStepFrame_) return;
+    lastStepFrame_ = frame;
+    Prepare();
+    Game* game = Game::Instance;
+    if (game == nullptr || PlayerStats::Instance == nullptr) return;
+    const PlayerStatsInstance& r = *PlayerStats::Instance;
+    engine::Button* button = missionButton.Get();
+    engine::Text* label = buttonText.Get();
+    auto setText = [label](std::string_view text) {
+        if (label != nullptr) label->SetText(text);
+    };
+    if (r.trainingInProgress) {
+        if (button != nullptr) button->interactable = false;
+        UpdateMissionProgress();
+        return;
+    }
+    if (r.playerLevel < unlockLevel) {
+        setText(game->TranslateText("level") + " " + std::to_string(unlockLevel));
+        if (button != nullptr) button->interactable = false;
+        return;
+    }
+    const int32_t done =
+        ValidMission(r.trainingDone, missionID) ? r.trainingDone[static_cast<size_t>(missionID)] : 0;
+    if (done >= maxLevel) {
+        setText("MAX");
+        if (button != nullptr) button->interactable = false;
+        return;
+    }
+    setText(game->TranslateText("train"));
+    if (Slot(r.actualItemLevel, kItemLevelTrainingSlot) >= missionID && button != nullptr)
+        button->interactable = true;
+}
+
+void Training::ShowTrainingPanel() {
+    Game* game = Game::Instance;
+    ItemBuyHandle* h = ItemBuyHandle::Instnace;
+    if (game == nullptr || h == nullptr || PlayerStats::Instance == nullptr) return;
+    h->trainingTime = trainingTimeInSeconds;
+    h->attack = givedAttack;
+    h->defense = givedDefense;
+    h->trainingEXP = givedEXP;
+    h->itemIndex = missionID;
+    h->maxUpgradeLevel = maxLevel;
+    engine::GameObject* panel = game->trainingPanel.Get();
+    if (panel == nullptr) return;
+    std::vector<engine::Text*> labels;
+    panel->GetComponentsInChildren(labels, true);
+    const std::vector<int32_t>& done = PlayerStats::Instance->trainingDone;
+    const int32_t runs = ValidMission(done, h->itemIndex) ? done[static_cast<size_t>(h->itemIndex)] : 0;
+    if (labels.size() > 0) {
+        labels[0]->SetText(game->TranslateText("trainingtime") + " " + std::to_string(h->trainingTime / 60) +
+                           "M");
+    }
+    if (labels.size() > 1) {
+        labels[1]->SetText("+" + WholeNumber(h->attack) + " " + game->TranslateText("attack") + " +" +
+                           WholeNumber(h->defense) + " " + game->TranslateText("defense") + " +" +
+                           std::to_string(h->trainingEXP) + " EXP <color='white'>" + std::to_string(runs) +
+                           "/" + std::to_string(h->maxUpgradeLevel) + "</color>");
+    }
+    panel->SetActive(true);
+}
+
+void Training::StartTraining() {
+    Game* game = Game::Instance;
+    ItemBuyHandle* h = ItemBuyHandle::Instnace;
+    if (game == nullptr || h == nullptr || PlayerStats::Instance == nullptr) return;
+    PlayerStatsInstance& r = *PlayerStats::Instance;
+    if (r.trainingInProgress) return;
+    if (!ValidMission(r.trainingDone, h->itemIndex)) {
+        engine::LogWarning("no training mission " + std::to_string(h->itemIndex) + " to start");
+        return;
+    }
+    // The end second is formed in 64 bits: a 32-bit sum would wrap near 2038 and end the run at once.
+    r.leftTrainingTime = static_cast<int64_t>(game->GetActualTime()) + h->trainingTime;
+    r.trainingIndexInProgress = h->itemIndex;
+    r.trainingInProgress = true;
+    if (engine::GameObject* panel = game->trainingPanel.Get()) panel->SetActive(false);
+    if (r.trainingDone[static_cast<size_t>(h->itemIndex)] >= h->maxUpgradeLevel - 1) {
+        if (r.actualItemLevel.size() <= kItemLevelTrainingSlot)
+            r.actualItemLevel.resize(kItemLevelTrainingSlot + 1);
+        r.actualItemLevel[kItemLevelTrainingSlot] += 1;
+    }
+}
+
+void Training::UpdateMissionProgress() {
+    Game* game = Game::Instance;
+    if (game == nullptr || PlayerStats::Instance == nullptr) return;
+    PlayerStatsInstance& r = *PlayerStats::Instance;
+    const int64_t now = game->GetActualTime();
+    const int64_t since = now - r.leftTrainingTime;
+    timePass = since < 0 ? -since : since;
+    timeLeft = (timePass % 3600) / -60;
+    if (since < 0 || missionID != r.trainingIndexInProgress) {
+        if (engine::Text* label = buttonText.Get()) label->SetText(TrainingCountdownText(timePass));
+        return;
+    }
+    r.leftTrainingTime = 0;
+    r.trainingInProgress = false;
+    r.trainingIndexInProgress = -1;
+    if (ValidMission(r.trainingDone, missionID)) r.trainingDone[static_cast<size_t>(missionID)] += 1;
+    r.basicAttack += givedAttack;
+    r.basicDefense += givedDefense;
+    r.actualExperience += givedEXP;
+    game->LevelUp();
+}
+
+void TrainingBoard::Awake() {
+    for (const engine::Ref<Training>& mission : missions) {
+        if (Training* training = mission.Get()) training->Prepare();
+    }
+}
+
+void TrainingBoard::Update() {
+    if (PlayerStats::Instance != nullptr) {
+        PlayerStatsInstance& r = *PlayerStats::Instance;
+        if (r.trainingInProgress && !ValidMission(r.trainingDone, r.trainingIndexInProgress)) {
+            // No mission could ever end this run, and every mission would stay locked: drop it.
+            engine::LogWarning("the running training names no mission (" +
+                               std::to_string(r.trainingIndexInProgress) + "); it is dropped");
+            r.trainingInProgress = false;
+            r.trainingIndexInProgress = -1;
+            r.leftTrainingTime = 0;
+        }
+    }
+    // A shown mission steps itself; a hidden one only matters while a run may end.
+    if (PlayerStats::Instance == nullptr || !PlayerStats::Instance->trainingInProgress) return;
+    for (const engine::Ref<Training>& mission : missions) {
+        Training* training = mission.Get();
+        if (training != nullptr && !training->gameObject().activeInHierarchy()) training->Step();
+    }
+}
+
+}  // namespace stickguard

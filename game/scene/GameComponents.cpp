@@ -1,0 +1,30 @@
+#include "game/scene/GameComponents.h"
+
+#include "engine/core/Registry.h"
+#include "engine/ui/UiComponents.h"
+#include "game/main/MainComponents.h"
+#include "game/progress/ProgressComponents.h"
+#include "game/services/ServicesComponents.h"
+#include "game/ui/UiComponents.h"
+
+namespace stickguard {
+namespace {
+
+std::unique_ptr<engine::ComponentRegistry> BuildRegistry() {
+    auto registry = std::make_unique<engine::ComponentRegistry>();
+    engine::RegisterUiComponents(*registry);
+    RegisterGameUiComponents(*registry);
+    RegisterMainComponents(*registry);
+    RegisterProgressComponents(*registry);
+    RegisterServicesComponents(*registry);
+    return registry;
+}
+
+}  // namespace
+
+const engine::ComponentRegistry& GameComponents() {
+    static const std::unique_ptr<engine::ComponentRegistry> registry = BuildRegistry();
+    return *registry;
+}
+
+}  // namespace stickguard

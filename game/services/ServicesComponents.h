@@ -1,0 +1,12 @@
+#pragma once
+
+namespace engine {
+class ComponentRegistry;
+}
+
+namespace stickguard {
+
+// Registers the unlocks and the game service's screens for the screen files.
+void RegisterServicesComponents(engine::ComponentRegistry& registry);
+
+}  // namespace stickguard

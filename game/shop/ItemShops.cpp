@@ -1,0 +1,309 @@
+#include "game/shop/ItemShops.h"
+
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "game/main/Game.h"
+#include "game/shop/ItemBuyHandle.h"
+#include "game/state/PlayerStats.h"
+
+namespace stickguard {
+
+int32_t LevelAt(const std::vector<int32_t>& levels, int32_t index) {
+    if (index < 0 || static_cast<size_t>(index) >= levels.size()) return 0;
+    return levels[static_cast<size_t>(index)];
+}
+
+float UpgradePriceFactor(ItemFamily family, int32_t level, int32_t maxLevel) {
+    const float l = static_cast<float>(level);
+    if (family == ItemFamily::ThrowWeapons && maxLevel > 20) return l / 20.0f + 0.95f;
+    return l / 2.5f + 0.6f;
+}
+
+namespace {
+
+std::string Text(const char* key) {
+    return Game::Instance != nullptr ? Game::Instance->TranslateText(key) : std::string(key);
+}
+std::string Money(double value) {
+    return Game::Instance != nullptr ? Game::Instance->FormatCashNumber(value, false) : std::to_string(value);
+}
+std::string Number(double value) {
+    return Game::Instance != nullptr ? Game::Instance->FormatCashNumber(value, true) : std::to_string(value);
+}
+
+// What differs between the families; one specialisation per item class.
+template <class Item>
+struct Family;
+
+template <>
+struct Family<WeaponBuy> {
+    static constexpr ItemFamily kind = ItemFamily::ThrowWeapons;
+    static std::vector<int32_t>& Levels(PlayerStatsInstance& r) { return r.throwItemUnlock; }
+    static int32_t& Active(PlayerStatsInstance& r) { return r.actualThrowItem; }
+    static void CopyIntoHandle(const WeaponBuy& item, ItemBuyHandle& h) {
+        h.IdleGain = item.weaponIdleGain;
+        h.ClickGain = item.weaponClickGain;
+    }
+    static void WriteBonus(PlayerStatsInstance& r, const ItemBuyHandle& h, int32_t level) {
+        r.weaponGivedClickGain = h.ClickGain * static_cast<double>(level);
+        r.weaponGivedIdleGain = h.IdleGain * static_cast<double>(level);
+    }
+    static std::string Values(const ItemBuyHandle& h, int32_t l) {
+        const double level = static_cast<double>(l);
+        return Money(h.IdleGain * level) + " " + Text("idlegain") + " +" + Money(h.ClickGain * level) + " " +
+               Text("clickgain");
+    }
+};
+
+template <>
+struct Family<StickmanBuy> {
+    static constexpr ItemFamily kind = ItemFamily::Stickmen;
+    static std::vector<int32_t>& Levels(PlayerStatsInstance& r) { return r.stikcmanUnlock; }
+    static int32_t& Active(PlayerStatsInstance& r) { return r.actualStickmen; }
+    static void CopyIntoHandle(const StickmanBuy& item, ItemBuyHandle& h) {
+        h.IdleGain = item.weaponIdleGain;
+        h.ClickGain = item.weaponClickGain;
+    }
+    static void WriteBonus(PlayerStatsInstance& r, const ItemBuyHandle& h, int32_t level) {
+        r.stickmanGivedClickGain = h.ClickGain * static_cast<double>(level);
+        r.stickmanGivedIdleGain = h.IdleGain * static_cast<double>(level);
+    }
+    static std::string Values(const ItemBuyHandle& h, int32_t l) { return Family<WeaponBuy>::Values(h, l); }
+};
+
+// The chance shown on a panel grows by 0.1 per level, in single precision.
+double ShownChance(float base, int32_t l) {
+    return static_cast<double>(base + 0.1f * static_cast<float>(l));
+}
+// The chance written to the record grows by 1.25 per level, in single precision.
+float GivenChance(float base, int32_t l) {
+    return base + 1.25f * static_cast<float>(l);
+}
+
+template <>
+struct Family<ShieldBuy> {
+    static constexpr ItemFamily kind = ItemFamily::Shields;
+    static std::vector<int32_t>& Levels(PlayerStatsInstance& r) { return r.shieldUnlock; }
+    static int32_t& Active(PlayerStatsInstance& r) { return r.actualShield; }
+    static void CopyIntoHandle(const ShieldBuy& item, ItemBuyHandle& h) {
+        h.blockChance = item.givedBlockChance;
+        h.defense = item.givedDefense;
+    }
+    static void WriteBonus(PlayerStatsInstance& r, const ItemBuyHandle& h, int32_t level) {
+        r.shieldGivedBlock = GivenChance(h.blockChance, level);
+        r.shieldGivedDefense = h.defense * static_cast<double>(level);
+    }
+    static std::string Values(const ItemBuyHandle& h, int32_t l) {
+        return Number(h.defense * static_cast<double>(l)) + " " + Text("defense") + " +" +
+               Number(ShownChance(h.blockChance, l)) + "% " + Text("blockchance");
+    }
+};
+
+template <>
+struct Family<HelmetBuy> {
+    static constexpr ItemFamily kind = ItemFamily::Helmets;
+    static std::vector<int32_t>& Levels(PlayerStatsInstance& r) { return r.charHelmetUnlock; }
+    static int32_t& Active(PlayerStatsInstance& r) { return r.actualHelmet; }
+    static void CopyIntoHandle(const HelmetBuy& item, ItemBuyHandle& h) {
+        h.enemyCriticLowerChance = item.enemyCriticLowerChance;
+        h.defense = item.givedDefense;
+    }
+    static void WriteBonus(PlayerStatsInstance& r, const ItemBuyHandle& h, int32_t level) {
+        r.helmetLowerEnemyCrit = GivenChance(h.enemyCriticLowerChance, level);
+        r.helmetGivedDefense = h.defense * static_cast<double>(level);
+    }
+    static std::string Values(const ItemBuyHandle& h, int32_t l) {
+        return Number(h.defense * static_cast<double>(l)) + " " + Text("defense") + " -" +
+               Number(ShownChance(h.enemyCriticLowerChance, l)) + "% " + Text("lowerenemycrictchance");
+    }
+};
+
+template <>
+struct Family<CharWeaponBuy> {
+    static constexpr ItemFamily kind = ItemFamily::CharWeapons;
+    static std::vector<int32_t>& Levels(PlayerStatsInstance& r) { return r.charWeaponUnlock; }
+    static int32_t& Active(PlayerStatsInstance& r) { return r.actualCharWeapon; }
+    static void CopyIntoHandle(const CharWeaponBuy& item, ItemBuyHandle& h) {
+        h.criticChance = item.givedCriticChance;
+        h.attack = item.givedAttack;
+    }
+    static void WriteBonus(PlayerStatsInstance& r, const ItemBuyHandle& h, int32_t level) {
+        r.charWeaponGivedCrict = GivenChance(h.criticChance, level);
+        // Half the level, rounded down, plus a half: levels 1 to 5 give 0.5, 1.5, 1.5, 2.5, 2.5.
+        const float steps = static_cast<float>(level / 2) + 0.5f;
+        r.charWeaponGivedAttack = h.attack * static_cast<double>(steps);
+    }
+    static std::string Values(const ItemBuyHandle& h, int32_t l) {
+        return Number(h.attack * static_cast<double>(l)) + " " + Text("attack") + " +" +
+               Number(ShownChance(h.criticChance, l)) + "% " + Text("crictchance");
+    }
+};
+
+int FamilyIndex(ItemFamily family) {
+    return static_cast<int>(family);
+}
+
+engine::GameObject* FamilyPanel(ItemFamily family) {
+    if (Game::Instance == nullptr) return nullptr;
+    const auto& panels = Game::Instance->buyAndUpgradePanel;
+    const size_t f = static_cast<size_t>(FamilyIndex(family));
+    return f < panels.size() ? panels[f].Get() : nullptr;
+}
+
+void SetInteractable(const engine::Ref<engine::Button>& button, bool usable) {
+    if (engine::Button* target = button.Get()) target->interactable = usable;
+}
+
+// The algorithms every item family shares.
+template <class Item>
+struct Rules {
+    using F = Family<Item>;
+
+    static void Start(Item& item) {
+        item.upgrade.clear();
+        if (engine::GameObject* panel = FamilyPanel(F::kind)) {
+            for (engine::Button* button : panel->GetComponentsInChildren<engine::Button>(true)) {
+                item.upgrade.emplace_back(button);
+            }
+        }
+        item.unlock = item.gameObject().template GetComponent<engine::Button>();
+        item.ItemUnlockCash = item.gameObject().template GetComponentInChildren<engine::Text>(true);
+        engine::Text* label = item.ItemUnlockCash.Get();
+        if (label == nullptr) return;
+        label->SetText(Money(item.itemUnlockCost));
+        if (LevelAt(F::Levels(*PlayerStats::Instance), item.itemIndex) >= 1) label->SetText(Text("open"));
+    }
+
+    static void Refresh(Item& item) {
+        PlayerStatsInstance& r = *PlayerStats::Instance;
+        const int32_t level = LevelAt(F::Levels(r), item.itemIndex);
+        const int32_t maxedInFamily = LevelAt(r.actualItemLevel, FamilyIndex(F::kind));
+        SetInteractable(
+            item.unlock,
+            (maxedInFamily >= item.itemIndex && r.playerCash >= item.itemUnlockCost) || level >= 1);
+        if (item.upgrade.size() < 2) return;
+        engine::GameObject* panel = FamilyPanel(F::kind);
+        const ItemBuyHandle* h = ItemBuyHandle::Instnace;
+        bool usable = false;
+        if (panel != nullptr && panel->activeInHierarchy() && h != nullptr) {
+            const int32_t shown = LevelAt(F::Levels(r), h->itemIndex);
+            usable = r.playerCash >= h->upgradeCost && shown < h->maxUpgradeLevel;
+        }
+        SetInteractable(item.upgrade[1], usable);
+    }
+
+    static void BuyItem(Item& item) {
+        PlayerStatsInstance& r = *PlayerStats::Instance;
+        std::vector<int32_t>& levels = F::Levels(r);
+        const bool inRange = item.itemIndex >= 0 && static_cast<size_t>(item.itemIndex) < levels.size();
+        if (inRange && r.playerCash >= item.itemUnlockCost &&
+            levels[static_cast<size_t>(item.itemIndex)] == 0) {
+            r.playerCash -= item.itemUnlockCost;
+            levels[static_cast<size_t>(item.itemIndex)] += 1;
+            if (engine::Text* label = item.ItemUnlockCash.Get()) label->SetText(Text("open"));
+            return;
+        }
+        ItemBuyHandle* h = ItemBuyHandle::Instnace;
+        if (h == nullptr) return;
+        if (engine::GameObject* panel = FamilyPanel(F::kind)) panel->SetActive(true);
+        h->itemIndex = item.itemIndex;
+        h->maxUpgradeLevel = item.maxItemLevel;
+        F::CopyIntoHandle(item, *h);
+        item.UpdateWeaponPanelText();
+    }
+
+    static void UpdatePanelText(Item& item) {
+        ItemBuyHandle* h = ItemBuyHandle::Instnace;
+        engine::GameObject* panel = FamilyPanel(F::kind);
+        if (h == nullptr || panel == nullptr) return;
+        const std::vector<engine::Text*> labels = panel->GetComponentsInChildren<engine::Text>(true);
+        if (labels.size() < 3) return;
+        const int32_t level = LevelAt(F::Levels(*PlayerStats::Instance), h->itemIndex);
+        const int32_t max = h->maxUpgradeLevel;
+        labels[0]->SetText("<color='red'>" + Text("actual") + "</color><color='yellow'> +" +
+                           F::Values(*h, level) + "</color> " + std::to_string(level) + "/" +
+                           std::to_string(max));
+        if (level >= max) {
+            labels[1]->SetText("<color='red'>MAX</color>");
+            labels[2]->SetText("");
+            return;
+        }
+        const float factor = UpgradePriceFactor(F::kind, level, max);
+        h->upgradeCost = item.upgradeCost * static_cast<double>(factor);
+        h->upgradeCost = h->upgradeCost * static_cast<double>(PlayerStats::Instance->priceMultipler);
+        labels[2]->SetText(Text("upgradecost") + " " + Money(h->upgradeCost));
+        labels[1]->SetText("<color='red'>" + Text("upgrade") + ": </color><color='yellow'>+" +
+                           F::Values(*h, level + 1) + "</color> " + std::to_string(level + 1) + "/" +
+                           std::to_string(max));
+    }
+
+    static void BuyUpgrade(Item& item, void (Item::*bonus)()) {
+        PlayerStatsInstance& r = *PlayerStats::Instance;
+        ItemBuyHandle* h = ItemBuyHandle::Instnace;
+        if (h == nullptr || r.playerCash < h->upgradeCost) return;
+        std::vector<int32_t>& levels = F::Levels(r);
+        if (h->itemIndex < 0 || static_cast<size_t>(h->itemIndex) >= levels.size()) return;
+        r.playerCash -= h->upgradeCost;
+        int32_t& level = levels[static_cast<size_t>(h->itemIndex)];
+        level += 1;
+        if (level >= h->maxUpgradeLevel) {
+            const size_t f = static_cast<size_t>(FamilyIndex(F::kind));
+            if (f < r.actualItemLevel.size()) r.actualItemLevel[f] += 1;
+        }
+        item.UpdateWeaponPanelText();
+        (item.*bonus)();
+    }
+
+    static void GiveBoost() {
+        PlayerStatsInstance& r = *PlayerStats::Instance;
+        const ItemBuyHandle* h = ItemBuyHandle::Instnace;
+        if (h == nullptr || F::Active(r) != h->itemIndex) return;
+        F::WriteBonus(r, *h, LevelAt(F::Levels(r), h->itemIndex));
+    }
+
+    static void Chose(void (Item::*bonus)(), Item& item) {
+        const ItemBuyHandle* h = ItemBuyHandle::Instnace;
+        if (h == nullptr) return;
+        F::Active(*PlayerStats::Instance) = h->itemIndex;
+        (item.*bonus)();
+        if (engine::GameObject* panel = FamilyPanel(F::kind)) panel->SetActive(false);
+    }
+};
+
+}  // namespace
+
+// --- the five families: the named operations hand over to the shared rules ------------------------
+
+#define STICKGUARD_ITEM_OPERATIONS(Item, Bonus)       \
+    void Item::Start() {                              \
+        Rules<Item>::Start(*this);                    \
+    }                                                 \
+    void Item::Update() {                             \
+        Rules<Item>::Refresh(*this);                  \
+    }                                                 \
+    void Item::BuyItem() {                            \
+        Rules<Item>::BuyItem(*this);                  \
+    }                                                 \
+    void Item::UpdateWeaponPanelText() {              \
+        Rules<Item>::UpdatePanelText(*this);          \
+    }                                                 \
+    void Item::BuyUpgrade() {                         \
+        Rules<Item>::BuyUpgrade(*this, &Item::Bonus); \
+    }                                                 \
+    void Item::Bonus() {                              \
+        Rules<Item>::GiveBoost();                     \
+    }                                                 \
+    void Item::ChoseWeapon() {                        \
+        Rules<Item>::Chose(&Item::Bonus, *this);      \
+    }
+
+STICKGUARD_ITEM_OPERATIONS(WeaponBuy, GiveWeaponBoost)
+STICKGUARD_ITEM_OPERATIONS(StickmanBuy, GiveBoost)
+STICKGUARD_ITEM_OPERATIONS(ShieldBuy, GiveBoost)
+STICKGUARD_ITEM_OPERATIONS(HelmetBuy, GiveBoost)
+STICKGUARD_ITEM_OPERATIONS(CharWeaponBuy, GiveBoost)
+
+#undef STICKGUARD_ITEM_OPERATIONS
+
+}  // namespace stickguard

@@ -1,0 +1,145 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/Widgets.h"
+
+namespace stickguard {
+
+// The five item families of the shop: throw weapons, stickmen, shields, helmets and character
+// weapons. Every item is a button in its family's list and carries one of the components below.
+// Buying makes the item owned at level 1; an owned item's button opens the family's upgrade panel
+// (entry f of Game::buyAndUpgradePanel), which upgrades it one level at a time up to maxItemLevel
+// and can make it the family's active item. Only the active item writes the family's two bonus
+// fields of the record; the panel's selection lives in ItemBuyHandle::Instnace.
+//
+// The five classes are one design; their fields differ only in the family's bonus values, and the
+// shared algorithms live in ItemShops.cpp. The operations carry the names the panel buttons and
+// scripts bind to.
+
+// Family order, shared by actualItemLevel, Game::buyAndUpgradePanel and the shop's tabs.
+enum class ItemFamily : int { ThrowWeapons = 0, Stickmen = 1, Shields = 2, Helmets = 3, CharWeapons = 4 };
+inline constexpr int kOtherUpgradesPanel = 5;
+
+class WeaponBuy final : public engine::Component {
+  public:
+    int32_t itemIndex = 0;
+    int32_t maxItemLevel = 0;
+    double itemUnlockCost = 0.0;
+    double weaponIdleGain = 0.0;
+    double weaponClickGain = 0.0;
+    double upgradeCost = 0.0;
+    engine::Ref<engine::Text> ItemUnlockCash;
+    engine::Ref<engine::Button> unlock;
+    std::vector<engine::Ref<engine::Button>> upgrade;
+
+    void BuyItem();
+    void UpdateWeaponPanelText();
+    void BuyUpgrade();
+    void GiveWeaponBoost();
+    void ChoseWeapon();
+
+    void Start() override;
+    void Update() override;
+};
+
+class StickmanBuy final : public engine::Component {
+  public:
+    int32_t itemIndex = 0;
+    int32_t maxItemLevel = 0;
+    double itemUnlockCost = 0.0;
+    double weaponIdleGain = 0.0;
+    double weaponClickGain = 0.0;
+    double upgradeCost = 0.0;
+    engine::Ref<engine::Text> ItemUnlockCash;
+    engine::Ref<engine::Button> unlock;
+    std::vector<engine::Ref<engine::Button>> upgrade;
+
+    void BuyItem();
+    void UpdateWeaponPanelText();
+    void BuyUpgrade();
+    void GiveBoost();
+    void ChoseWeapon();
+
+    void Start() override;
+    void Update() override;
+};
+
+class ShieldBuy final : public engine::Component {
+  public:
+    int32_t itemIndex = 0;
+    int32_t maxItemLevel = 2;
+    double itemUnlockCost = 0.0;
+    double givedDefense = 0.0;
+    double upgradeCost = 0.0;
+    float givedBlockChance = 0.0f;
+    engine::Ref<engine::Text> ItemUnlockCash;
+    engine::Ref<engine::Button> unlock;
+    std::vector<engine::Ref<engine::Button>> upgrade;
+
+    void BuyItem();
+    void UpdateWeaponPanelText();
+    void BuyUpgrade();
+    void GiveBoost();
+    void ChoseWeapon();
+
+    void Start() override;
+    void Update() override;
+};
+
+class HelmetBuy final : public engine::Component {
+  public:
+    int32_t itemIndex = 0;
+    int32_t maxItemLevel = 2;
+    double itemUnlockCost = 0.0;
+    double givedDefense = 0.0;
+    double upgradeCost = 0.0;
+    float enemyCriticLowerChance = 0.0f;
+    engine::Ref<engine::Text> ItemUnlockCash;
+    engine::Ref<engine::Button> unlock;
+    std::vector<engine::Ref<engine::Button>> upgrade;
+
+    void BuyItem();
+    void UpdateWeaponPanelText();
+    void BuyUpgrade();
+    void GiveBoost();
+    void ChoseWeapon();
+
+    void Start() override;
+    void Update() override;
+};
+
+class CharWeaponBuy final : public engine::Component {
+  public:
+    int32_t itemIndex = 0;
+    int32_t maxItemLevel = 2;
+    double itemUnlockCost = 0.0;
+    double givedAttack = 0.0;
+    double upgradeCost = 0.0;
+    float givedCriticChance = 0.0f;
+    engine::Ref<engine::Text> ItemUnlockCash;
+    engine::Ref<engine::Button> unlock;
+    std::vector<engine::Ref<engine::Button>> upgrade;
+
+    void BuyItem();
+    void UpdateWeaponPanelText();
+    void BuyUpgrade();
+    void GiveBoost();
+    void ChoseWeapon();
+
+    void Start() override;
+    void Update() override;
+};
+
+// The price factor of the next upgrade at level `level`, in single precision: level / 2.5 + 0.6,
+// or level / 20 + 0.95 for a throw weapon with more than 20 levels.
+float UpgradePriceFactor(ItemFamily family, int32_t level, int32_t maxLevel);
+
+// Reads slot `index` of a level array; 0 for a slot the array does not have (a damaged record or a
+// selection of another panel must not read outside it).
+int32_t LevelAt(const std::vector<int32_t>& levels, int32_t index);
+
+}  // namespace stickguard

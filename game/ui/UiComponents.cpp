@@ -1,0 +1,18 @@
+#include "game/ui/UiComponents.h"
+
+#include "engine/core/Registry.h"
+#include "game/ui/ClickSound.h"
+#include "game/ui/PanelSwitch.h"
+
+namespace stickguard {
+
+void RegisterGameUiComponents(engine::ComponentRegistry& registry) {
+    registry.Add<ClickSound>("ClickSound").Field("clip", &ClickSound::clip).Method("Play", &ClickSound::Play);
+    registry.Add<PanelSwitch>("PanelSwitch")
+        .Field("target", &PanelSwitch::target)
+        .Method("Show", &PanelSwitch::Show)
+        .Method("Hide", &PanelSwitch::Hide);
+    registry.Add<Backdrop>("Backdrop").Field("backdrop", &Backdrop::backdrop);
+}
+
+}  // namespace stickguard

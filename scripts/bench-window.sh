@@ -1,0 +1,140 @@
+#!/usr/bin/env bash
+# Measures the windowed game as a player runs it: in a real X window (a private Xvfb display), the
+# whole process tree's CPU share of one core and its PSS, with peer_cpu.py (warm-up, then a window of
+# seconds), once at the idle menu and once during a scripted series (xdotool presses Enter to start a
+# series and Space to raise the shield, again and again); and the time from start to the first
+# presented frame (the game's "first frame presented" log line), the median of a few starts.
+#
+#   bash scripts/bench-window.sh [-- GAME_ARGS...]
+#
+# Environment: STICKGUARD_GAME (the executable; default build-test/stickguard, built if missing),
+# BENCH_WARMUP and BENCH_WINDOW (seconds; default 15 and 30), BENCH_STARTS (default 5),
+# PEER_CPU (default /work/shared/tools/peer_cpu.py, else tools/peer_cpu.py).
+# Needs Debian's xvfb and xdotool (installed when missing and running as root).
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${STICKGUARD_BUILD_DIR:-$root/build-test}"
+game="${STICKGUARD_GAME:-$build/stickguard}"
+warmup="${BENCH_WARMUP:-15}"
+window="${BENCH_WINDOW:-30}"
+starts="${BENCH_STARTS:-5}"
+peer_cpu="${PEER_CPU:-/work/shared/tools/peer_cpu.py}"
+[[ -f "$peer_cpu" ]] || peer_cpu="$root/tools/peer_cpu.py"
+game_args=()
+if [[ "${1:-}" == "--" ]]; then
+    shift
+    game_args=("$@")
+fi
+
+if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null; then
+    if [[ $(id -u) -eq 0 ]]; then
+        apt-get install -y --no-install-recommends xvfb xdotool >/dev/null
+    else
+        echo "bench-window: needs xvfb and xdotool (apt-get install xvfb xdotool)" >&2
+        exit 2
+    fi
+fi
+if [[ ! -f "$peer_cpu" ]]; then
+    echo "bench-window: peer_cpu.py not found (set PEER_CPU)" >&2
+    exit 2
+fi
+if [[ ! -x "$game" ]]; then
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake --build "$build" --target stickguard >/dev/null
+fi
+
+work="$(mktemp -d)"
+xvfb_pid=""
+driver_pid=""
+cleanup() {
+    [[ -n "$driver_pid" ]] && kill "$driver_pid" 2>/dev/null || true
+    [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A display of our own, so that nothing else draws or types into it.
+display=""
+for number in $(seq 90 140); do
+    if [[ ! -e "/tmp/.X11-unix/X$number" && ! -e "/tmp/.X$number-lock" ]]; then
+        display=":$number"
+        break
+    fi
+done
+[[ -n "$display" ]] || { echo "bench-window: no free X display" >&2; exit 2; }
+Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 50); do
+    [[ -e "/tmp/.X11-unix/X${display#:}" ]] && break
+    sleep 0.1
+done
+export DISPLAY="$display"
+export SDL_AUDIODRIVER=dummy
+
+# Start to first frame: the time from starting the process to its log line saying the first frame
+# was presented, measured by this script's clock.
+first_frame() {
+    local log="$work/start.log"
+    local begin end
+    rm -f "$log"
+    begin=$(date +%s%N)
+    "$game" --data-dir "$(mktemp -d "$work/data.XXXX")" "${game_args[@]}" 2>"$log" &
+    local pid=$!
+    for _ in $(seq 2000); do
+        if grep -q "first frame presented" "$log" 2>/dev/null; then
+            end=$(date +%s%N)
+            break
+        fi
+        sleep 0.002
+    done
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    [[ -n "${end:-}" ]] && echo $(( (end - begin) / 1000000 )) || echo "none"
+}
+
+# peer_cpu.py runs one command; this one starts the game with a fresh data directory.
+launcher="$work/launch.sh"
+{
+    echo '#!/usr/bin/env bash'
+    printf 'exec %q --data-dir "$(mktemp -d %q)"' "$game" "$work/data.XXXX"
+    for argument in "${game_args[@]}"; do printf ' %q' "$argument"; done
+    echo
+} >"$launcher"
+chmod +x "$launcher"
+
+echo "game: $game ${game_args[*]}"
+echo "display: $display (Xvfb 1920x1080), audio: SDL dummy driver"
+renderer_line="$("$game" --data-dir "$(mktemp -d "$work/data.XXXX")" "${game_args[@]}" 2>&1 &
+    pid=$!; sleep 2; kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null)" || true
+echo "$renderer_line" | grep -iE "renderer|first frame" | sed 's/^/log: /' || true
+
+read -r idle_cpu idle_pss < <(python3 "$peer_cpu" "$warmup" "$window" -- "$launcher")
+echo "idle menu:  cpu ${idle_cpu} % of one core, pss ${idle_pss} MB (peer_cpu.py $warmup $window)"
+
+# The series: once the window exists, Enter starts a series (or the next one after the stickman
+# fell) and Space raises the shield, a few times a second.
+(
+    for _ in $(seq 100); do
+        wid="$(xdotool search --name '^Stickguard$' 2>/dev/null | head -n 1)" && [[ -n "$wid" ]] && break
+        sleep 0.1
+    done
+    xdotool windowfocus --sync "$wid" 2>/dev/null || true
+    while true; do
+        xdotool key --clearmodifiers Return 2>/dev/null || true
+        sleep 0.15
+        xdotool key --clearmodifiers space 2>/dev/null || true
+        sleep 0.15
+    done
+) &
+driver_pid=$!
+read -r series_cpu series_pss < <(python3 "$peer_cpu" "$warmup" "$window" -- "$launcher")
+kill "$driver_pid" 2>/dev/null || true
+wait "$driver_pid" 2>/dev/null || true
+driver_pid=""
+echo "series:     cpu ${series_cpu} % of one core, pss ${series_pss} MB (peer_cpu.py $warmup $window)"
+
+times=()
+for _ in $(seq "$starts"); do times+=("$(first_frame)"); done
+sorted="$(printf '%s\n' "${times[@]}" | sort -n | tr '\n' ' ')"
+median="$(printf '%s\n' "${times[@]}" | sort -n | sed -n "$(( (starts + 1) / 2 ))p")"
+echo "first frame: median ${median} ms of ${starts} starts (${sorted% })"

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/ui/Widgets.h"
+#include "support/GameFixture.h"
+
+namespace stickguard::testing {
+
+// The main scene after the first start's welcome panel has been closed, with helpers for the panels
+// of the character's screens.
+class ProgressFixture : public GameFixture {
+  protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        session->Tick();
+    }
+
+    void CloseWelcome() { session->Tick(); }  // the fixture closed the welcome panel; one idle frame
+
+    // Presses the control named `name` under the object `parent`.
+    bool PressUnder(const std::string& parent, const std::string& name) {
+        engine::GameObject* root = Find(parent);
+        engine::GameObject* object = root != nullptr ? root->FindChild(name) : nullptr;
+        auto* button = object != nullptr ? object->GetComponent<engine::Button>() : nullptr;
+        if (button == nullptr || !object->activeInHierarchy() || !button->interactable) return false;
+        return button->Click();
+    }
+
+    // The labels under an object, in hierarchy order.
+    std::vector<std::string> Texts(const std::string& name) {
+        std::vector<std::string> texts;
+        engine::GameObject* object = Find(name);
+        if (object == nullptr) return texts;
+        for (engine::Text* label : object->GetComponentsInChildren<engine::Text>(true))
+            texts.push_back(label->text);
+        return texts;
+    }
+
+    std::string Picture(const std::string& name) {
+        engine::GameObject* object = Find(name);
+        auto* image = object != nullptr ? object->GetComponent<engine::Image>() : nullptr;
+        return image != nullptr ? image->sprite : std::string("<no image>");
+    }
+};
+
+}  // namespace stickguard::testing

@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include "ProgressFixture.h"
+
+namespace stickguard::testing {
+namespace {
+
+class SpecializationScenario : public ProgressFixture {
+  protected:
+    // Reaches `level` at the menu and lets the chooser open on the next idle frame.
+    void ReachLevel(int32_t level) {
+        record().playerLevel = level;
+        session->Tick();
+        if (Active("unlockFightInformation")) {
+            ASSERT_TRUE(PressUnder("unlockFightInformation", "closeButton"));
+        }
+        session->Tick();
+    }
+    void Pick(const std::string& className) {
+        ASSERT_TRUE(Press(className + "Button"));
+        ASSERT_TRUE(Active("chosePanel"));
+        ASSERT_TRUE(Press("choseButton"));
+        session->Tick();
+    }
+};
+
+TEST_F(SpecializationScenario, TheFirstPickShowsItsClassesAndRecordsTheChoice) {
+    struct Case {
+        const char* button;
+        int32_t code;
+        const char* info;
+    };
+    for (const Case& c : {Case{"mage", 1, "mageinfo1"}, Case{"warrior", 2, "warriorinfo1"},
+                          Case{"paladin", 3, "paladininfo1"}}) {
+        SCOPED_TRACE(c.button);
+        record().chosedClass = {0, 0};
+        record().actualSpecializationChose = 1;
+        ReachLevel(10);
+        ASSERT_TRUE(Active("specializationPanel"));
+        const std::vector<std::string> labels = Texts("specializationPanel");
+        ASSERT_GE(labels.size(), 4u);
+        EXPECT_EQ(labels[0], game().TranslateText("specialiation1"));
+        EXPECT_EQ(labels[1], game().TranslateText("mage1"));
+        EXPECT_EQ(labels[2], game().TranslateText("warrior1"));
+        EXPECT_EQ(labels[3], game().TranslateText("paladin1"));
+        EXPECT_EQ(Picture("mageButton"), "1choseoption1");
+        EXPECT_EQ(Picture("paladinButton"), "3choseoption1");
+
+        ASSERT_TRUE(Press(std::string(c.button) + "Button"));
+        EXPECT_EQ(Label("chosePanel"), game().TranslateText(c.info));
+        ASSERT_TRUE(Press("choseButton"));
+        EXPECT_EQ(record().chosedClass[0], c.code);
+        EXPECT_EQ(record().chosedClass[1], 0);
+        EXPECT_EQ(record().actualSpecializationChose, 2);
+        EXPECT_FALSE(Active("specializationPanel"));
+        EXPECT_FALSE(Active("chosePanel"));
+        session->Tick();
+        EXPECT_FALSE(Active("specializationPanel")) << "below level 15 no second pick is due";
+        EXPECT_EQ(record().guiActivated, 0);
+    }
+}
+
+TEST_F(SpecializationScenario, GoingBackChangesNothingAndAnotherClassCanBePressed) {
+    ReachLevel(10);
+    ASSERT_TRUE(Press("mageButton"));
+    ASSERT_TRUE(Press("backButton"));
+    EXPECT_FALSE(Active("chosePanel"));
+    EXPECT_TRUE(Active("specializationPanel"));
+    EXPECT_EQ(record().chosedClass[0], 0);
+    EXPECT_EQ(record().actualSpecializationChose, 1);
+    Pick("paladin");
+    EXPECT_EQ(record().chosedClass[0], 3);
+}
+
+TEST_F(SpecializationScenario, TheSecondPickRaisesTheBoostFactors) {
+    struct Case {
+        const char* button;
+        int32_t code;
+        float idle;
+        float click;
+        const char* idleText;
+    };
+    const Case cases[] = {
+        {"mage", 1, 1.0f, 1.2f, "1X"},
+        {"warrior", 2, 1.2f, 1.0f, "1.2X"},
+        {"paladin", 3, 1.1f, 1.1f, "1.1X"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        record().chosedClass = {2, 0};
+        record().actualSpecializationChose = 2;
+        record().idleGainBoost = 1.0f;
+        record().clickGainBoost = 1.0f;
+        ReachLevel(15);
+        ASSERT_TRUE(Active("specializationPanel"));
+        EXPECT_EQ(Texts("specializationPanel")[0], game().TranslateText("specialiation2"));
+        EXPECT_EQ(Picture("warriorButton"), "2choseoption2");
+        Pick(c.button);
+        EXPECT_EQ(record().chosedClass[1], c.code);
+        EXPECT_FLOAT_EQ(record().idleGainBoost, c.idle);
+        EXPECT_FLOAT_EQ(record().clickGainBoost, c.click);
+        EXPECT_EQ(record().actualSpecializationChose, 3);
+        ASSERT_TRUE(Press("statisticButton"));
+        session->Tick();
+        EXPECT_EQ(Label("stats8"), c.idleText);
+        ASSERT_TRUE(PressUnder("statisticPanel", "closeButton"));
+        session->Tick();
+        EXPECT_FALSE(Active("specializationPanel"));
+    }
+}
+
+TEST_F(SpecializationScenario, ReachingLevelFifteenFirstOffersTheFirstPickThenTheSecond) {
+    ReachLevel(15);
+    ASSERT_TRUE(Active("specializationPanel"));
+    EXPECT_EQ(Texts("specializationPanel")[0], game().TranslateText("specialiation1"));
+    Pick("warrior");
+    EXPECT_EQ(record().chosedClass[0], 2);
+    ASSERT_TRUE(Active("specializationPanel")) << "the second pick opens on the next idle frame";
+    EXPECT_EQ(Texts("specializationPanel")[1], game().TranslateText("mage2"));
+    Pick("mage");
+    EXPECT_EQ(record().chosedClass[1], 1);
+    EXPECT_EQ(record().actualSpecializationChose, 3);
+    session->Tick(3);
+    EXPECT_FALSE(Active("specializationPanel"));
+}
+
+}  // namespace
+}  // namespace stickguard::testing

@@ -1,0 +1,371 @@
+// The shop through its screen: buying, the gate on later items, upgrade prices, MAX, bonuses from the
+// active item only, choosing, and the other upgrades.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Widgets.h"
+#include "game/shop/ItemBuyHandle.h"
+#include "game/shop/ItemShops.h"
+#include "game/shop/OtherShop.h"
+#include "support/GameFixture.h"
+
+namespace stickguard::testing {
+namespace {
+
+class ShopTest : public GameFixture {
+  protected:
+    engine::GameObject* Panel(int f) { return Find("buyAndUpgradePanel" + std::to_string(f)); }
+    engine::Button* PanelButton(int f, const std::string& name) {
+        engine::GameObject* object = Panel(f)->FindChild(name);
+        return object != nullptr ? object->GetComponent<engine::Button>() : nullptr;
+    }
+    // Clicks a panel's control as a player does, after the frame that refreshes its buttons.
+    bool PressInPanel(int f, const std::string& name) {
+        session->Tick();
+        engine::Button* button = PanelButton(f, name);
+        if (button == nullptr || !button->gameObject().activeInHierarchy() || !button->interactable)
+            return false;
+        return button->Click();
+    }
+    std::vector<std::string> PanelTexts(int f) {
+        std::vector<std::string> texts;
+        for (engine::Text* label : Panel(f)->GetComponentsInChildren<engine::Text>(true))
+            texts.push_back(label->text);
+        return texts;
+    }
+    void OpenShop(int tab) {
+        ASSERT_TRUE(Press("shopButton"));
+        ASSERT_TRUE(Press("shopTab" + std::to_string(tab)));
+        session->Tick();
+    }
+    // Presses an item's own button after the frame that refreshes it.
+    bool PressItem(const std::string& name) {
+        session->Tick();
+        return Press(name);
+    }
+    ItemBuyHandle& H() { return *ItemBuyHandle::Instnace; }
+    template <class T>
+    T& Item(const std::string& name) {
+        return *Find(name)->GetComponent<T>();
+    }
+};
+
+TEST_F(ShopTest, TheShopOpensFromTheMenuRowCountsAsModalAndCloses) {
+    EXPECT_FALSE(Active("shopPanel"));
+    ASSERT_TRUE(Press("shopButton"));
+    EXPECT_TRUE(Active("shopPanel"));
+    EXPECT_TRUE(Active("shopPage0"));
+    EXPECT_FALSE(Active("shopPage5"));
+    EXPECT_EQ(record().guiActivated, 1);
+    // No series starts behind the shop.
+    Press("startButton");
+    session->Tick();
+    EXPECT_EQ(game().spawnedStickmen.Get(), nullptr);
+
+    ASSERT_TRUE(Press("shopTab5"));
+    EXPECT_FALSE(Active("shopPage0"));
+    EXPECT_TRUE(Active("shopPage5"));
+    ASSERT_TRUE(Press("shopCloseButton"));
+    EXPECT_FALSE(Active("shopPanel"));
+    EXPECT_EQ(record().guiActivated, 0);
+}
+
+TEST_F(ShopTest, BuyingMakesAnItemOwnedWithoutAnyBonusAndTheGateOpensWithTheFirstMaximum) {
+    OpenShop(0);
+    const WeaponBuy& first = Item<WeaponBuy>("WeaponBuy0");
+    EXPECT_EQ(Label("WeaponBuy0"), game().FormatCashNumber(first.itemUnlockCost, false));
+    EXPECT_FALSE(Usable("WeaponBuy0"));  // no money yet
+    record().playerCash = first.itemUnlockCost;
+    session->Tick();
+    EXPECT_TRUE(Usable("WeaponBuy0"));  // money equal to the price suffices
+    record().playerCash = 1e9;
+    session->Tick();
+    EXPECT_FALSE(Usable("WeaponBuy1"));  // the gate: no throw weapon at its maximum yet
+
+    const double clickBefore = record().weaponGivedClickGain;
+    ASSERT_TRUE(PressItem("WeaponBuy0"));
+    EXPECT_EQ(record().throwItemUnlock[0], 1);
+    EXPECT_DOUBLE_EQ(record().playerCash, 1e9 - first.itemUnlockCost);
+    EXPECT_EQ(Label("WeaponBuy0"), "OPEN");
+    EXPECT_DOUBLE_EQ(record().weaponGivedClickGain, clickBefore);  // buying writes no bonus
+    EXPECT_FALSE(Active("buyAndUpgradePanel0"));
+
+    // The owned item opens its panel; upgrading it to its maximum opens item 1 for sale.
+    ASSERT_TRUE(PressItem("WeaponBuy0"));
+    EXPECT_TRUE(Active("buyAndUpgradePanel0"));
+    EXPECT_EQ(record().guiActivated, 2);
+    for (int level = 1; level < first.maxItemLevel; ++level)
+        ASSERT_TRUE(PressInPanel(0, "upgradeButton")) << level;
+    EXPECT_EQ(record().throwItemUnlock[0], first.maxItemLevel);
+    EXPECT_EQ(record().actualItemLevel[0], 1);
+    EXPECT_FALSE(PressInPanel(0, "upgradeButton"));  // at the maximum the button stays disabled
+    ASSERT_TRUE(PressInPanel(0, "closeButton"));
+    EXPECT_EQ(record().guiActivated, 1);
+    EXPECT_TRUE(PressItem("WeaponBuy1"));
+    EXPECT_EQ(record().throwItemUnlock[1], 1);
+    session->Tick();
+    EXPECT_FALSE(Usable("WeaponBuy2"));  // one item at its maximum opens item 1 only
+}
+
+// A throw weapon's factor per level, and the flatter one for more than 20 levels.
+TEST(UpgradePriceFactor, FollowsTheLevelWithAFlatterFactorAboveTwentyLevels) {
+    struct Case {
+        ItemFamily family;
+        int32_t level;
+        int32_t max;
+        float factor;
+    };
+    const Case cases[] = {
+        {ItemFamily::ThrowWeapons, 1, 10, 1.0f},  {ItemFamily::ThrowWeapons, 2, 10, 1.4f},
+        {ItemFamily::ThrowWeapons, 10, 20, 4.6f}, {ItemFamily::ThrowWeapons, 1, 21, 1.0f},
+        {ItemFamily::ThrowWeapons, 2, 21, 1.05f}, {ItemFamily::ThrowWeapons, 10, 40, 1.45f},
+        {ItemFamily::Stickmen, 6, 30, 3.0f},      {ItemFamily::Shields, 3, 25, 1.8f},
+        {ItemFamily::Helmets, 4, 25, 2.2f},       {ItemFamily::CharWeapons, 5, 25, 2.6f},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FLOAT_EQ(UpgradePriceFactor(c.family, c.level, c.max), c.factor)
+            << static_cast<int>(c.family) << " level " << c.level << " of " << c.max;
+    }
+}
+
+TEST_F(ShopTest, UpgradePricesFollowTheLevelAndThePriceFactorOfTheLastStart) {
+    record().otherUpgradesUnlock[3] = 5;
+    record().throwItemUnlock = std::vector<int32_t>(17, 1);
+    record().stikcmanUnlock[2] = 4;
+    record().playerCash = 1e12;
+    Restart();
+    ASSERT_FLOAT_EQ(record().priceMultipler, 0.9f);
+    record().playerCash = 1e12;
+    OpenShop(0);
+
+    struct Case {
+        const char* item;
+        int tab;
+        int panel;
+        double factor;  // of the item's upgradeCost, before the price factor
+    };
+    // Weapon 6 has exactly 20 levels (the steep factor), weapon 8 has 22 (the flat one); stickman 2 is
+    // at level 4.
+    const Case cases[] = {{"WeaponBuy0", 0, 0, 1.0},
+                          {"WeaponBuy6", 0, 0, 1.0},
+                          {"WeaponBuy8", 0, 0, 1.0},
+                          {"StickmanBuy2", 1, 1, static_cast<double>(4.0f / 2.5f + 0.6f)}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(Press("shopTab" + std::to_string(c.tab)));
+        ASSERT_TRUE(PressItem(c.item)) << c.item;
+        const double base =
+            c.tab == 0 ? Item<WeaponBuy>(c.item).upgradeCost : Item<StickmanBuy>(c.item).upgradeCost;
+        EXPECT_DOUBLE_EQ(H().upgradeCost, base * c.factor * static_cast<double>(0.9f)) << c.item;
+        ASSERT_TRUE(PressInPanel(c.panel, "closeButton"));
+    }
+    ASSERT_EQ(Item<WeaponBuy>("WeaponBuy6").maxItemLevel, 20);
+    ASSERT_EQ(Item<WeaponBuy>("WeaponBuy8").maxItemLevel, 22);
+
+    // One level up: the steep factor gives 1.4, the flat one 1.05 (each computed in single precision).
+    ASSERT_TRUE(Press("shopTab0"));
+    for (const auto& [item, factor] :
+         {std::pair{"WeaponBuy6", 2.0f / 2.5f + 0.6f}, std::pair{"WeaponBuy8", 2.0f / 20.0f + 0.95f}}) {
+        ASSERT_TRUE(PressItem(item));
+        const double before = record().playerCash;
+        const double price = H().upgradeCost;
+        ASSERT_TRUE(PressInPanel(0, "upgradeButton"));
+        EXPECT_DOUBLE_EQ(record().playerCash, before - price);
+        EXPECT_DOUBLE_EQ(H().upgradeCost, Item<WeaponBuy>(item).upgradeCost * static_cast<double>(factor) *
+                                              static_cast<double>(0.9f))
+            << item;
+        EXPECT_EQ(PanelTexts(0)[2], "Upgrade cost: " + game().FormatCashNumber(H().upgradeCost, false));
+        ASSERT_TRUE(PressInPanel(0, "closeButton"));
+    }
+}
+
+TEST_F(ShopTest, AnItemAtItsMaximumShowsMaxKeepsItsPriceAndCanStillBeChosen) {
+    // Stickman 6 has a single level: bought, it is at its maximum but does not count for the gate.
+    OpenShop(1);
+    const StickmanBuy& single = Item<StickmanBuy>("StickmanBuy6");
+    ASSERT_EQ(single.maxItemLevel, 1);
+    record().stikcmanUnlock[6] = 1;
+    record().playerCash = 1e15;
+    H().upgradeCost = 123.0;
+    ASSERT_TRUE(PressItem("StickmanBuy6"));
+    const std::vector<std::string> texts = PanelTexts(1);
+    EXPECT_EQ(texts[1], "<color='red'>MAX</color>");
+    EXPECT_EQ(texts[2], "");
+    EXPECT_DOUBLE_EQ(H().upgradeCost, 123.0);
+    EXPECT_NE(texts[0].find(" 1/1"), std::string::npos) << texts[0];
+    EXPECT_FALSE(PressInPanel(1, "upgradeButton"));
+    EXPECT_EQ(record().actualItemLevel[1], 0);
+
+    ASSERT_TRUE(PressInPanel(1, "choseButton"));
+    EXPECT_EQ(record().actualStickmen, 6);
+    EXPECT_FALSE(Active("buyAndUpgradePanel1"));
+    EXPECT_DOUBLE_EQ(record().stickmanGivedClickGain, single.weaponClickGain * 1.0);
+    EXPECT_DOUBLE_EQ(record().stickmanGivedIdleGain, single.weaponIdleGain * 1.0);
+}
+
+TEST_F(ShopTest, OnlyTheActiveItemGivesItsBonusAndChoosingReplacesBothFields) {
+    record().shieldUnlock[0] = 3;
+    record().shieldUnlock[1] = 2;
+    record().playerCash = 1e12;
+    OpenShop(2);
+    const ShieldBuy& first = Item<ShieldBuy>("ShieldBuy0");
+    const ShieldBuy& second = Item<ShieldBuy>("ShieldBuy1");
+    ASSERT_EQ(record().actualShield, -1);
+
+    // Upgrading a shield that is not active changes no bonus field.
+    ASSERT_TRUE(PressItem("ShieldBuy1"));
+    ASSERT_TRUE(PressInPanel(2, "upgradeButton"));
+    EXPECT_EQ(record().shieldUnlock[1], 3);
+    EXPECT_EQ(record().shieldGivedDefense, 0.0);
+    EXPECT_EQ(record().shieldGivedBlock, 0.0f);
+
+    // Choosing applies the full current level: defense × L and base + 1.25 × L.
+    ASSERT_TRUE(PressInPanel(2, "choseButton"));
+    EXPECT_EQ(record().actualShield, 1);
+    EXPECT_DOUBLE_EQ(record().shieldGivedDefense, second.givedDefense * 3.0);
+    EXPECT_FLOAT_EQ(record().shieldGivedBlock, second.givedBlockChance + 1.25f * 3.0f);
+
+    // Choosing another replaces both fields; they never add up.
+    ASSERT_TRUE(PressItem("ShieldBuy0"));
+    ASSERT_TRUE(PressInPanel(2, "choseButton"));
+    EXPECT_EQ(record().actualShield, 0);
+    EXPECT_DOUBLE_EQ(record().shieldGivedDefense, first.givedDefense * 3.0);
+    EXPECT_FLOAT_EQ(record().shieldGivedBlock, first.givedBlockChance + 1.25f * 3.0f);
+
+    // An upgrade of the active item writes its bonus at once.
+    ASSERT_TRUE(PressItem("ShieldBuy0"));
+    ASSERT_TRUE(PressInPanel(2, "upgradeButton"));
+    EXPECT_DOUBLE_EQ(record().shieldGivedDefense, first.givedDefense * 4.0);
+    session->Tick();
+    EXPECT_DOUBLE_EQ(record().actualDefense, first.givedDefense * 4.0);
+}
+
+TEST_F(ShopTest, EachFamilyWritesItsOwnBonusFields) {
+    record().throwItemUnlock[0] = 1;
+    record().stikcmanUnlock[0] = 1;
+    record().charHelmetUnlock[0] = 1;
+    record().charWeaponUnlock[0] = 2;
+    record().playerCash = 1e12;
+    OpenShop(0);
+
+    ASSERT_TRUE(PressItem("WeaponBuy0"));
+    ASSERT_TRUE(PressInPanel(0, "upgradeButton"));
+    const WeaponBuy& weapon = Item<WeaponBuy>("WeaponBuy0");
+    EXPECT_DOUBLE_EQ(record().weaponGivedClickGain, weapon.weaponClickGain * 2.0);
+    EXPECT_DOUBLE_EQ(record().weaponGivedIdleGain, weapon.weaponIdleGain * 2.0);
+    ASSERT_TRUE(PressInPanel(0, "closeButton"));
+
+    ASSERT_TRUE(Press("shopTab1"));
+    ASSERT_TRUE(PressItem("StickmanBuy0"));
+    ASSERT_TRUE(PressInPanel(1, "upgradeButton"));
+    const StickmanBuy& stickman = Item<StickmanBuy>("StickmanBuy0");
+    EXPECT_DOUBLE_EQ(record().stickmanGivedClickGain, stickman.weaponClickGain * 2.0);
+    EXPECT_DOUBLE_EQ(record().stickmanGivedIdleGain, stickman.weaponIdleGain * 2.0);
+    session->Tick();
+    EXPECT_DOUBLE_EQ(record().clickGain, weapon.weaponClickGain * 2.0 + stickman.weaponClickGain * 2.0);
+    ASSERT_TRUE(PressInPanel(1, "closeButton"));
+
+    ASSERT_TRUE(Press("shopTab3"));
+    ASSERT_TRUE(PressItem("HelmetBuy0"));
+    ASSERT_TRUE(PressInPanel(3, "choseButton"));
+    const HelmetBuy& helmet = Item<HelmetBuy>("HelmetBuy0");
+    EXPECT_DOUBLE_EQ(record().helmetGivedDefense, helmet.givedDefense);
+    EXPECT_FLOAT_EQ(record().helmetLowerEnemyCrit, helmet.enemyCriticLowerChance + 1.25f);
+
+    // The character weapon's attack grows with half the level, rounded down, plus a half; its panel
+    // shows attack × level and a chance growing by 0.1.
+    ASSERT_TRUE(Press("shopTab4"));
+    ASSERT_TRUE(PressItem("CharWeaponBuy0"));
+    const CharWeaponBuy& sword = Item<CharWeaponBuy>("CharWeaponBuy0");
+    const std::string current = PanelTexts(4)[0];
+    EXPECT_NE(current.find(game().FormatCashNumber(sword.givedAttack * 2.0, true) + " " +
+                           game().TranslateText("attack")),
+              std::string::npos)
+        << current;
+    EXPECT_NE(current.find(
+                  game().FormatCashNumber(static_cast<double>(sword.givedCriticChance + 0.2f), true) + "% "),
+              std::string::npos)
+        << current;
+    ASSERT_TRUE(PressInPanel(4, "choseButton"));
+    EXPECT_DOUBLE_EQ(record().charWeaponGivedAttack, sword.givedAttack * 1.5);
+    EXPECT_FLOAT_EQ(record().charWeaponGivedCrict, sword.givedCriticChance + 2.5f);
+}
+
+TEST_F(ShopTest, OtherUpgradesCostTenAndAHalfTimesPerLevelWithoutThePriceFactor) {
+    record().otherUpgradesUnlock[3] = 10;
+    Restart();
+    ASSERT_FLOAT_EQ(record().priceMultipler, 0.8f);
+    record().playerCash = 1e15;
+    OpenShop(5);
+    const OtherShop& entry = Item<OtherShop>("OtherShop0");
+    ASSERT_GE(entry.maxItemLevel, 4);
+    EXPECT_EQ(Label("OtherShop0"), "OPEN");
+
+    ASSERT_TRUE(PressItem("OtherShop0"));
+    const double prices[] = {1.0, 10.5, 21.0, 31.5};
+    for (int level = 0; level < 4; ++level) {
+        EXPECT_DOUBLE_EQ(H().upgradeCost, entry.upgradeCost * prices[level]) << level;
+        const std::vector<std::string> texts = PanelTexts(5);
+        EXPECT_EQ(texts[0], game().TranslateText("otherupgrade0") + "<color='white'> " +
+                                std::to_string(level) + "/" + std::to_string(entry.maxItemLevel) +
+                                "</color>");
+        EXPECT_EQ(texts[1], "Upgrade cost: " + game().FormatCashNumber(H().upgradeCost, false));
+        const double before = record().playerCash;
+        ASSERT_TRUE(PressInPanel(5, "upgradeButton"));
+        EXPECT_DOUBLE_EQ(record().playerCash, before - entry.upgradeCost * prices[level]);
+    }
+    EXPECT_EQ(record().otherUpgradesUnlock[0], 4);
+    // A plain entry changes neither boost factor.
+    EXPECT_FLOAT_EQ(record().idleGainBoost, 1.0f);
+    EXPECT_FLOAT_EQ(record().clickGainBoost, 1.0f);
+}
+
+TEST_F(ShopTest, BoostEntriesRaiseBothFactorsAndTheLastLevelKeepsOpenUntilTheNextStart) {
+    record().playerCash = 1e15;
+    OpenShop(5);
+    // Entry 13 has one level and no boost; entry 8 raises the boosts.
+    const OtherShop& lucky = Item<OtherShop>("OtherShop13");
+    ASSERT_EQ(lucky.maxItemLevel, 1);
+    ASSERT_FALSE(lucky.idleGainBoost);
+    ASSERT_TRUE(PressItem("OtherShop13"));
+    EXPECT_DOUBLE_EQ(H().upgradeCost, lucky.upgradeCost);
+    ASSERT_TRUE(PressInPanel(5, "upgradeButton"));
+    EXPECT_EQ(PanelTexts(5)[1], "<color='red'>MAX</color>");
+    session->Tick();
+    EXPECT_FALSE(Usable("OtherShop13"));
+    EXPECT_EQ(Label("OtherShop13"), "OPEN");
+    ASSERT_TRUE(PressInPanel(5, "closeButton"));
+
+    const OtherShop& boost = Item<OtherShop>("OtherShop8");
+    ASSERT_TRUE(boost.idleGainBoost);
+    ASSERT_TRUE(PressItem("OtherShop8"));
+    ASSERT_TRUE(PressInPanel(5, "upgradeButton"));
+    ASSERT_TRUE(PressInPanel(5, "upgradeButton"));
+    EXPECT_FLOAT_EQ(record().idleGainBoost, 1.0f + boost.givedIdleGain + boost.givedIdleGain);
+    EXPECT_FLOAT_EQ(record().clickGainBoost, 1.0f + boost.givedIdleGain + boost.givedIdleGain);
+
+    Restart();
+    ASSERT_TRUE(Press("shopButton"));
+    ASSERT_TRUE(Press("shopTab5"));
+    session->Tick();
+    EXPECT_EQ(Label("OtherShop13"), "MAX");
+    EXPECT_EQ(Label("OtherShop8"), "OPEN");
+}
+
+TEST_F(ShopTest, TheChosenThrowWeaponAndStickmanAreWhatTheSeriesSpawns) {
+    record().actualThrowItem = 5;
+    record().actualStickmen = 3;
+    StartSeries();
+    engine::GameObject* weapon = FlyingWeapon();
+    ASSERT_NE(weapon, nullptr);
+    auto* look = weapon->FindChild("weaponBody")->GetComponent<engine::SpriteRenderer>();
+    EXPECT_EQ(look->sprite, "weapon_5");
+    auto* stickman =
+        game().spawnedStickmen->FindChild("stickmanBody")->GetComponent<engine::SpriteRenderer>();
+    EXPECT_EQ(stickman->sprite.rfind("stickman_3_", 0), 0u) << stickman->sprite;
+}
+
+}  // namespace
+}  // namespace stickguard::testing

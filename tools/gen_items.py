@@ -1,0 +1,115 @@
+#!/usr/bin/env python3
+"""Writes content/items.json and content/upgrades.json: every shop item and other upgrade with its
+scene values, picture and names in English, German and Polish.
+
+The values come from a few curves (below) that were designed with the balance simulator
+(`stickguard-sim --days 7 --out DIR`, see docs/balance.md): change a curve, run this script, run the
+simulator, read its report. The JSON files are what the game reads; this script only keeps their
+design in one place.
+
+    python3 tools/gen_items.py
+"""
+
+import json
+import os
+
+def names(en,de,pl): return {"en":en,"de":de,"pl":pl}
+W=[("Stone","Stein","Kamień"),("Knife","Messer","Nóż"),("Axe","Axt","Topór"),("Shuriken","Shuriken","Shuriken"),
+("Spear","Speer","Włócznia"),("Hammer","Hammer","Młot"),("Boomerang","Bumerang","Bumerang"),("Brick","Ziegel","Cegła"),
+("Dagger","Dolch","Sztylet"),("Arrow","Pfeil","Strzała"),("Mace","Morgenstern","Morgenstern"),("Sickle","Sichel","Sierp"),
+("Kunai","Kunai","Kunai"),("Bomb","Bombe","Bomba"),("Trident","Dreizack","Trójząb"),("Crystal","Kristall","Kryształ"),
+("Gold star","Goldstern","Złota gwiazda")]
+S=[("Stickman","Strichmann","Patyczak"),("Ninja","Ninja","Ninja"),("Sportsman","Sportler","Sportowiec"),("King","König","Król"),
+("Wizard","Zauberer","Czarodziej"),("Traveller","Reisender","Podróżnik"),("Gentleman","Gentleman","Dżentelmen")]
+SH=[("Wooden shield","Holzschild","Drewniana tarcza"),("Buckler","Faustschild","Puklerz"),("Iron shield","Eisenschild","Żelazna tarcza"),
+("Bronze shield","Bronzeschild","Brązowa tarcza"),("Tower shield","Turmschild","Tarcza wieżowa"),("Knight's shield","Ritterschild","Tarcza rycerza"),
+("Dragon shield","Drachenschild","Smocza tarcza"),("Golden shield","Goldschild","Złota tarcza")]
+H=[("Leather cap","Lederkappe","Skórzana czapka"),("Iron helmet","Eisenhelm","Żelazny hełm"),("Viking helmet","Wikingerhelm","Hełm wikinga"),
+("Knight's helmet","Ritterhelm","Hełm rycerza"),("Samurai helmet","Samuraihelm","Hełm samuraja"),("Horned helmet","Hörnerhelm","Rogaty hełm"),
+("Crystal helmet","Kristallhelm","Kryształowy hełm"),("Golden helmet","Goldhelm","Złoty hełm")]
+C=[("Stick","Stock","Kij"),("Club","Keule","Pałka"),("Short sword","Kurzschwert","Krótki miecz"),("Battle axe","Streitaxt","Topór bojowy"),
+("Katana","Katana","Katana"),("Long sword","Langschwert","Długi miecz"),("War hammer","Kriegshammer","Młot bojowy"),("Golden sword","Goldschwert","Złoty miecz")]
+def r(x):
+    """Three significant digits: prices and bonuses read as round numbers on the panels."""
+    return float(f"{x:.3g}")
+
+
+# The curves. Per item i of a family: the gain per level grows by `gain` per item, and the payback
+# time of the first upgrade (price / gain per second of play) by `payback` per item, so that later
+# items cost more per unit of income and the week does not run out of content. Gain per second of
+# play counts a click gain at 1.2 blocks per second.
+BLOCKS_PER_SECOND = 1.2
+THROW = dict(click=1.0, idle=0.25, gain=2.6, payback0=45.0, payback=1.45, unlock=2.2, first_unlock=15.0)
+STICK = dict(click=0.8, idle=0.3, gain=6.0, payback0=70.0, payback=2.2, unlock=2.5, first_unlock=40.0)
+COMBAT = dict(unlock0=180.0, growth=9.0, upgrade_share=0.6)
+
+out = {"throwWeapons": [], "stickmen": [], "shields": [], "helmets": [], "charWeapons": []}
+wmax = [10, 12, 14, 15, 16, 18, 20, 20, 22, 24, 25, 25, 25, 30, 30, 30, 40]
+smax = [8, 12, 16, 20, 25, 30, 1]
+
+
+def gain_family(key, curve, maxes, lst, sprite, picture):
+    for i, n in enumerate(lst):
+        click = curve["click"] * curve["gain"] ** i
+        idle = curve["idle"] * curve["gain"] ** i
+        per_second = idle + click * BLOCKS_PER_SECOND
+        upgrade = per_second * curve["payback0"] * curve["payback"] ** i
+        unlock = curve["first_unlock"] if i == 0 else upgrade * curve["unlock"]
+        if maxes[i] == 1:  # a single level: all of the item's worth, and its price, is in its purchase
+            click *= 6
+            idle *= 6
+            unlock *= 6
+        out[key].append({"itemIndex": i, "maxItemLevel": maxes[i], "itemUnlockCost": r(unlock),
+                         "upgradeCost": r(upgrade), "weaponIdleGain": r(idle), "weaponClickGain": r(click),
+                         "sprite": sprite(i), "picture": picture(i), "name": names(*n)})
+
+
+gain_family("throwWeapons", THROW, wmax, W, lambda i: f"weapon_{i}", lambda i: f"weapon_{i}")
+gain_family("stickmen", STICK, smax, S, lambda i: f"stickman_{i}", lambda i: f"stickman_{i}_stand")
+
+fmax = [5, 8, 10, 12, 15, 18, 20, 25]
+for key, first, second, lst, base, pic in (
+        ("shields", "givedDefense", "givedBlockChance", SH, 1.0, "shield"),
+        ("helmets", "givedDefense", "enemyCriticLowerChance", H, 1.2, "helmet"),
+        ("charWeapons", "givedAttack", "givedCriticChance", C, 1.4, "charweapon")):
+    for i, n in enumerate(lst):
+        unlock = COMBAT["unlock0"] * base * COMBAT["growth"] ** i
+        out[key].append({"itemIndex": i, "maxItemLevel": fmax[i], "itemUnlockCost": r(unlock),
+                         "upgradeCost": r(unlock * COMBAT["upgrade_share"]), first: r(2 * 2.2 ** i),
+                         second: r(1 + 0.5 * i), "picture": f"{pic}_{i}", "name": names(*n)})
+
+
+def dump(o):
+    parts = []
+    for k, v in o.items():
+        rows = ",\n".join("    " + json.dumps(e, ensure_ascii=False) for e in v)
+        parts.append(f'  "{k}": [\n{rows}\n  ]')
+    return "{\n" + ",\n".join(parts) + "\n}"
+
+
+here = os.path.dirname(os.path.abspath(__file__))
+content = os.path.join(here, "..", "content")
+with open(os.path.join(content, "items.json"), "w", encoding="utf-8") as f:
+    f.write(dump(out) + "\n")
+U=[
+(10,200,False,0,("Shield 1 % larger per level","Schild je Stufe 1 % größer","Tarcza o 1 % większa na poziom")),
+(8,500,False,0,("Weapons fly slower at top speed","Waffen fliegen höchstens langsamer","Bronie lecą wolniej przy maks. prędkości")),
+(6,1500,False,0,("One more day of absence pay per level","Je Stufe ein Tag mehr Abwesenheitslohn","Dzień więcej zapłaty za nieobecność")),
+(25,1000,False,0,("Upgrades 2 % cheaper per level","Upgrades je Stufe 2 % billiger","Ulepszenia tańsze o 2 % na poziom")),
+(3,2500,False,0,("One more experience per block per level","Je Stufe 1 Erfahrung mehr pro Block","1 doświadczenia więcej za blok")),
+(1,2000,False,0,("Unlocks the daily prize","Schaltet den Tagespreis frei","Odblokowuje nagrodę dzienną")),
+(8,3000,False,0,("Training experience ×2 every 4 levels","Training: Erfahrung ×2 je 4 Stufen","Trening: doświadczenie ×2 co 4 poziomy")),
+(1,2500,False,0,("1 block in 10 may pay double","1 Block von 10 kann doppelt zahlen","1 blok na 10 może płacić podwójnie")),
+(10,400,True,0.05,("Idle and click gain +5 % per level","Leerlauf- und Klickertrag +5 % je Stufe","Zysk bierny i za klik +5 % na poziom")),
+(10,4000,True,0.1,("Idle and click gain +10 % per level","Leerlauf- und Klickertrag +10 % je Stufe","Zysk bierny i za klik +10 % na poziom")),
+(10,40000,True,0.15,("Idle and click gain +15 % per level","Leerlauf- und Klickertrag +15 % je Stufe","Zysk bierny i za klik +15 % na poziom")),
+(10,400000,True,0.2,("Idle and click gain +20 % per level","Leerlauf- und Klickertrag +20 % je Stufe","Zysk bierny i za klik +20 % na poziom")),
+(10,4000000,True,0.25,("Idle and click gain +25 % per level","Leerlauf- und Klickertrag +25 % je Stufe","Zysk bierny i za klik +25 % na poziom")),
+(1,5000,False,0,("Absence pay may be 1.5 times (1 in 7)","Abwesenheitslohn kann 1,5-fach sein (1 zu 7)","Zapłata za nieobecność może być ×1,5 (1 na 7)")),
+(20,40000000,True,0.5,("Idle and click gain +50 % per level","Leerlauf- und Klickertrag +50 % je Stufe","Zysk bierny i za klik +50 % na poziom")),
+]
+ups=[]
+for i,(mx,cost,boost,amount,d) in enumerate(U):
+    ups.append({"itemIndex":i,"maxItemLevel":mx,"upgradeCost":cost,"idleGainBoost":boost,"givedIdleGain":amount,"picture":f"upgrade_{i}","description":names(*d)})
+with open(os.path.join(content, "upgrades.json"), "w", encoding="utf-8") as f:
+    f.write(dump({"upgrades": ups}) + "\n")
