@@ -11,13 +11,13 @@
 #include "engine/ui/Widgets.h"
 #include "game/main/Game.h"
 #include "game/shop/ItemBuyHandle.h"
+#include "game/state/OtherUpgrades.h"
 #include "game/state/PlayerStats.h"
 
 namespace stickguard {
 namespace {
 
 constexpr size_t kItemLevelTrainingSlot = 5;
-constexpr size_t kOtherUpgradeTrainingSlot = 6;
 
 int32_t Slot(const std::vector<int32_t>& values, size_t slot) {
     return slot < values.size() ? values[slot] : 0;
@@ -52,7 +52,7 @@ void Training::Prepare() {
         buttonText = button->gameObject().GetComponentInChildren<engine::Text>(true);
     }
     const int32_t v = PlayerStats::Instance != nullptr
-                          ? Slot(PlayerStats::Instance->otherUpgradesUnlock, kOtherUpgradeTrainingSlot)
+                          ? OtherUpgradeLevel(*PlayerStats::Instance, OtherUpgrade::TrainingExperience)
                           : 0;
     if (v >= 1) {
         // Held within 32 bits, so a damaged record cannot turn the experience negative.

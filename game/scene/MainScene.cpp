@@ -354,16 +354,6 @@ void BuildMainScene(Scene& scene, const std::string& contentDir) {
     loader.AddFolder(contentDir + "/ui");
     loader.Build();
 
-    // The shop, built in code until its panels move to content/ui: its entry in the menu row comes
-    // from main.json.
-    GameObject* canvas = engine::FindPath(scene, "canvas");
-    GameObject* shopButton = engine::FindPath(scene, "canvas/buttonsPanel/shopButton");
-    if (canvas == nullptr || shopButton == nullptr) {
-        throw std::runtime_error(contentDir +
-                                 "/ui/main.json: canvas/buttonsPanel/shopButton: (node): missing");
-    }
-    BuildShopScreen(scene, *canvas, *shopButton, *game, shopContent);
-
     // The statistics panel shows the shop's items.
     ItemPictures pictures;
     for (const ItemContent& item : shopContent.families[1]) pictures.stickman.push_back(item.picture);
