@@ -275,7 +275,7 @@ void FadeNearWeapons::Update() {
                         std::abs(y - at.y) <= box->height * 0.5f + margin);
     }
     const float target = near ? fadedAlpha : 1.0f;
-    const float step = scene().time().deltaTime * 6.0f;
+    const float step = scene().time().deltaTime * 12.0f;
     group->alpha =
         group->alpha < target ? std::min(target, group->alpha + step) : std::max(target, group->alpha - step);
 }
