@@ -14,6 +14,7 @@
 #include "game/automation/Driver.h"
 #include "game/automation/ScriptInput.h"
 #include "game/scene/GameSession.h"
+#include "game/state/SaveStore.h"
 
 #ifdef STICKGUARD_HAVE_SDL
 #include "engine/backend/sdl/SdlBackend.h"
@@ -72,6 +73,16 @@ int RunHeadless(const stickguard::CommandLine& options) {
         std::cerr << "stickguard: this build has no renderer for --screenshot\n";
         ++failures;
 #endif
+    }
+    // Saving that failed outweighs a failed command: the run's progress did not reach the disk.
+    const stickguard::SaveStore& saves = game.saveStore();
+    if (saves.saveFailed()) {
+        std::cerr << "stickguard: saving failed: " << saves.firstSaveError() << '\n';
+        return 3;
+    }
+    if (!game.persistentStore()) {
+        std::cerr << "stickguard: saving failed: the preference store could not be used, nothing was saved\n";
+        return 3;
     }
     return failures == 0 ? 0 : 1;
 }

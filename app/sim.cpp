@@ -515,10 +515,10 @@ void WriteCsv(const std::filesystem::path& dir, const std::vector<Sample>& sampl
                << '\n';
     }
     std::ofstream bought(dir / "purchases.csv");
-    bought << "play_seconds,day,family,item_index,new_level,price\n";
+    bought << "play_seconds,day,family,item_index,new_level,max_level,price\n";
     for (const Purchase& p : purchases) {
         bought << Number(p.playSeconds) << ',' << p.day << ',' << kFamilyNames[p.family] << ',' << p.itemIndex
-               << ',' << p.newLevel << ',' << Number(p.price) << '\n';
+               << ',' << p.newLevel << ',' << p.maxLevel << ',' << Number(p.price) << '\n';
     }
 }
 

@@ -84,6 +84,37 @@ void BM_TickEveryMedalReached(benchmark::State& state) {
 }
 BENCHMARK(BM_TickEveryMedalReached)->Unit(benchmark::kMicrosecond);
 
+// Idle with the statistics panel open, then with the training list open and a mission counting down:
+// the panels rewrite their labels every frame, which costs no allocation while the texts stay short.
+void BM_TickCharacterPanelOpen(benchmark::State& state) {
+    auto session = StartBenchSession();
+    CloseWelcome(*session);
+    stickguard::PlayerStatsInstance& record = *stickguard::PlayerStats::Instance;
+    record.playerLevel = 20;
+    record.skillPoints = 5;
+    record.chosedClass = {1, 1};
+    record.showedInformations = 1;
+    const bool training = state.range(0) == 1;
+    if (training) {
+        record.trainingInProgress = true;
+        record.trainingIndexInProgress = 3;
+        record.leftTrainingTime = stickguard::Game::Instance->GetActualTime() + 5 * 3600;
+    }
+    engine::GameObject* panel = session->scene().Find(training ? "trainingListPanel" : "statisticPanel");
+    panel->SetActive(true);
+    session->Tick(120);
+    uint64_t ticks = 0;
+    uint64_t allocated = 0;
+    for (auto _ : state) {
+        const uint64_t before = testsupport::CountedAllocations();
+        session->Tick();
+        allocated += testsupport::CountedAllocations() - before;
+        ++ticks;
+    }
+    state.counters["allocs_per_tick"] = static_cast<double>(allocated) / static_cast<double>(ticks);
+}
+BENCHMARK(BM_TickCharacterPanelOpen)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
 // A series that never ends: the shield is held up by raising it whenever the control is usable, so
 // every weapon is blocked and a new one follows. Weapons, shields and effects come and go, which is
 // the steady state of play; what it allocates is that churn, reported per tick.

@@ -13,7 +13,9 @@ design in one place.
 import json
 import os
 
-def names(en,de,pl): return {"en":en,"de":de,"pl":pl}
+def names(en, de, pl):
+    """A text in the game's three languages, in the order en, de, pl."""
+    return [en, de, pl]
 W=[("Stone","Stein","Kamień"),("Knife","Messer","Nóż"),("Axe","Axt","Topór"),("Shuriken","Shuriken","Shuriken"),
 ("Spear","Speer","Włócznia"),("Hammer","Hammer","Młot"),("Boomerang","Bumerang","Bumerang"),("Brick","Ziegel","Cegła"),
 ("Dagger","Dolch","Sztylet"),("Arrow","Pfeil","Strzała"),("Mace","Morgenstern","Morgenstern"),("Sickle","Sichel","Sierp"),
@@ -41,11 +43,11 @@ def r(x):
 BLOCKS_PER_SECOND = 1.2
 THROW = dict(click=1.0, idle=0.25, gain=2.6, payback0=45.0, payback=1.45, unlock=2.2, first_unlock=15.0)
 STICK = dict(click=0.8, idle=0.3, gain=6.0, payback0=70.0, payback=2.2, unlock=2.5, first_unlock=40.0)
-COMBAT = dict(unlock0=180.0, growth=9.0, upgrade_share=0.6)
+COMBAT = dict(unlock0=260.0, growth=9.0, upgrade_share=0.6)
 
 out = {"throwWeapons": [], "stickmen": [], "shields": [], "helmets": [], "charWeapons": []}
-wmax = [10, 12, 14, 15, 16, 18, 20, 20, 22, 24, 25, 25, 25, 30, 30, 30, 40]
-smax = [8, 12, 16, 20, 25, 30, 1]
+wmax = [12, 12, 14, 15, 16, 18, 20, 20, 22, 24, 25, 25, 25, 30, 30, 30, 40]
+smax = [10, 12, 16, 20, 25, 30, 1]
 
 
 def gain_family(key, curve, maxes, lst, sprite, picture):
@@ -61,7 +63,7 @@ def gain_family(key, curve, maxes, lst, sprite, picture):
             unlock *= 6
         out[key].append({"itemIndex": i, "maxItemLevel": maxes[i], "itemUnlockCost": r(unlock),
                          "upgradeCost": r(upgrade), "weaponIdleGain": r(idle), "weaponClickGain": r(click),
-                         "sprite": sprite(i), "picture": picture(i), "name": names(*n)})
+                         "sprite": sprite(i), "picture": picture(i), "names": names(*n)})
 
 
 gain_family("throwWeapons", THROW, wmax, W, lambda i: f"weapon_{i}", lambda i: f"weapon_{i}")
@@ -76,7 +78,7 @@ for key, first, second, lst, base, pic in (
         unlock = COMBAT["unlock0"] * base * COMBAT["growth"] ** i
         out[key].append({"itemIndex": i, "maxItemLevel": fmax[i], "itemUnlockCost": r(unlock),
                          "upgradeCost": r(unlock * COMBAT["upgrade_share"]), first: r(2 * 2.2 ** i),
-                         second: r(1 + 0.5 * i), "picture": f"{pic}_{i}", "name": names(*n)})
+                         second: r(1 + 0.5 * i), "picture": f"{pic}_{i}", "names": names(*n)})
 
 
 def dump(o):

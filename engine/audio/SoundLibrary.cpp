@@ -50,7 +50,8 @@ class RecipeReader {
 
     bool CheckKeys(const json& object, const std::string& path, std::initializer_list<const char*> known) {
         if (!object.is_object()) return Fail(path, "expected an object");
-        for (const auto& [key, value] : object.items()) {
+        for (const auto& item : object.items()) {
+            const std::string& key = item.key();
             if (std::find_if(known.begin(), known.end(), [&key](const char* k) { return key == k; }) ==
                 known.end()) {
                 return Fail(Join(path, key), "unknown field");

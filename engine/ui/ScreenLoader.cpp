@@ -218,6 +218,10 @@ struct ScreenLoader::Impl {
         if (const auto own = node.find("name"); own != node.end()) params["name"] = *own;
         Json expanded = found->second.node;
         Substitute(expanded, params);
+        // A template that uses another keeps the use's name, so that messages name the node.
+        if (params.contains("name") && expanded.is_object() && expanded.contains("template")) {
+            expanded["name"] = params["name"];
+        }
         expanded = Expand(source, parentPath, std::move(expanded), depth + 1);
         for (auto it = node.begin(); it != node.end(); ++it) {
             const std::string& key = it.key();

@@ -2,6 +2,8 @@
 
 #include "engine/core/Registry.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Widgets.h"
 
 namespace engine {
@@ -53,6 +55,32 @@ void RegisterUiComponents(ComponentRegistry& registry) {
         .Field("interactable", &InputField::interactable)
         .Field("fontSize", &InputField::fontSize)
         .Field("textColor", &InputField::textColor);
+    registry.Add<VerticalLayoutGroup>("VerticalLayoutGroup")
+        .Field("spacing", &VerticalLayoutGroup::spacing)
+        .Field("stretchWidth", &VerticalLayoutGroup::stretchWidth)
+        .Field("paddingLeft", &VerticalLayoutGroup::paddingLeft)
+        .Field("paddingRight", &VerticalLayoutGroup::paddingRight)
+        .Field("paddingTop", &VerticalLayoutGroup::paddingTop)
+        .Field("paddingBottom", &VerticalLayoutGroup::paddingBottom)
+        .Field("fitHeight", &VerticalLayoutGroup::fitHeight);
+    registry.Add<GridLayoutGroup>("GridLayoutGroup")
+        .Field("cellSize", &GridLayoutGroup::cellSize)
+        .Field("spacing", &GridLayoutGroup::spacing)
+        .Field("columns", &GridLayoutGroup::columns)
+        .Field("paddingLeft", &GridLayoutGroup::paddingLeft)
+        .Field("paddingRight", &GridLayoutGroup::paddingRight)
+        .Field("paddingTop", &GridLayoutGroup::paddingTop)
+        .Field("paddingBottom", &GridLayoutGroup::paddingBottom)
+        .Field("fitHeight", &GridLayoutGroup::fitHeight);
+    registry.Add<ScrollView>("ScrollView")
+        .Field("content", &ScrollView::content)
+        .Field("vertical", &ScrollView::vertical)
+        .Field("horizontal", &ScrollView::horizontal)
+        .Field("wheelStep", &ScrollView::wheelStep)
+        .Field("keyStep", &ScrollView::keyStep)
+        .Property(
+            "offset", [](const ScrollView& view) { return view.offset(); },
+            [](ScrollView& view, Vec2 offset) { view.SetOffset(offset, Notify::No); });
     registry.Add<SpriteRenderer>("SpriteRenderer")
         .Field("sprite", &SpriteRenderer::sprite)
         .Field("size", &SpriteRenderer::size)

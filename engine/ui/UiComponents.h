@@ -5,7 +5,8 @@ namespace engine {
 class ComponentRegistry;
 
 // Registers the interface widgets (Canvas, RectSize, Text, Image, Button, CanvasGroup, Slider, Toggle,
-// InputField) and the sprite renderer with their fields, so that screens written as data can use them.
+// InputField), the layout containers (VerticalLayoutGroup, GridLayoutGroup, ScrollView) and the sprite
+// renderer with their fields, so that screens written as data can use them.
 void RegisterUiComponents(ComponentRegistry& registry);
 
 }  // namespace engine

@@ -12,6 +12,9 @@ class LocalizedText final : public engine::Component {
   public:
     std::string key;
 
+    // A caption shown in the middle of a frame (a panel opened by another component's Update) takes
+    // its text at once, so it is never drawn blank for a frame.
+    void OnEnable() override { Update(); }
     void Update() override;
 
   private:

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Saturate.h"
 #include "engine/ui/Widgets.h"
 #include "game/main/Game.h"
 #include "game/shop/ItemBuyHandle.h"
@@ -79,7 +80,7 @@ void Specialization::ChoseClass() {
     }
     gameObject().SetActive(false);
     if (engine::GameObject* panel = chosePanel.Get()) panel->SetActive(false);
-    r.actualSpecializationChose += 1;
+    r.actualSpecializationChose = engine::SaturatingAdd(r.actualSpecializationChose, int32_t{1});
 }
 
 }  // namespace stickguard

@@ -6,17 +6,18 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Saturate.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Widgets.h"
 #include "game/main/Game.h"
 #include "game/shop/ItemBuyHandle.h"
+#include "game/state/OtherUpgrades.h"
 #include "game/state/PlayerStats.h"
 
 namespace stickguard {
 namespace {
 
 constexpr size_t kItemLevelTrainingSlot = 5;
-constexpr size_t kOtherUpgradeTrainingSlot = 6;
 
 int32_t Slot(const std::vector<int32_t>& values, size_t slot) {
     return slot < values.size() ? values[slot] : 0;
@@ -51,7 +52,7 @@ void Training::Prepare() {
         buttonText = button->gameObject().GetComponentInChildren<engine::Text>(true);
     }
     const int32_t v = PlayerStats::Instance != nullptr
-                          ? Slot(PlayerStats::Instance->otherUpgradesUnlock, kOtherUpgradeTrainingSlot)
+                          ? OtherUpgradeLevel(*PlayerStats::Instance, OtherUpgrade::TrainingExperience)
                           : 0;
     if (v >= 1) {
         // Held within 32 bits, so a damaged record cannot turn the experience negative.
@@ -146,7 +147,8 @@ void Training::StartTraining() {
     if (r.trainingDone[static_cast<size_t>(h->itemIndex)] >= h->maxUpgradeLevel - 1) {
         if (r.actualItemLevel.size() <= kItemLevelTrainingSlot)
             r.actualItemLevel.resize(kItemLevelTrainingSlot + 1);
-        r.actualItemLevel[kItemLevelTrainingSlot] += 1;
+        r.actualItemLevel[kItemLevelTrainingSlot] =
+            engine::SaturatingAdd(r.actualItemLevel[kItemLevelTrainingSlot], int32_t{1});
     }
 }
 
@@ -155,8 +157,9 @@ void Training::UpdateMissionProgress() {
     if (game == nullptr || PlayerStats::Instance == nullptr) return;
     PlayerStatsInstance& r = *PlayerStats::Instance;
     const int64_t now = game->GetActualTime();
-    const int64_t since = now - r.leftTrainingTime;
-    timePass = since < 0 ? -since : since;
+    // The stored end may be any 64-bit value: the difference and its size hold at the limits.
+    const int64_t since = engine::SaturatingSub(now, r.leftTrainingTime);
+    timePass = since < 0 ? engine::SaturatingSub(int64_t{0}, since) : since;
     timeLeft = (timePass % 3600) / -60;
     if (since < 0 || missionID != r.trainingIndexInProgress) {
         if (engine::Text* label = buttonText.Get()) label->SetText(TrainingCountdownText(timePass));
@@ -165,10 +168,13 @@ void Training::UpdateMissionProgress() {
     r.leftTrainingTime = 0;
     r.trainingInProgress = false;
     r.trainingIndexInProgress = -1;
-    if (ValidMission(r.trainingDone, missionID)) r.trainingDone[static_cast<size_t>(missionID)] += 1;
+    if (ValidMission(r.trainingDone, missionID)) {
+        int32_t& done = r.trainingDone[static_cast<size_t>(missionID)];
+        done = engine::SaturatingAdd(done, int32_t{1});
+    }
     r.basicAttack += givedAttack;
     r.basicDefense += givedDefense;
-    r.actualExperience += givedEXP;
+    r.actualExperience = engine::SaturatingAdd(r.actualExperience, givedEXP);
     game->LevelUp();
 }
 

@@ -47,7 +47,7 @@ void CheckObject(const engine::GameObject& object, std::vector<LanguageTables>& 
         if (localized != nullptr || content != nullptr) {
             for (LanguageTables& language : languages) {
                 check(language.code, localized != nullptr ? language.tables.Text(localized->key)
-                                                          : content->texts.In(language.code));
+                                                          : content->TextIn(language.code));
             }
         } else {
             check("all", label->text);

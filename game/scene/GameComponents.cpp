@@ -5,6 +5,7 @@
 #include "game/main/MainComponents.h"
 #include "game/progress/ProgressComponents.h"
 #include "game/services/ServicesComponents.h"
+#include "game/shop/ShopComponents.h"
 #include "game/ui/UiComponents.h"
 
 namespace stickguard {
@@ -17,6 +18,7 @@ std::unique_ptr<engine::ComponentRegistry> BuildRegistry() {
     RegisterMainComponents(*registry);
     RegisterProgressComponents(*registry);
     RegisterServicesComponents(*registry);
+    RegisterShopComponents(*registry);
     return registry;
 }
 

@@ -1,5 +1,6 @@
 #include "game/scene/GameSession.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <random>
 #include <stdexcept>
@@ -10,6 +11,7 @@
 #include "game/services/GameServicesHost.h"
 #include "game/state/SaveStore.h"
 #include "platform/device/DataDir.h"
+#include "platform/device/DataDirLock.h"
 #include "platform/gameservices/LocalGameServices.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/prefs/SqlitePrefStore.h"
@@ -49,7 +51,26 @@ bool GameSession::Start(std::string& error) {
                 }
                 dir = *found;
             }
-            store_ = platform::SqlitePrefStore::OpenInDataDir(dir);
+            // A write past the file size limit (ulimit -f) must fail and be reported, not end the game.
+            std::signal(SIGXFSZ, SIG_IGN);
+            std::error_code ignored;
+            std::filesystem::create_directories(dir, ignored);
+            // One copy of the game per data directory: a second one would save over the first's progress.
+            platform::DataDirLock::Outcome outcome = platform::DataDirLock::Outcome::Unavailable;
+            std::string detail;
+            dataDirLock_ = platform::DataDirLock::Acquire(dir, outcome, detail);
+            if (outcome == platform::DataDirLock::Outcome::HeldElsewhere) {
+                error = "the game is already running in " + dir.string();
+                return false;
+            }
+            platform::StoreOpening opening = platform::SqlitePrefStore::OpenForGame(dir);
+            store_ = std::move(opening.store);
+            persistentStore_ = opening.persistent;
+            // Where the store cannot be written either, its own line says all there is to say.
+            if (outcome == platform::DataDirLock::Outcome::Unavailable && persistentStore_) {
+                engine::LogWarning("The data directory cannot be locked (" + detail +
+                                   "); another copy of the game could save over this one's progress");
+            }
             dataDir = dir;
         }
     } catch (const std::exception& failure) {

@@ -13,6 +13,7 @@
 #include "platform/l10n/Localization.h"
 
 namespace platform {
+class DataDirLock;
 class PrefStore;
 class GameServicesClient;
 }  // namespace platform
@@ -45,8 +46,13 @@ class GameSession {
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;
 
-    // Returns false with a message when the store or the content cannot be used.
+    // Returns false with a message when the content cannot be used, or when another copy of the game
+    // runs in the same data directory ("the game is already running in DIR"). A store file that cannot
+    // be used is no reason to stop: the session plays on a store in memory (see persistentStore()).
     bool Start(std::string& error);
+    // False when the session plays on a store in memory because the store file could not be used (or a
+    // test asked for one): nothing of the run reaches the disk.
+    bool persistentStore() const { return persistentStore_; }
 
     // Runs ticks of 1/60 s; a manual clock moves with them.
     void Tick(int count = 1);
@@ -71,6 +77,7 @@ class GameSession {
 
   private:
     SessionOptions options_;
+    std::unique_ptr<platform::DataDirLock> dataDirLock_;  // released last, after the store has closed
     std::unique_ptr<platform::PrefStore> store_;
     std::unique_ptr<SaveStore> saveStore_;
     platform::Culture culture_ = platform::Culture::FromEnvironment();
@@ -82,6 +89,7 @@ class GameSession {
     std::unique_ptr<engine::Scene> scene_;
     bool started_ = false;
     bool quitSent_ = false;
+    bool persistentStore_ = false;
 };
 
 // The content folder of this build, unless STICKGUARD_CONTENT names another.

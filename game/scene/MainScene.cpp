@@ -86,16 +86,26 @@ SceneContent LoadContent(const std::string& contentDir) {
 
     SceneContent content;
     content.backgrounds = SpriteList(root, file, "backgrounds", 4);
+    // A number field of the wrong kind is named like any other bad field, not left to the JSON
+    // library's own exception.
+    auto number = [&](const nlohmann::json& object, const char* key, float fallback,
+                      const std::string& field) {
+        const auto found = object.find(key);
+        if (found == object.end()) return fallback;
+        if (!found->is_number()) ContentError(file, field, "must be a number");
+        return found->get<float>();
+    };
     const auto shield = root.find("shield");
-    if (shield == root.end() || !shield->is_object() || !shield->contains("sprite")) {
+    if (shield == root.end() || !shield->is_object() || !shield->contains("sprite") ||
+        !(*shield)["sprite"].is_string()) {
         ContentError(file, "shield", "needs a sprite");
     }
     content.shieldSprite = (*shield)["sprite"].get<std::string>();
-    content.shieldRaiseSeconds = shield->value("raiseSeconds", 0.6f);
+    content.shieldRaiseSeconds = number(*shield, "raiseSeconds", 0.6f, "shield.raiseSeconds");
     if (!(content.shieldRaiseSeconds > 0.05f && content.shieldRaiseSeconds < 5.0f)) {
         ContentError(file, "shield.raiseSeconds", "must lie between 0.05 and 5 seconds");
     }
-    content.stickmanGravityScale = root.value("stickmanGravityScale", 3.0f);
+    content.stickmanGravityScale = number(root, "stickmanGravityScale", 3.0f, "stickmanGravityScale");
     if (!(content.stickmanGravityScale > 0.0f)) ContentError(file, "stickmanGravityScale", "must be above 0");
     return content;
 }
@@ -370,16 +380,6 @@ void BuildMainScene(Scene& scene, const std::string& contentDir) {
     engine::ScreenLoader loader(scene, GameComponents(), contentDir);
     loader.AddFolder(contentDir + "/ui");
     loader.Build();
-
-    // The shop, built in code until its panels move to content/ui: its entry in the menu row comes
-    // from main.json.
-    GameObject* canvas = engine::FindPath(scene, "canvas");
-    GameObject* shopButton = engine::FindPath(scene, "canvas/buttonsPanel/shopButton");
-    if (canvas == nullptr || shopButton == nullptr) {
-        throw std::runtime_error(contentDir +
-                                 "/ui/main.json: canvas/buttonsPanel/shopButton: (node): missing");
-    }
-    BuildShopScreen(scene, *canvas, *shopButton, *game, shopContent);
 
     // The statistics panel shows the shop's items.
     ItemPictures pictures;

@@ -106,18 +106,20 @@ class Reader {
         return name;
     }
 
+    // A text in each language, as a list in the order of Localization::knownLanguages (en, de, pl).
     LocalizedNames Names(const json& entry, const std::string& at, const char* key) const {
         const json& value = Field(entry, at, key);
-        if (!value.is_object()) Fail(at + "." + key, "must hold a text for each of en, de and pl");
-        LocalizedNames names;
         const auto& known = platform::Localization::knownLanguages;
+        if (!value.is_array() || value.size() != known.size()) {
+            Fail(at + "." + key, "must list a text for each of en, de and pl, in that order");
+        }
+        LocalizedNames names;
         for (size_t i = 0; i < known.size(); ++i) {
-            const std::string language(known[i]);
-            const auto text = value.find(language);
-            if (text == value.end() || !text->is_string() || text->get<std::string>().empty()) {
-                Fail(at + "." + key + "." + language, "missing or empty");
+            if (!value[i].is_string() || value[i].get<std::string>().empty()) {
+                Fail(at + "." + key + "[" + std::to_string(i) + "]",
+                     std::string(known[i]) + " text missing or empty");
             }
-            names.texts[i] = text->get<std::string>();
+            names.texts[i] = value[i].get<std::string>();
         }
         return names;
     }
@@ -162,7 +164,7 @@ ShopContent LoadShopContent(const std::string& contentDir) {
             if (thrown || stickman)
                 item.sprite = items.Picture(entry, at, "sprite", stickman ? "_stand" : "");
             item.picture = items.Picture(entry, at, "picture", "");
-            item.name = items.Names(entry, at, "name");
+            item.name = items.Names(entry, at, "names");
             content.families[f].push_back(std::move(item));
         }
     }

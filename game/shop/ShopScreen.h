@@ -2,35 +2,27 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Widgets.h"
-#include "game/shop/ShopContent.h"
-
-namespace engine {
-class GameObject;
-class Scene;
-}  // namespace engine
 
 namespace stickguard {
 
-class Game;
+// The shop screen is data (content/ui/shop.json: the panel, its tabs and pages, an item button per
+// entry of content/items.json and content/upgrades.json, the six upgrade panels); these are the
+// small components it needs besides the item classes themselves.
 
-// Builds the shop: the panel `shopPanel` (opened by `shopButton`, closed by `shopCloseButton`) with
-// one tab and one page per family plus the other upgrades (`shopTab0`..5, `shopPage0`..5), an item
-// button per content entry (`WeaponBuy3`, `OtherShop12`, ...: the first label under each is its price
-// label), and the six upgrade panels `buyAndUpgradePanel0`..5 with `closeButton`, `upgradeButton`
-// and, for the item families, `choseButton`. The panels go into Game::buyAndUpgradePanel and the
-// shared ItemBuyHandle is created with them. Each panel's upgrade and choose buttons act on the
-// component of the item the panel shows, so the price after an upgrade comes from that item.
-void BuildShopScreen(engine::Scene& scene, engine::GameObject& canvas, engine::GameObject& shopButton,
-                     Game& game, const ShopContent& content);
-
-// A label that shows a content text in the current language, taken again when the language changes.
+// A label that shows a content text in the current language (texts in the order en, de, pl), taken
+// again when the language changes.
 class ContentText final : public engine::Component {
   public:
-    LocalizedNames texts;
+    std::vector<std::string> texts;
+
+    // The text in a language (by code), the first one when the language has none.
+    const std::string& TextIn(std::string_view language) const;
     void Update() override;
 
   private:
@@ -41,7 +33,7 @@ class ContentText final : public engine::Component {
 // active item of its family. It rewrites its label only when the level changes.
 class ShopItemView final : public engine::Component {
   public:
-    int family = 0;  // 0 to 4 for the item families, 5 for an other upgrade
+    int32_t family = 0;  // 0 to 4 for the item families, 5 for an other upgrade
     int32_t itemIndex = 0;
     int32_t maxItemLevel = 1;
     engine::Ref<engine::Text> levelLabel;
@@ -51,6 +43,18 @@ class ShopItemView final : public engine::Component {
 
   private:
     int32_t shownLevel_ = -1;
+};
+
+// The buttons of an upgrade panel act on the item the panel shows (ItemBuyHandle::Instnace's
+// itemIndex), so the price after an upgrade comes from that item's own base price. `items` is the
+// object that holds the family's item components (a shop page's list).
+class ShopPanelButtons final : public engine::Component {
+  public:
+    int32_t family = 0;
+    engine::Ref<engine::GameObject> items;
+
+    void BuyUpgrade();
+    void ChoseWeapon();
 };
 
 }  // namespace stickguard

@@ -3,11 +3,16 @@
 #include "engine/core/Registry.h"
 #include "game/ui/ClickSound.h"
 #include "game/ui/PanelSwitch.h"
+#include "game/ui/TabHandle.h"
 
 namespace stickguard {
 
 void RegisterGameUiComponents(engine::ComponentRegistry& registry) {
     registry.Add<ClickSound>("ClickSound").Field("clip", &ClickSound::clip).Method("Play", &ClickSound::Play);
+    registry.Add<TabHandle>("TabHandle")
+        .Field("panelShow", &TabHandle::panelShow)
+        .Field("panels", &TabHandle::panels)
+        .Method("ChangePanel", &TabHandle::ChangePanel);
     registry.Add<PanelSwitch>("PanelSwitch")
         .Field("target", &PanelSwitch::target)
         .Method("Show", &PanelSwitch::Show)

@@ -166,6 +166,26 @@ size_t Culture::FormatGeneral(double value, std::span<char> out) const {
     return static_cast<size_t>(written.ptr - out.data());
 }
 
+namespace {
+
+// Whether a number text (in the form std::from_chars reads, sign included) that overflows a double is
+// no larger in magnitude than the largest double rounded to 15 significant digits.
+bool WithinLastRoundingStep(const char* text, size_t length) {
+    std::string copy(text, length);
+    if (!copy.empty() && copy.front() == '-') copy.erase(0, 1);
+    // Compared a thousandth of the way down, where both fit a double: the text's exponent moves by 300.
+    const size_t e = copy.find('e');
+    std::string mantissa = e == std::string::npos ? copy : copy.substr(0, e);
+    long exponent = e == std::string::npos ? 0 : std::strtol(copy.c_str() + e + 1, nullptr, 10);
+    const std::string scaled = mantissa + "e" + std::to_string(exponent - 300);
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(scaled.data(), scaled.data() + scaled.size(), value);
+    if (error != std::errc() || end != scaled.data() + scaled.size()) return false;
+    return value <= 1.79769313486232e8;
+}
+
+}  // namespace
+
 std::optional<double> Culture::ParseNumber(std::string_view text) const {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
@@ -240,8 +260,14 @@ std::optional<double> Culture::ParseNumber(std::string_view text) const {
     const auto [end, error] = std::from_chars(normal.data(), normal.data() + length, value);
     if (end != normal.data() + length) return std::nullopt;
     if (error == std::errc::result_out_of_range) {
-        // Too small for a double reads as zero; too large is no number we could have written.
+        // Too small for a double reads as zero.
         if (magnitude + exponent < 0) return negative ? -0.0 : 0.0;
+        // The largest double written with 15 significant digits rounds up past it
+        // ("1.79769313486232E+308"); a text within that last rounding step reads as the largest double.
+        // Anything larger is no number we could have written.
+        if (WithinLastRoundingStep(normal.data(), length)) {
+            return negative ? -std::numeric_limits<double>::max() : std::numeric_limits<double>::max();
+        }
         return std::nullopt;
     }
     if (error != std::errc()) return std::nullopt;

@@ -1,12 +1,16 @@
 #include "platform/prefs/SqlitePrefStore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <string>
@@ -212,6 +216,9 @@ std::unique_ptr<SqlitePrefStore::Impl> Connect(const std::filesystem::path& file
     impl->db.reset(raw);
     if (rc != SQLITE_OK) throw OpenFailure(ErrorText(raw, rc), IsContentFault(rc));
     sqlite3* db = raw;
+    // SQLite falls back to reading only when the file cannot be written (its permissions, a read-only
+    // disk); such a store would refuse every save.
+    if (!inMemory && sqlite3_db_readonly(db, "main") == 1) throw OpenFailure("the file is read-only", false);
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, busyTimeoutMs);
 
@@ -273,35 +280,85 @@ std::filesystem::path WithSuffix(const std::filesystem::path& file, std::string_
     return result;
 }
 
-// The companions SQLite keeps next to a database file. They belong to the broken file and are moved with it
-// (a stale write-ahead log left behind would otherwise be replayed into the fresh store).
+// The companions SQLite keeps next to a database file. Those that were there before the game touched the
+// file belong to it and are moved with it (a stale write-ahead log left behind would otherwise be
+// replayed into the fresh store); those the failed attempt made itself hold nothing and are removed.
 constexpr std::string_view companions[] = {"-wal", "-shm", "-journal"};
 
-// Moves a broken store file and its companions aside under a dated name that is not taken yet.
-std::filesystem::path MoveAside(const std::filesystem::path& file) {
+struct CompanionsFound {
+    bool present[std::size(companions)] = {};
+};
+
+CompanionsFound FindCompanions(const std::filesystem::path& file) {
+    CompanionsFound found;
+    std::error_code error;
+    for (size_t i = 0; i < std::size(companions); ++i)
+        found.present[i] = std::filesystem::exists(WithSuffix(file, companions[i]), error);
+    return found;
+}
+
+// A dated name beside `file` that neither it nor any companion of it takes yet.
+std::filesystem::path FreeBrokenName(const std::filesystem::path& file) {
     const std::string stamp = Timestamp(std::time(nullptr));
-    std::filesystem::path target;
     for (int attempt = 1;; ++attempt) {
         std::string suffix = ".broken-" + stamp;
         if (attempt > 1) suffix += "-" + std::to_string(attempt);
-        target = WithSuffix(file, suffix);
-        bool taken = std::filesystem::exists(target);
+        const std::filesystem::path target = WithSuffix(file, suffix);
+        std::error_code error;
+        bool taken = std::filesystem::exists(target, error);
         for (std::string_view companion : companions)
-            taken = taken || std::filesystem::exists(WithSuffix(target, companion));
-        if (!taken) break;
+            taken = taken || std::filesystem::exists(WithSuffix(target, companion), error);
+        if (!taken) return target;
     }
+}
+
+// Moves a broken store file aside under a dated name, byte for byte as it was found, with the companions
+// that were there before (`before`). Nothing is deleted but what the failed attempt itself created.
+std::filesystem::path MoveAside(const std::filesystem::path& file, const CompanionsFound& before) {
+    const std::filesystem::path target = FreeBrokenName(file);
     std::error_code error;
     std::filesystem::rename(file, target, error);
     if (error) {
         throw PrefStoreError("cannot move the unreadable preference store " + file.string() +
                              " aside: " + error.message());
     }
-    for (std::string_view companion : companions) {
-        const auto from = WithSuffix(file, companion);
-        if (std::filesystem::exists(from))
-            std::filesystem::rename(from, WithSuffix(target, companion), error);
+    for (size_t i = 0; i < std::size(companions); ++i) {
+        const auto from = WithSuffix(file, companions[i]);
+        if (before.present[i]) {
+            std::filesystem::rename(from, WithSuffix(target, companions[i]), error);
+        } else {
+            std::filesystem::remove(from, error);
+        }
     }
     return target;
+}
+
+// A write-ahead log (and its index) without the database it belongs to: opening a fresh store would reset
+// it, so it is moved aside under a dated name first, never deleted.
+void MoveOrphanLogAside(const std::filesystem::path& file) {
+    std::error_code error;
+    if (std::filesystem::exists(file, error) || !std::filesystem::exists(WithSuffix(file, "-wal"), error))
+        return;
+    const std::filesystem::path target = FreeBrokenName(file);
+    for (std::string_view companion : companions) {
+        const auto from = WithSuffix(file, companion);
+        if (std::filesystem::exists(from, error))
+            std::filesystem::rename(from, WithSuffix(target, companion), error);
+    }
+    engine::LogError("Preference store " + file.string() +
+                     " was missing but its write-ahead log was there; moved the log aside to " +
+                     WithSuffix(target, "-wal").string() + " and started a fresh store");
+}
+
+// Whether the file can be read at all; what keeps it from being read is no proof that it is damaged.
+void CheckReadable(const std::filesystem::path& file) {
+    std::error_code error;
+    const auto status = std::filesystem::status(file, error);
+    if (error || !std::filesystem::exists(status)) return;  // missing: a fresh store is created
+    if (std::filesystem::is_directory(status)) throw PrefStoreError("a directory is in the way");
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw PrefStoreError(std::strerror(errno));
+    ::close(fd);
 }
 
 }  // namespace
@@ -320,13 +377,26 @@ std::unique_ptr<SqlitePrefStore> SqlitePrefStore::Open(const std::filesystem::pa
                              error.message());
     }
     try {
+        CheckReadable(file);
+        // The write-ahead log and its index live beside the file; a directory that takes no new file
+        // makes every save fail.
+        const std::filesystem::path dir =
+            file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+        if (::access(dir.c_str(), W_OK) != 0)
+            throw PrefStoreError(std::string("its directory cannot be written: ") + std::strerror(errno));
+    } catch (const PrefStoreError& failure) {
+        throw PrefStoreError("cannot open the preference store " + file.string() + ": " + failure.what());
+    }
+    MoveOrphanLogAside(file);
+    const CompanionsFound before = FindCompanions(file);
+    try {
         return std::unique_ptr<SqlitePrefStore>(new SqlitePrefStore(Connect(file, false)));
     } catch (const OpenFailure& failure) {
         if (!failure.unreadable) {
             throw PrefStoreError("cannot open the preference store " + file.string() + ": " + failure.what());
         }
         // Connect has closed the file again (its handle died with the exception).
-        const std::filesystem::path movedTo = MoveAside(file);
+        const std::filesystem::path movedTo = MoveAside(file, before);
         engine::LogError("Preference store " + file.string() + " could not be read (" + failure.what() +
                          "); moved it aside to " + movedTo.string() + " and started a fresh store");
     }
@@ -336,6 +406,106 @@ std::unique_ptr<SqlitePrefStore> SqlitePrefStore::Open(const std::filesystem::pa
         throw PrefStoreError("cannot create a fresh preference store " + file.string() + ": " +
                              failure.what());
     }
+}
+
+StoreOpening SqlitePrefStore::OpenForGame(const std::filesystem::path& dataDir) {
+    const std::filesystem::path file = dataDir / fileName;
+    const CompanionsFound before = FindCompanions(file);
+    // A failed attempt may have left an empty log or an index beside the file; the file is left as found.
+    auto removeWhatAttemptsMade = [&] {
+        for (size_t i = 0; i < std::size(companions); ++i) {
+            const auto made = WithSuffix(file, companions[i]);
+            std::error_code ignored;
+            if (!before.present[i] &&
+                (companions[i] == "-shm" || std::filesystem::file_size(made, ignored) == 0))
+                std::filesystem::remove(made, ignored);
+        }
+    };
+    StoreOpening opening;
+    try {
+        opening.store = Open(file);
+        opening.persistent = true;
+        return opening;
+    } catch (const PrefStoreError& failure) {
+        opening.reason = failure.what();
+    }
+    // What can still be read is played with, from memory; nothing goes back to the file.
+    removeWhatAttemptsMade();
+    std::string copyProblem;
+    opening.store = OpenInMemoryCopyOf(file, copyProblem);
+    removeWhatAttemptsMade();
+    const bool copied = copyProblem.empty();
+    if (!opening.store) opening.store = OpenInMemory();
+    engine::LogError("The preference store " + file.string() + " cannot be used (" + opening.reason +
+                     "); playing on with " +
+                     (copied ? "a copy of it in memory" : "an empty store in memory (" + copyProblem + ")") +
+                     ", and nothing is saved over it this run");
+    return opening;
+}
+
+std::unique_ptr<SqlitePrefStore> SqlitePrefStore::OpenInMemoryCopyOf(const std::filesystem::path& file,
+                                                                     std::string& problem) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) {
+        problem = "no file to read";
+        return nullptr;
+    }
+    // A store in WAL mode needs its index beside it even to be read; where none exists and none can be
+    // made (a read-only directory) and no log is there either, the file alone holds every save and is
+    // read as unchanging.
+    const auto logSize = std::filesystem::file_size(WithSuffix(file, "-wal"), error);
+    const bool logPresent = !error && logSize > 0;
+    error.clear();
+    Db source;
+    int rc = SQLITE_OK;
+    std::string check;
+    for (const char* mode : {"?mode=ro", "?mode=ro&immutable=1"}) {
+        if (std::string_view(mode).find("immutable") != std::string_view::npos && logPresent) break;
+        source.reset();  // one connection at a time: SQLite shares a file's state between connections
+        sqlite3* raw = nullptr;
+        const std::string uri = "file:" + file.string() + mode;
+        rc = sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        source.reset(raw);
+        if (rc != SQLITE_OK) continue;
+        sqlite3_busy_timeout(raw, busyTimeoutMs);
+        try {
+            check = QueryText(raw, "PRAGMA quick_check");
+            break;
+        } catch (const PrefStoreError& failure) {
+            problem = failure.what();
+            rc = SQLITE_CANTOPEN;
+        }
+    }
+    if (rc != SQLITE_OK) {
+        if (problem.empty()) problem = ErrorText(source.get(), rc);
+        return nullptr;
+    }
+    problem.clear();
+    sqlite3* raw = source.get();
+    std::unique_ptr<SqlitePrefStore> copy;
+    try {
+        if (check != "ok") {
+            problem = "damaged: " + check;
+            return nullptr;
+        }
+        CheckSchema(raw);
+        copy = OpenInMemory();
+    } catch (const PrefStoreError& failure) {
+        problem = failure.what();
+        return nullptr;
+    }
+    sqlite3_backup* backup = sqlite3_backup_init(copy->impl->db.get(), "main", raw, "main");
+    if (backup == nullptr) {
+        problem = ErrorText(copy->impl->db.get(), SQLITE_ERROR);
+        return nullptr;
+    }
+    rc = sqlite3_backup_step(backup, -1);
+    sqlite3_backup_finish(backup);
+    if (rc != SQLITE_DONE) {
+        problem = sqlite3_errstr(rc);
+        return nullptr;
+    }
+    return copy;
 }
 
 std::unique_ptr<SqlitePrefStore> SqlitePrefStore::OpenInDataDir(const std::filesystem::path& dataDir) {

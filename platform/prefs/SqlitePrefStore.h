@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "platform/prefs/PrefStore.h"
@@ -13,10 +14,24 @@ namespace platform {
 // file, while a save costs no disk flush of its own (a power cut may lose the last commit, never more).
 // Every statement is prepared once with bound parameters; no statement or handle leaves this module.
 //
-// A store file that is not a database or is damaged is moved aside under a dated name next to it
-// (prefs.sqlite.broken-20261223-091500, with its -wal and -shm companions) and a fresh store is created,
-// with one log line; nothing is deleted. Any other failure to open (no permission, a directory in the way,
-// the file locked by another program) throws PrefStoreError and leaves the file alone.
+// A store file that opens and is proven damaged (not a database, failing its integrity check, holding a
+// trigger or a "prefs" that is not the store's table, or only tables of another program) is moved aside
+// under a dated name next to it (prefs.sqlite.broken-20261223-091500), byte for byte as it was found,
+// with the -wal and -shm companions that were there before, and a fresh store is created, with one log
+// line; nothing is deleted. A write-ahead log without its main file is moved aside the same way. Any
+// other failure to open (no permission, a read-only file or disk, a directory in the way, the file locked
+// by another program) throws PrefStoreError and leaves the file alone. Harmless extras (an index, a view,
+// sqlite_stat1, user_version, another table) are kept.
+class SqlitePrefStore;
+
+// The store the game plays with, and whether it is the file (or, when the file cannot be used, a store in
+// memory that saves nothing over it).
+struct StoreOpening {
+    std::unique_ptr<SqlitePrefStore> store;
+    bool persistent = false;
+    std::string reason;  // why the file is not used, when it is not
+};
+
 class SqlitePrefStore final : public PrefStore {
   public:
     static constexpr std::string_view fileName = "prefs.sqlite";
@@ -27,6 +42,15 @@ class SqlitePrefStore final : public PrefStore {
     static std::unique_ptr<SqlitePrefStore> OpenInDataDir(const std::filesystem::path& dataDir);
     // A store that lives in memory only (tests, or a fallback when no file can be opened).
     static std::unique_ptr<SqlitePrefStore> OpenInMemory();
+    // The game's way in: dataDir/prefs.sqlite as Open does it, or, when that file cannot be used (no
+    // permission, a read-only disk or file, a directory in the way, the disk refusing the write-ahead
+    // index), a store in memory holding a copy of what the file can still give (else empty), with one
+    // log line. The file is then left exactly as it is.
+    static StoreOpening OpenForGame(const std::filesystem::path& dataDir);
+    // A store in memory holding a copy of `file`, read without writing to it; none (and `problem`) when
+    // the file cannot be read or fails the store's checks.
+    static std::unique_ptr<SqlitePrefStore> OpenInMemoryCopyOf(const std::filesystem::path& file,
+                                                               std::string& problem);
 
     ~SqlitePrefStore() override;
     SqlitePrefStore(const SqlitePrefStore&) = delete;

@@ -24,6 +24,8 @@ TEST(CommandLineParsing, OptionsAndTheirFaults) {
         {{"--headless", "--script", "run.txt", "--clock", "1800000000", "--seed", "7"}, ""},
         {{"--headless", "--clock", "1.5e9"}, ""},
         {{"--fullscreen", "--data-dir", "/tmp/x"}, ""},
+        {{"--offline"}, ""},
+        {{"--headless", "--offline", "--script", "run.txt"}, ""},
         {{"--bogus"}, "unknown option '--bogus' (see --help)"},
         {{"--data-dir"}, "--data-dir needs a value"},
         {{"--data-dir", ""}, "--data-dir needs a value"},
@@ -53,6 +55,10 @@ TEST(CommandLineParsing, OptionsAndTheirFaults) {
     EXPECT_EQ(parsed.scriptFile, "run.txt");
     EXPECT_DOUBLE_EQ(*parsed.clockUtc, 1.8e9);
     EXPECT_EQ(*parsed.seed, 7u);
+    EXPECT_FALSE(parsed.offline);
+    CommandLine offline;
+    ASSERT_TRUE(ParseCommandLine({"--offline"}, offline, error));
+    EXPECT_TRUE(offline.offline);
 }
 
 class DriverCommands : public GameFixture {

@@ -14,25 +14,16 @@
 #include <thread>
 #include <vector>
 
+#include "support/TempDir.h"
+
 // Runs the built stickguard executable as a player's machine would: its own process, an argument
 // vector (no shell), standard output and error captured to files, and a deadline after which it is
 // killed, so that a hung game fails the test instead of hanging it.
 namespace e2e {
 
-struct TempDir {
-    std::filesystem::path path;
-    TempDir() {
-        std::random_device device;
-        path = std::filesystem::temp_directory_path() /
-               ("stickguard-e2e-" + std::to_string(device()) + std::to_string(device()));
-        std::filesystem::create_directories(path);
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
+// The run's data and output directory.
+struct TempDir : testsupport::TempDir {
+    TempDir() : testsupport::TempDir("stickguard-e2e") {}
 };
 
 inline std::string ReadFile(const std::filesystem::path& file) {

@@ -12,6 +12,7 @@
 
 #include "engine/audio/SoundLibrary.h"
 #include "engine/core/Log.h"
+#include "support/TempDir.h"
 
 namespace engine {
 namespace {
@@ -191,9 +192,8 @@ TEST(AudioSoundLibrary, RejectsBadRecipesNamingTheField) {
 }
 
 TEST(AudioSoundLibrary, LoadKeepsTheGoodRecipesOfAFolderWithABadOne) {
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("stickguard_sounds_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const testsupport::TempDir folder("stickguard-sounds");
+    const std::filesystem::path& dir = folder.path;
     std::ofstream(dir / "good.json")
         << R"({"notes": [{"tone": {"wave": "square"}, "hold": 0.05, "note": "A4"}]})";
     std::ofstream(dir / "broken.json") << R"({"notes": [{"tone": {"wave": "bell"}, "freq": 440}]})";

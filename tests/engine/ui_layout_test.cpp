@@ -6,11 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Registry.h"
 #include "engine/core/Scene.h"
 #include "engine/render/FrameBuilder.h"
 #include "engine/ui/CanvasLayout.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/ScreenLoader.h"
 #include "engine/ui/ScrollView.h"
+#include "engine/ui/UiComponents.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/Widgets.h"
 
@@ -353,6 +356,54 @@ TEST(Selectable, InteractableIsOnePropertyOfEveryControl) {
         EXPECT_FLOAT_EQ(opacity, kDisabledOpacity);
         object->SetActive(false);
     }
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// The layout containers written as data: a scroll view over a fitted list of rows repeated from
+// entries, built by the screen loader through the registry.
+TEST(LayoutAsData, AScrollingListBuildsFromJson) {
+    ComponentRegistry registry;
+    RegisterUiComponents(registry);
+    Scene scene;
+    ScreenLoader loader(scene, registry, STICKGUARD_SOURCE_DIR "/content");
+    loader.AddSource("list.json", R"({
+      "nodes": [{
+        "name": "canvas", "size": [1920, 1080], "components": { "Canvas": {} },
+        "children": [{
+          "name": "view", "size": [600, 300],
+          "components": { "ScrollView": { "content": "./rows", "keyStep": 50, "wheelStep": 100 } },
+          "children": [{
+            "name": "rows", "size": [600, 0],
+            "components": { "VerticalLayoutGroup": { "spacing": 10, "paddingTop": 5, "paddingBottom": 5,
+                                                     "fitHeight": true } },
+            "children": [
+              { "repeat": { "template": "row", "count": 8, "name": "row{index}" } }
+            ]
+          }]
+        }]
+      }],
+      "templates": { "row": { "size": [1, 80], "components": { "Image": {} } } }
+    })");
+    loader.Build();
+    scene.Awaken(scene.Find("canvas"));
+    scene.Tick();
+    auto* view = scene.Find("view")->GetComponent<ScrollView>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->content.Get(), scene.Find("rows"));
+    EXPECT_FLOAT_EQ(view->keyStep, 50.0f);
+    // 5 + 8 * 80 + 7 * 10 + 5 = 720 tall in a 300 view.
+    EXPECT_FLOAT_EQ(scene.Find("rows")->GetComponent<RectSize>()->height, 720.0f);
+    EXPECT_FLOAT_EQ(view->MaxOffset().y, 420.0f);
+    EXPECT_FLOAT_EQ(scene.Find("row3")->GetComponent<RectSize>()->width, 600.0f);
+    const ComponentType* type = registry.Find("GridLayoutGroup");
+    ASSERT_NE(type, nullptr);
+    EXPECT_NE(type->FindField("cellSize"), nullptr);
+    EXPECT_NE(registry.Find("ScrollView")->FindField("offset"), nullptr);
 }
 
 }  // namespace

@@ -220,6 +220,14 @@ INSTANTIATE_TEST_SUITE_P(
                   R"({"templates": {"row": {}}, "parent": "canvas", "nodes": [{"repeat": {"template": "row",
                       "name": "r{index}", "source": "items.json", "list": "notAList"}}]})",
                   "ui/a.json: canvas/nodes[0]: repeat.list: 'items.json' has no list 'notAList'"},
+        FaultCase{"TemplatesInALoop",
+                  R"({"templates": {"a": {"template": "b"}, "b": {"template": "a"}},
+                      "parent": "canvas", "nodes": [{"name": "x", "template": "a"}]})",
+                  "ui/a.json: canvas/x: template: templates use each other in a loop"},
+        FaultCase{"RepeatCountTooLarge",
+                  R"({"templates": {"row": {}}, "parent": "canvas", "nodes": [{"repeat": {"template": "row",
+                      "name": "r{index}", "count": 100000}}]})",
+                  "ui/a.json: canvas/nodes[0]: repeat.count: needs a count from 0 to 1000"},
         FaultCase{"TemplateDefinedTwice", R"({"templates": {"hudLabel": {}, "x": 1}})",
                   "ui/a.json: (file): templates.x: needs a node"}),
     [](const ::testing::TestParamInfo<FaultCase>& param) { return std::string(param.param.title); });
@@ -325,6 +333,23 @@ TEST(ScreenLoader, ReferencesResolveAfterEveryFileIsBuilt) {
         order.push_back(child->name);
     EXPECT_EQ(order, (std::vector<std::string>{"box", "panel"}));
     EXPECT_EQ(loaded.loader.SourceOf(*engine::FindPath(loaded.scene, "canvas/panel/inner")), "ui/b.json");
+}
+
+TEST(ScreenLoader, ATopLevelNodeMayNameItsOwnParent) {
+    // A panel's menu entry goes into another file's menu row, the panel itself under the canvas.
+    Loaded loaded;
+    Build(loaded, {{"ui/shop.json", R"({"parent": "canvas", "nodes": [
+                        {"parent": "canvas/menu", "name": "shopButton", "size": [10, 10]},
+                        {"name": "shopPanel", "active": false}]})"},
+                   {"ui/main.json", R"({"nodes": [{"name": "canvas", "size": [1920, 1080],
+                        "children": [{"name": "menu", "anchor": "bottom", "size": [1920, 220]}]}]})"}});
+    GameObject* button = engine::FindPath(loaded.scene, "canvas/menu/shopButton");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->parent(), engine::FindPath(loaded.scene, "canvas/menu"));
+    GameObject* panel = engine::FindPath(loaded.scene, "shopPanel");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->parent(), engine::FindPath(loaded.scene, "canvas"));
+    EXPECT_EQ(loaded.loader.SourceOf(*button), "ui/shop.json");
 }
 
 TEST(ScreenLoader, TemplatesTakeParametersAndTheUsesKeys) {

@@ -29,7 +29,6 @@ class UnlocksScenario : public GameFixture {
 TEST_F(UnlocksScenario, TheWelcomePanelShowsOnceAcrossARestart) {
     EXPECT_TRUE(Active("welcomePanel")) << "shown on the first idle frame";
     EXPECT_TRUE(record().showedStartTip);
-    session->Tick();  // its captions take their texts on their first frame
     const std::vector<engine::Text*> lines =
         Find("welcomePanel")->GetComponentsInChildren<engine::Text>(true);
     ASSERT_GE(lines.size(), 3u);

@@ -10,6 +10,7 @@
 #include "game/shop/ItemBuyHandle.h"
 #include "game/shop/ItemShops.h"
 #include "game/shop/OtherShop.h"
+#include "game/ui/TabHandle.h"
 #include "support/GameFixture.h"
 
 namespace stickguard::testing {
@@ -352,6 +353,66 @@ TEST_F(ShopTest, BoostEntriesRaiseBothFactorsAndTheLastLevelKeepsOpenUntilTheNex
     session->Tick();
     EXPECT_EQ(Label("OtherShop13"), "MAX");
     EXPECT_EQ(Label("OtherShop8"), "OPEN");
+}
+
+// Levels bought on the other-upgrades page reach the places the game reads them: the shield's size
+// and the experience per block at once, the days of absence pay and the price factor at the next
+// start.
+TEST_F(ShopTest, OtherUpgradesBoughtInTheShopTakeEffectWhereTheGameReadsThem) {
+    record().playerCash = 1e15;
+    OpenShop(5);
+    for (const char* entry : {"OtherShop0", "OtherShop2", "OtherShop3", "OtherShop4"}) {
+        ASSERT_TRUE(PressItem(entry)) << entry;
+        ASSERT_TRUE(PressInPanel(5, "upgradeButton")) << entry;
+        ASSERT_TRUE(PressInPanel(5, "upgradeButton")) << entry;
+        ASSERT_TRUE(PressInPanel(5, "closeButton")) << entry;
+    }
+    ASSERT_EQ(record().otherUpgradesUnlock[0], 2);
+    ASSERT_EQ(record().otherUpgradesUnlock[4], 2);
+    // Slots read at load are not in force yet.
+    EXPECT_EQ(record().maxDay, 1);
+    EXPECT_FLOAT_EQ(record().priceMultipler, 1.0f);
+    ASSERT_TRUE(Press("shopCloseButton"));
+
+    StartSeries();
+    const int32_t experience = record().actualExperience;
+    ASSERT_TRUE(BlockNextWeapon());
+    EXPECT_EQ(record().actualExperience, experience + 3);     // level 2 of slot 4: three per block
+    engine::GameObject* shield = game().defenseShield.Get();  // still up right after the block
+    ASSERT_NE(shield, nullptr);
+    EXPECT_FLOAT_EQ(shield->transform.scale.x, 1.0f + 0.02f);
+    EXPECT_FLOAT_EQ(shield->transform.scale.y, 1.0f + 0.02f);
+
+    Restart();
+    EXPECT_EQ(record().maxDay, 3);
+    EXPECT_FLOAT_EQ(record().priceMultipler, 2.0f * -0.02f + 1.0f);
+}
+
+// The shop's tab bar: every change hides all pages and shows the chosen one (the one already shown is
+// hidden and shown again); an index outside the pages only hides them; the pages' holder is shown and
+// hidden with the bar.
+TEST_F(ShopTest, TabsShowOnePageAtATime) {
+    ASSERT_TRUE(Press("shopButton"));
+    auto* tabs = Find("shopPanel")->GetComponent<TabHandle>();
+    ASSERT_NE(tabs, nullptr);
+    struct Case {
+        int index;
+        int shown;  // -1: none
+    };
+    const Case cases[] = {{3, 3}, {3, 3}, {0, 0}, {5, 5}, {6, -1}, {-1, -1}, {1, 1}};
+    for (const Case& c : cases) {
+        tabs->ChangePanel(c.index);
+        for (int page = 0; page < 6; ++page) {
+            EXPECT_EQ(Active("shopPage" + std::to_string(page)), page == c.shown)
+                << c.index << " page " << page;
+        }
+    }
+    EXPECT_TRUE(Find("shopPages")->activeSelf());
+    ASSERT_TRUE(Press("shopCloseButton"));
+    EXPECT_FALSE(Find("shopPages")->activeSelf());
+    ASSERT_TRUE(Press("shopButton"));
+    EXPECT_TRUE(Find("shopPages")->activeSelf());
+    EXPECT_TRUE(Active("shopPage1"));
 }
 
 TEST_F(ShopTest, TheChosenThrowWeaponAndStickmanAreWhatTheSeriesSpawns) {

@@ -16,23 +16,12 @@
 #include "game/main/Weapon.h"
 #include "game/scene/GameSession.h"
 #include "game/state/PlayerStats.h"
+#include "support/TempDir.h"
 
 namespace stickguard::testing {
 
-// A temporary data directory that is removed with the fixture.
-struct TempDir {
-    std::filesystem::path path;
-    TempDir() {
-        std::random_device device;
-        path = std::filesystem::temp_directory_path() /
-               ("stickguard-test-" + std::to_string(device()) + std::to_string(device()));
-        std::filesystem::create_directories(path);
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-};
+// The fixture's data directory is one of the tests' temporary directories.
+using TempDir = testsupport::TempDir;
 
 // Boots the real main scene headless on a temporary data directory with a manual clock, and offers
 // the steps a player takes: press a control by name, tick, raise the shield in time.

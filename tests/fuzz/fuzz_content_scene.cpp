@@ -1,0 +1,39 @@
+// The main scene built from a scene.json the fuzzer writes, with the rest of the content as shipped.
+// Content that cannot be used must be refused with the std::runtime_error that names the file and
+// field; any other exception or a crash is a finding.
+#include <filesystem>
+#include <stdexcept>
+
+#include "engine/core/Scene.h"
+#include "game/scene/MainScene.h"
+#include "tests/fuzz/FuzzSupport.h"
+
+namespace {
+
+// A content folder whose every entry links to the shipped content, except scene.json.
+const std::filesystem::path& ContentDir() {
+    static const std::filesystem::path dir = [] {
+        const std::filesystem::path made = fuzzing::ScratchDir() / "content";
+        std::filesystem::create_directories(made);
+        for (const auto& entry : std::filesystem::directory_iterator(STICKGUARD_SOURCE_DIR "/content")) {
+            if (entry.path().filename() == "scene.json") continue;
+            std::filesystem::create_symlink(entry.path(), made / entry.path().filename());
+        }
+        return made;
+    }();
+    return dir;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzzing::Quiet();
+    fuzzing::WriteFile(ContentDir() / "scene.json", fuzzing::AsText(data, size));
+    engine::Scene scene;
+    try {
+        stickguard::BuildMainScene(scene, ContentDir().string());
+    } catch (const std::runtime_error&) {
+        // Refused with a message: what the game shows the player.
+    }
+    return 0;
+}
