@@ -50,9 +50,15 @@ struct Time {
 };
 
 // The orthographic main camera: it shows `orthographicSize` world units above and below its centre.
+// Where no picture covers the view the backend shows `backgroundColor`. A window of another shape
+// than the view gets bars: those beside or above the view in `letterboxColor`, one below it in
+// `letterboxFloorColor`, so that a game can make them look like more of its world.
 struct Camera {
     Vec3 position{0.0f, 0.0f, -10.0f};
     float orthographicSize = 5.0f;
+    Color backgroundColor = Color::Hex("#8ec5ff");
+    Color letterboxColor{0.0f, 0.0f, 0.0f, 1.0f};
+    Color letterboxFloorColor{0.0f, 0.0f, 0.0f, 1.0f};
 };
 
 // Engine services that hook into the tick (physics, the interface's event handling). Each is owned by
