@@ -96,11 +96,18 @@ first_frame() {
 }
 
 # A player who has started the game before: the welcome panel of the first start is closed (headless,
-# through the automation driver), and every run starts from a copy of that data directory.
+# through the automation driver), the game has run once in a window, and every run starts from a copy
+# of that data directory.
 seed="$work/seed"
 mkdir -p "$seed"
 printf 'tick 2\npress welcomePanel/closeButton\ntick 2\nquit\n' |
     "$game" --headless --data-dir "$seed" "${game_args[@]}" >/dev/null 2>&1 || true
+# One windowed start fills the player's caches (rasterised pictures), as any earlier start would.
+"$game" --data-dir "$seed" "${game_args[@]}" >/dev/null 2>&1 &
+warm_pid=$!
+sleep 3
+kill "$warm_pid" 2>/dev/null || true
+wait "$warm_pid" 2>/dev/null || true
 fresh_data() {
     local data
     data="$(mktemp -d "$work/data.XXXX")"
