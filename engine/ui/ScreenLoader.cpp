@@ -481,7 +481,9 @@ struct ScreenLoader::Impl {
     void CheckNoPlaceholder(const Source& source, const std::string& where, const std::string& label,
                             const Json& value) {
         if (value.is_string()) {
-            if (const std::string_view left = FirstPlaceholder(value.get<std::string>()); !left.empty()) {
+            // The view points into the value's own text, which outlives the message built from it.
+            if (const std::string_view left = FirstPlaceholder(value.get_ref<const std::string&>());
+                !left.empty()) {
                 Fail(source.label, where, label, "no value for {" + std::string(left) + "}");
             }
         } else if (value.is_array()) {
