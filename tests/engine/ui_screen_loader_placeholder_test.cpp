@@ -1,5 +1,6 @@
-// A field value that still holds a template placeholder is refused with a message that names the
-// placeholder (the message is built from the value's own text, which must still be alive then).
+// Screen files the loader must refuse with its own message: a field value that still holds a template
+// placeholder (the message is built from the value's own text, which must still be alive then), and
+// keys of the wrong kind in places the loader reads before it checks the rest.
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -39,6 +40,33 @@ TEST(ScreenLoaderPlaceholders, AFieldValueWithAnUnfilledPlaceholderIsNamedInTheM
         }
         EXPECT_NE(error.find("no value for {" + name + "}"), std::string::npos) << error;
         EXPECT_EQ(error.rfind("ui/a.json: x/label: ", 0), 0u) << error;
+    }
+}
+
+TEST(ScreenLoaderPlaceholders, KeysOfTheWrongKindAreRefusedByTheLoaderNotTheJsonLibrary) {
+    struct Case {
+        const char* file;
+        const char* expected;  // the message's beginning
+    };
+    const Case cases[] = {
+        {R"({"templates": {"t": {"name": "x"}}, "nodes": [{"name": {}, "template": "t"}]})", "ui/a.json: "},
+        {R"({"templates": {"t": {"name": "x"}}, "nodes": [{"name": 5, "template": 7}]})",
+         "ui/a.json: /?: template: needs a template name"},
+        {R"({"nodes": [{"name": "b", "components": {"Button": {"onClick": [{"target": 5, "component": "Button",
+            "method": "Click"}]}}}]})",
+         "ui/a.json: b: "},
+    };
+    for (const Case& c : cases) {
+        engine::Scene scene;
+        engine::ScreenLoader loader(scene, UiRegistry(), ".");
+        std::string error;
+        try {
+            loader.AddSource("ui/a.json", c.file);
+            loader.Build();
+        } catch (const std::runtime_error& failure) {
+            error = failure.what();
+        }
+        EXPECT_EQ(error.rfind(c.expected, 0), 0u) << c.file << "\n" << error;
     }
 }
 
