@@ -17,6 +17,7 @@
 #include "game/scene/GameSession.h"
 #include "game/state/PlayerStats.h"
 #include "game/state/RecordJson.h"
+#include "game/state/SaveStore.h"
 #include "game/state/StoredKeys.h"
 #include "platform/gameservices/GameServices.h"
 #include "platform/prefs/PrefStore.h"
@@ -112,7 +113,8 @@ class Runner {
                 PrefsKeys();
                 return true;
             }
-            return NoArguments(rest, [&] { Prefs(); });
+            if (!rest.empty()) return NoArguments(rest, [] {});
+            return Prefs();
         }
         if (command == "fields") return Fields(rest);
         if (command == "services") return Services(rest);
@@ -293,11 +295,15 @@ class Runner {
         return true;
     }
 
-    void Prefs() {
-        for (const platform::PrefEntry& entry : session_.store().Entries()) {
+    bool Prefs() {
+        std::string error;
+        const std::optional<std::vector<platform::PrefEntry>> entries = session_.saveStore().Entries(error);
+        if (!entries) return Error("the store cannot be listed: " + error);
+        for (const platform::PrefEntry& entry : *entries) {
             out_ << entry.key << '\t' << platform::PrefKindName(entry.Kind()) << '\t' << EntryValue(entry)
                  << '\n';
         }
+        return true;
     }
 
     // The game service: its sign-in state, each reached medal and each leaderboard's best; or it opens

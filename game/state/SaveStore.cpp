@@ -80,6 +80,15 @@ StoreResult SaveStore::SetString(std::string_view key, std::string_view value) {
     return Attempt([&] { store_->SetString(key, value); });
 }
 
+std::optional<std::vector<platform::PrefEntry>> SaveStore::Entries(std::string& error) const {
+    try {
+        return store_->Entries();
+    } catch (const platform::PrefStoreError& failure) {
+        error = failure.what();
+        return std::nullopt;
+    }
+}
+
 bool SaveStore::Load(PlayerStatsInstance& record) {
     std::string cause;
     for (int attempt = 1; attempt <= std::max(loadAttempts, 1); ++attempt) {

@@ -1,15 +1,17 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "game/state/PlayerStatsInstance.h"
+#include "platform/prefs/PrefStore.h"
 
 namespace platform {
 class Culture;
-class PrefStore;
 }  // namespace platform
 
 namespace stickguard {
@@ -46,6 +48,9 @@ class SaveStore {
     StoreResult SetInt(std::string_view key, int32_t value);
     StoreResult SetFloat(std::string_view key, float value);
     StoreResult SetString(std::string_view key, std::string_view value);
+    // Every stored key with its value (the driver's listing); none, with the cause, when the store
+    // cannot be read.
+    std::optional<std::vector<platform::PrefEntry>> Entries(std::string& error) const;
 
     // Fills the record from the store (LoadPlayerStats), retrying while another program holds the store
     // busy. When the store cannot be read at all the record takes the key table's defaults, one line is

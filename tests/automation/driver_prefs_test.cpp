@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/automation/Driver.h"
+#include "platform/prefs/PrefStore.h"
 #include "support/GameFixture.h"
 
 namespace stickguard::testing {
@@ -37,6 +38,15 @@ TEST_F(DriverPrefs, PrefsKeysPrintsTheKeyTableInLoadOrder) {
     std::istringstream wrong("prefs everything\n");
     std::ostringstream printed;
     EXPECT_EQ(RunScript(*session, wrong, printed), 1) << "prefs takes no other argument";
+}
+
+TEST_F(DriverPrefs, PrefsListsTheStoredKeys) {
+    session->store().SetString("language", "de");
+    std::istringstream in("prefs\n");
+    std::ostringstream out;
+    EXPECT_EQ(RunScript(*session, in, out), 0);
+    EXPECT_NE(out.str().find("language\tstring\tde\n"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("checkTime\tint\t"), std::string::npos) << out.str();
 }
 
 }  // namespace

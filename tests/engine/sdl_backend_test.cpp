@@ -173,6 +173,32 @@ TEST_F(TinyScene, OtherSizesAreLetterboxedAndTextWrapsInItsBox) {
               50);
 }
 
+TEST_F(TinyScene, LetterboxBarsTakeTheCamerasColours) {
+    scene.camera().letterboxColor = Color::Hex("#6fb6f7");
+    scene.camera().letterboxFloorColor = Color::Hex("#6b4f3a");
+    struct Case {
+        int width, height;
+        int barX, barY;      // a pixel in a bar beside or above the view
+        int floorX, floorY;  // a pixel in the bar below it, or -1 when the shape has none
+    };
+    const Case cases[] = {
+        {800, 800, 400, 10, 400, 790}, {1600, 400, 10, 200, -1, -1}, {400, 1000, 200, 5, 10, 995}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        const auto picture =
+            LoadPicture(Shot("bars" + std::to_string(c.width) + ".png", {c.width, c.height}));
+        ASSERT_TRUE(picture.has_value());
+        EXPECT_TRUE(Near(picture->At(c.barX, c.barY), Argb("#6fb6f7")))
+            << std::hex << picture->At(c.barX, c.barY);
+        if (c.floorX >= 0) {
+            EXPECT_TRUE(Near(picture->At(c.floorX, c.floorY), Argb("#6b4f3a")))
+                << std::hex << picture->At(c.floorX, c.floorY);
+        }
+        // The view itself keeps its own background.
+        EXPECT_TRUE(Near(picture->At(c.width / 2 - 5, c.height / 2 + 5), Argb("#8ec5ff")));
+    }
+}
+
 TEST_F(TinyScene, AMissingOrBadlyNamedSpriteIsLoggedOnceAndTheRestIsDrawn) {
     GameObject* ghost = scene.CreateObject("ghost");
     ghost->AddComponent<SpriteRenderer>("no_such_picture", Vec2{1.0f, 1.0f}, 0);

@@ -427,9 +427,20 @@ void Painter::Draw(const DrawList& frame) {
     Prepare(frame);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    // The letterbox bars, then the view's own background.
+    SDL_SetRenderDrawColor(renderer_, Channel(frame.letterboxColor.r), Channel(frame.letterboxColor.g),
+                           Channel(frame.letterboxColor.b), 255);
     SDL_RenderClear(renderer_);
     const SDL_Rect clip = ViewportRect();
+    int outputWidth = 0, outputHeight = 0;
+    SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
+    if (clip.y + clip.h < outputHeight) {
+        const SDL_Rect below{0, clip.y + clip.h, outputWidth, outputHeight - clip.y - clip.h};
+        SDL_SetRenderDrawColor(renderer_, Channel(frame.letterboxFloorColor.r),
+                               Channel(frame.letterboxFloorColor.g), Channel(frame.letterboxFloorColor.b),
+                               255);
+        SDL_RenderFillRect(renderer_, &below);
+    }
     SDL_SetRenderDrawColor(renderer_, Channel(frame.clearColor.r), Channel(frame.clearColor.g),
                            Channel(frame.clearColor.b), 255);
     SDL_RenderFillRect(renderer_, &clip);
