@@ -81,6 +81,11 @@ int RunHeadless(const stickguard::CommandLine& options) {
         std::cerr << "stickguard: saving failed: " << saves.firstSaveError() << '\n';
         return 3;
     }
+    if (!saves.savingEnabled()) {
+        std::cerr
+            << "stickguard: saving failed: the saved game could not be read, so nothing was saved over it\n";
+        return 3;
+    }
     if (!game.persistentStore()) {
         std::cerr << "stickguard: saving failed: the preference store could not be used, nothing was saved\n";
         return 3;
