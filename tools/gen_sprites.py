@@ -686,12 +686,11 @@ def icon_daily():
 
 
 def icon_start():
-    # Ink on the golden start control: a big rounded play triangle with one shine.
+    # Ink on the golden start control: a big rounded play triangle, flat like the other icons (a thin
+    # shine line on it read as a stray mark at button size).
     g = (f'<polygon points="36,22 86,54 36,86" fill="{INK}" stroke="{INK}" stroke-width="12" '
-         f'stroke-linejoin="round"/>'
-         f'<line x1="42" y1="34" x2="42" y2="52" stroke="{WHITE}" stroke-width="5" stroke-linecap="round" '
-         f'stroke-opacity="0.6"/>\n')
-    return icon(g, shadowed(g.split("<line")[0]))
+         f'stroke-linejoin="round"/>\n')
+    return icon(g, shadowed(g))
 
 
 def icon_shieldbutton():
@@ -758,6 +757,107 @@ def ground():
         x = rng.uniform(20, w - 20)
         body += f'<rect x="{n(x)}" y="8" width="{n(rng.uniform(8, 22))}" height="3" rx="1.5" fill="#8c7a69"/>\n'
     return document(20, 1.2, body)
+
+
+def ground_tile(top, body, seed, details):
+    """A 20 x 1.2 unit ground tile: a top band of `top` colours (from the surface down, each as
+    (height px, colour)), the body colour, which the earth under the tile continues, and details
+    drawn by `details(rng, w, h)`. Details stay clear of the left and right edges so tiles join."""
+    w, h = 20 * PX, 1.2 * PX
+    rng = random.Random(seed)
+    out = f'<rect x="0" y="0" width="{n(w)}" height="{n(h)}" fill="{body}"/>\n'
+    y = 0
+    bands = ""
+    for height, colour in top:
+        bands += f'<rect x="0" y="{n(y)}" width="{n(w)}" height="{n(height)}" fill="{colour}"/>\n'
+        y += height
+    return document(20, 1.2, out + details(rng, w, h, y) + bands)
+
+
+def pebbles(shades, count, rx=(5, 14)):
+    def draw(rng, w, h, top):
+        out = ""
+        for _ in range(count):
+            x = rng.uniform(30, w - 30)
+            y = rng.uniform(top + 12, h - 8)
+            r = rng.uniform(*rx)
+            out += (f'<ellipse cx="{n(x)}" cy="{n(y)}" rx="{n(r)}" ry="{n(r * rng.uniform(0.45, 0.65))}" '
+                    f'fill="{rng.choice(shades)}"/>\n')
+        return out
+    return draw
+
+
+# The ground of each background; the last colour of each is its "earth" in content/scene.json.
+GROUND_MEADOW_EARTH = "#6b4f3a"
+GROUND_DESERT_EARTH = "#b8733f"
+GROUND_CITY_EARTH = "#2f3553"
+GROUND_PEAKS_EARTH = "#6f7d99"
+
+
+def ground_meadow():
+    def details(rng, w, h, top):
+        out = pebbles(("#5e4532", "#7a5b43", "#634a37"), 50)(rng, w, h, top)
+        for _ in range(90):  # tufts of grass hanging over the edge of the turf
+            x = rng.uniform(20, w - 20)
+            out += (f'<path d="M{n(x - 7)} 20 Q{n(x)} {n(30 + rng.uniform(0, 8))} {n(x + 7)} 20 Z" '
+                    f'fill="#4f9a45"/>\n')
+        return out
+    return ground_tile([(6, "#8fd47e"), (14, "#5fae52"), (3, "#3f8a3a")], GROUND_MEADOW_EARTH, 11, details)
+
+
+def ground_desert():
+    def details(rng, w, h, top):
+        out = pebbles(("#a9683a", "#c9834c", "#a0612f"), 45, (4, 11))(rng, w, h, top)
+        for _ in range(30):  # wind ripples in the sand
+            x = rng.uniform(30, w - 90)
+            out += (f'<path d="M{n(x)} {n(top + 10)} Q{n(x + 30)} {n(top + 4)} {n(x + 60)} {n(top + 10)}" '
+                    f'fill="none" stroke="#d9955a" stroke-width="3"/>\n')
+        return out
+    return ground_tile([(5, "#f6c98b"), (15, "#e3a765"), (3, "#c98a52")], GROUND_DESERT_EARTH, 12, details)
+
+
+def ground_city():
+    def details(rng, w, h, top):
+        out = ""
+        x = 40.0
+        while x < w - 120:  # the dashed line of the road
+            out += f'<rect x="{n(x)}" y="{n(top + 36)}" width="80" height="6" rx="3" fill="#c9b25a"/>\n'
+            x += 160
+        return out + pebbles(("#363d5e", "#2a3049"), 30, (3, 7))(rng, w, h, top + 20)
+    # a pale kerb, its dark edge, then the asphalt
+    return ground_tile([(6, "#a4aed6"), (12, "#7d88b8"), (5, "#3a4166")], GROUND_CITY_EARTH, 13, details)
+
+
+def ground_peaks():
+    def details(rng, w, h, top):
+        out = pebbles(("#5f6c88", "#7d8aa6", "#66738f"), 40)(rng, w, h, top)
+        for _ in range(50):  # snow drifting over the edge
+            x = rng.uniform(20, w - 20)
+            out += (f'<ellipse cx="{n(x)}" cy="{n(top - 2)}" rx="{n(rng.uniform(10, 22))}" ry="6" '
+                    f'fill="#e4edf8"/>\n')
+        return out
+    return ground_tile([(6, "#ffffff"), (16, "#eef4fb"), (4, "#c5d4e8")], GROUND_PEAKS_EARTH, 14, details)
+
+
+def marker_chip():
+    # The edge marker of an off-screen stickman: a white chip with a thick ink ring and his figure.
+    w = h = 1.1 * PX
+    c = w / 2
+    body = (f'<circle cx="{n(c)}" cy="{n(c + 3)}" r="{n(c - 4)}" fill="#000000" fill-opacity="0.2"/>\n'
+            f'<circle cx="{n(c)}" cy="{n(c)}" r="{n(c - 5)}" fill="{WHITE}" stroke="{INK}" stroke-width="6"/>\n'
+            f'<circle cx="{n(c)}" cy="{n(c - 22)}" r="10" fill="{INK}"/>\n'
+            f'<g fill="none" stroke="{INK}" stroke-width="8" stroke-linecap="round" stroke-linejoin="round">'
+            f'<line x1="{n(c)}" y1="{n(c - 10)}" x2="{n(c)}" y2="{n(c + 14)}"/>'
+            f'<polyline points="{pts([(c - 12, c + 32), (c, c + 14), (c + 12, c + 32)])}"/>'
+            f'<polyline points="{pts([(c - 14, c + 4), (c, c - 4), (c + 14, c + 4)])}"/></g>\n')
+    return document(1.1, 1.1, body)
+
+
+def marker_arrow():
+    w = h = 0.5 * PX
+    body = (f'<polygon points="{pts([(8, 6), (w - 6, h / 2), (8, h - 6)])}" fill="{GOLD}" stroke="{INK}" '
+            f'stroke-width="5" stroke-linejoin="round"/>\n')
+    return document(0.5, 0.5, body)
 
 
 def wall():
@@ -1005,7 +1105,9 @@ def class_card(kind, pick):
 def sprites():
     result = {
         "bg_meadow": bg_meadow(), "bg_desert": bg_desert(), "bg_city": bg_city(), "bg_peaks": bg_peaks(),
-        "ground": ground(), "wall": wall(), "shield_0": shield(), "wind": wind(),
+        "ground": ground(), "wall": wall(),
+        "ground_meadow": ground_meadow(), "ground_desert": ground_desert(), "ground_city": ground_city(),
+        "ground_peaks": ground_peaks(), "marker_chip": marker_chip(), "marker_arrow": marker_arrow(), "shield_0": shield(), "wind": wind(),
         "fx_ring": fx_ring(), "fx_spark": fx_spark(), "fx_splash": fx_splash(), "fx_swirl": fx_swirl(),
         "icon_shop": icon_shop(), "icon_stats": icon_stats(), "icon_training": icon_training(),
         "icon_fight": icon_fight(), "icon_settings": icon_settings(), "icon_cloud": icon_cloud(),

@@ -92,6 +92,8 @@ uint64_t DrawItem::Digest() const {
 uint64_t DrawList::Digest() const {
     Hasher hash;
     hash.Color4(clearColor);
+    hash.Color4(letterboxColor);
+    hash.Color4(letterboxFloorColor);
     hash.Float(cameraPosition.x);
     hash.Float(cameraPosition.y);
     hash.Float(cameraOrthographicSize);

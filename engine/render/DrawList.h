@@ -53,7 +53,9 @@ struct DrawItem {
 };
 
 struct DrawList {
-    Color clearColor = Color::Hex("#8ec5ff");
+    Color clearColor = Color::Hex("#8ec5ff");           // where nothing is drawn in the view
+    Color letterboxColor{0.0f, 0.0f, 0.0f, 1.0f};       // bars beside or above the view
+    Color letterboxFloorColor{0.0f, 0.0f, 0.0f, 1.0f};  // a bar below the view
     Vec3 cameraPosition{0.0f, 0.0f, -10.0f};
     float cameraOrthographicSize = 5.0f;
     std::vector<DrawItem> items;

@@ -84,6 +84,8 @@ class Builder {
                 isCanvas = true;
             } else if (type == typeid(SpriteRenderer)) {
                 Sprite(object, *static_cast<SpriteRenderer*>(c2), frame);
+            } else if (type == typeid(RectRenderer)) {
+                FlatRect(object, *static_cast<RectRenderer*>(c2), frame);
             }
         }
         // Interface trees are drawn after the world, by Canvases().
@@ -91,26 +93,89 @@ class Builder {
         for (const auto& child : object.children()) WorldNode(*child, frame);
     }
 
+    // False (and the sequence still advances) when a box of this size at `center` lies outside the
+    // view whichever way it is turned.
+    bool InView(Vec2 center, Vec2 size) {
+        // A box rotated any way fits in the circle through its corners.
+        const float reach = 0.5f * std::sqrt(size.x * size.x + size.y * size.y);
+        if (std::abs(center.x - viewCenter_.x) > viewHalf_.x + reach ||
+            std::abs(center.y - viewCenter_.y) > viewHalf_.y + reach) {
+            ++sequence_;
+            return false;
+        }
+        return true;
+    }
+
     void Sprite(const GameObject& object, const SpriteRenderer& renderer, const WorldFrame& frame) {
         if (!renderer.visible || renderer.sprite.empty() || renderer.color.a <= 0.0f) return;
         const Vec2 size{std::abs(renderer.size.x * frame.scale.x), std::abs(renderer.size.y * frame.scale.y)};
         if (size.x <= 0.0f || size.y <= 0.0f) return;
-        // A box rotated any way fits in the circle through its corners.
-        const float reach = 0.5f * std::sqrt(size.x * size.x + size.y * size.y);
-        if (std::abs(frame.position.x - viewCenter_.x) > viewHalf_.x + reach ||
-            std::abs(frame.position.y - viewCenter_.y) > viewHalf_.y + reach) {
+        // A parallax layer is placed with this frame's camera.
+        const Vec2 base{frame.position.x + viewCenter_.x * renderer.parallax.x,
+                        frame.position.y + viewCenter_.y * renderer.parallax.y};
+        if (renderer.edgeMarker) {
+            EdgeMarker(object, renderer, frame, size);
+            return;
+        }
+        const bool flipped = renderer.flipX != (renderer.size.x * frame.scale.x < 0.0f);
+        const int repeat = std::clamp(renderer.repeatX, 0, 8);
+        for (int copy = -repeat; copy <= repeat; ++copy) {
+            const Vec2 center{base.x + static_cast<float>(copy) * size.x, base.y};
+            if (!InView(center, size)) continue;
+            DrawItem& item = list_.items.emplace_back();
+            item.kind = DrawKind::Sprite;
+            item.space = DrawSpace::World;
+            item.center = center;
+            item.size = size;
+            item.rotation = frame.rotation;
+            item.flipX = flipped;
+            item.color = renderer.color;
+            item.sprite = &renderer.sprite;
+            item.sortingOrder = renderer.sortingOrder;
+            item.sequence = sequence_++;
+            item.object = &object;
+        }
+    }
+
+    void EdgeMarker(const GameObject& object, const SpriteRenderer& renderer, const WorldFrame& frame,
+                    Vec2 size) {
+        const Vec2 offset{frame.position.x - viewCenter_.x, frame.position.y - viewCenter_.y};
+        if (std::abs(offset.x) <= viewHalf_.x && std::abs(offset.y) <= viewHalf_.y) {
             ++sequence_;
             return;
         }
+        // Along the line from the view's centre to the object, as far as the inset edge allows.
+        const float reachX = std::max(0.0f, viewHalf_.x - renderer.edgeInset);
+        const float reachY = std::max(0.0f, viewHalf_.y - renderer.edgeInset);
+        const float scaleX = offset.x != 0.0f ? reachX / std::abs(offset.x) : 1e9f;
+        const float scaleY = offset.y != 0.0f ? reachY / std::abs(offset.y) : 1e9f;
+        const float along = std::min({1.0f, scaleX, scaleY});
         DrawItem& item = list_.items.emplace_back();
         item.kind = DrawKind::Sprite;
         item.space = DrawSpace::World;
-        item.center = frame.position;
+        item.center = {viewCenter_.x + offset.x * along, viewCenter_.y + offset.y * along};
         item.size = size;
-        item.rotation = frame.rotation;
-        item.flipX = renderer.flipX != (renderer.size.x * frame.scale.x < 0.0f);
+        item.rotation = renderer.edgePointing
+                            ? std::atan2(offset.y, offset.x) * 180.0f / std::numbers::pi_v<float>
+                            : frame.rotation;
+        item.flipX = renderer.flipX;
         item.color = renderer.color;
         item.sprite = &renderer.sprite;
+        item.sortingOrder = renderer.sortingOrder;
+        item.sequence = sequence_++;
+        item.object = &object;
+    }
+
+    void FlatRect(const GameObject& object, const RectRenderer& renderer, const WorldFrame& frame) {
+        if (!renderer.visible || renderer.color.a <= 0.0f) return;
+        const Vec2 size{std::abs(renderer.size.x * frame.scale.x), std::abs(renderer.size.y * frame.scale.y)};
+        if (size.x <= 0.0f || size.y <= 0.0f || !InView(frame.position, size)) return;
+        DrawItem& item = list_.items.emplace_back();
+        item.kind = DrawKind::Rect;
+        item.space = DrawSpace::World;
+        item.center = frame.position;
+        item.size = size;
+        item.color = renderer.color;
         item.sortingOrder = renderer.sortingOrder;
         item.sequence = sequence_++;
         item.object = &object;
@@ -262,6 +327,9 @@ void BuildDrawList(Scene& scene, DrawList& list) {
     const Camera& camera = scene.camera();
     list.cameraPosition = camera.position;
     list.cameraOrthographicSize = camera.orthographicSize;
+    list.clearColor = camera.backgroundColor;
+    list.letterboxColor = camera.letterboxColor;
+    list.letterboxFloorColor = camera.letterboxFloorColor;
     Builder builder(scene, list);
     builder.World();
     builder.Canvases(canvases);

@@ -10,6 +10,7 @@
 namespace stickguard {
 
 void Burst::Start() {
+    elapsed_ = 0.0f;  // a reused copy starts over
     if (!loop) scene().Destroy(&gameObject(), seconds);
     if (!sound.empty() && PlayerStats::Instance != nullptr) {
         engine::PlayClipAtPoint(scene(), sound, gameObject().WorldPosition(),

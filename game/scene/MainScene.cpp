@@ -26,6 +26,7 @@
 #include "game/progress/ProgressScreens.h"
 #include "game/scene/CaptionCheck.h"
 #include "game/scene/GameComponents.h"
+#include "game/scene/WorldLook.h"
 #include "game/shop/ShopContent.h"
 #include "game/shop/ShopScreen.h"
 #include "game/state/PlayerStats.h"
@@ -44,6 +45,7 @@ using engine::Vec3;
 
 struct SceneContent {
     std::vector<std::string> backgrounds;
+    std::vector<BackdropLook> looks;
     std::vector<std::string> stickmen;
     std::vector<std::string> throwWeapons;
     std::string shieldSprite;
@@ -86,6 +88,36 @@ SceneContent LoadContent(const std::string& contentDir) {
 
     SceneContent content;
     content.backgrounds = SpriteList(root, file, "backgrounds", 4);
+    // Each background may name the ground under it and the colours of the sky above it and of the
+    // earth below the ground.
+    for (size_t i = 0; i < content.backgrounds.size(); ++i) {
+        const nlohmann::json& entry = root["backgrounds"][i];
+        BackdropLook look{content.backgrounds[i], "ground", Color::Hex("#8ec5ff"), Color::Hex("#5b4d43")};
+        if (entry.is_object()) {
+            const std::string where = "backgrounds[" + std::to_string(i) + "]";
+            auto text = [&](const char* key, std::string fallback) {
+                const auto found = entry.find(key);
+                if (found == entry.end()) return fallback;
+                if (!found->is_string() || found->get<std::string>().empty())
+                    ContentError(file, where + "." + key, "must be a non-empty text");
+                return found->get<std::string>();
+            };
+            auto colour = [&](const char* key, Color fallback) {
+                const auto found = entry.find(key);
+                if (found == entry.end()) return fallback;
+                const std::string hex = found->is_string() ? found->get<std::string>() : std::string();
+                if (hex.size() != 7 || hex[0] != '#' ||
+                    hex.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos) {
+                    ContentError(file, where + "." + key, "must be a colour like \"#8ec5ff\"");
+                }
+                return Color::Hex(hex.c_str());
+            };
+            look.ground = text("ground", look.ground);
+            look.sky = colour("sky", look.sky);
+            look.earth = colour("earth", look.earth);
+        }
+        content.looks.push_back(look);
+    }
     // A number field of the wrong kind is named like any other bad field, not left to the JSON
     // library's own exception.
     auto number = [&](const nlohmann::json& object, const char* key, float fallback,
@@ -112,25 +144,6 @@ SceneContent LoadContent(const std::string& contentDir) {
 
 // --- small scene behaviours ---------------------------------------------------------------------
 
-// Keeps the background centred on the camera, so that the sky is there wherever the camera follows a
-// weapon.
-class FollowCamera final : public engine::Component {
-  public:
-    void Update() override {
-        const Vec3 camera = scene().camera().position;
-        gameObject().transform.position = {camera.x, camera.y, gameObject().transform.position.z};
-    }
-};
-
-// Shows the wall's picture exactly while its collider is switched on.
-class ColliderVisual final : public engine::Component {
-  public:
-    engine::Ref<engine::BoxCollider2D> collider;
-    void Update() override {
-        auto* sprite = gameObject().GetComponent<engine::SpriteRenderer>();
-        if (sprite != nullptr && collider) sprite->visible = collider->enabled();
-    }
-};
 
 // --- templates ----------------------------------------------------------------------------------
 
@@ -168,6 +181,17 @@ void RegisterStickman(Scene& scene, const std::string& name, const std::string& 
                                         object.transform.scale = {1.0f, 1.0f};
                                         object.transform.position.y = 0.0f;
                                     }});
+        // While a jump takes the camera away, a marker at the screen's edge shows where he stands, so
+        // that the shield can still be timed: a chip with his figure and an arrow towards him.
+        GameObject* marker = s.CreateObject("stickmanMarker", root);
+        auto* chip = marker->AddComponent<engine::SpriteRenderer>("marker_chip", Vec2{1.1f, 1.1f}, 30);
+        chip->edgeMarker = true;
+        chip->edgeInset = 0.85f;
+        GameObject* arrow = s.CreateObject("stickmanMarkerArrow", marker);
+        auto* pointer = arrow->AddComponent<engine::SpriteRenderer>("marker_arrow", Vec2{0.5f, 0.5f}, 31);
+        pointer->edgeMarker = true;
+        pointer->edgeInset = 0.2f;
+        pointer->edgePointing = true;
         return root;
     });
 }
@@ -191,6 +215,18 @@ void RegisterWeapon(Scene& scene, const std::string& name, const std::string& sp
         GameObject* look = s.CreateObject("weaponBody", root);
         look->AddComponent<engine::SpriteRenderer>(sprite, Vec2{1.0f, 0.5f}, 10);
         return root;
+    });
+    // A weapon is thrown after every block: copies are reused, with what a flight changes put back.
+    scene.KeepForReuse(name, [](GameObject& root) {
+        if (auto* weapon = root.GetComponent<Weapon>()) {
+            weapon->teleport = 0;
+            weapon->hitStickman = false;
+            weapon->followCamera = false;
+            weapon->skyThrow = false;
+            weapon->stickmenXPosition = 0.0f;
+            weapon->weaponXPosition = 0.0f;
+        }
+        if (auto* look = root.GetComponentInChildren<engine::SpriteRenderer>(true)) look->flipX = false;
     });
 }
 
@@ -222,6 +258,10 @@ void RegisterShield(Scene& scene, const std::string& sprite, float raiseSeconds)
              }});
         return root;
     });
+    // Raised for every weapon: copies are reused; the raise animation poses it afresh.
+    scene.KeepForReuse("shield", [](GameObject& root) {
+        if (auto* look = root.GetComponentInChildren<engine::SpriteRenderer>(true)) look->color = Color{};
+    });
 }
 
 void RegisterEffect(Scene& scene, const std::string& name, const std::string& sprite, float size,
@@ -241,6 +281,10 @@ void RegisterEffect(Scene& scene, const std::string& name, const std::string& sp
         root->transform.scale = {startScale, startScale};
         return root;
     });
+    // Effects come with every block and every hit: copies are reused, their fade put back.
+    scene.KeepForReuse(name, [tint](GameObject& root) {
+        if (auto* renderer = root.GetComponent<engine::SpriteRenderer>()) renderer->color = tint;
+    });
 }
 
 void RegisterWindPuff(Scene& scene) {
@@ -259,6 +303,13 @@ void RegisterWindPuff(Scene& scene) {
                                         object.transform.scale = {0.8f + 0.3f * phase, 0.8f + 0.3f * phase};
                                     }});
         return root;
+    });
+    // A puff every 1.2 s: copies are reused, starting invisible again.
+    scene.KeepForReuse("windPuff", [](GameObject& root) {
+        if (auto* renderer = root.GetComponent<engine::SpriteRenderer>()) {
+            renderer->color = Color{};
+            renderer->color.a = 0.0f;
+        }
     });
 }
 
@@ -290,35 +341,52 @@ void BuildMainScene(Scene& scene, const std::string& contentDir) {
     game->levelRaise = {"levelRaise"};
 
     // The world: background, ground, wall, wind.
+    //
+    // The background is a distant layer, placed with each frame's camera: it keeps its place across
+    // the screen, so a camera that follows a weapon that jumped far behind the stickman shows the same
+    // sky while the ground runs past, and it sinks by half of the camera's rise, so that a weapon that
+    // falls from the sky is followed down through the sky to the horizon. Above the picture the
+    // camera's background colour continues its sky; no strip of the view is ever bare.
     GameObject* background = scene.CreateObject("background");
     background->transform.position.z = 10.0f;
     auto* backgroundRenderer =
         background->AddComponent<engine::SpriteRenderer>(content.backgrounds[0], Vec2{17.78f, 10.0f}, -100);
-    background->AddComponent<FollowCamera>();
+    backgroundRenderer->parallax = {1.0f, 0.5f};
     game->actualBackground = {backgroundRenderer};
     game->backgrounds = content.backgrounds;
 
     // The ground's top is the walking surface at y -4.2; it reaches far to the left because the camera
-    // follows a weapon that jumped behind the stickman.
+    // follows a weapon that jumped behind the stickman, and deep down in the earth's colour because
+    // it follows a weapon that falls from the sky down to the stickman.
     GameObject* ground = scene.CreateObject("ground");
     ground->tag = tags::ground;
     ground->transform.position = {0.0f, -4.8f, 0.0f};
     ground->AddComponent<engine::BoxCollider2D>(Vec2{120.0f, 1.2f});
+    auto* backdrop = ground->AddComponent<WorldBackdrop>();
+    backdrop->background = backgroundRenderer;
+    backdrop->looks = content.looks;
     for (int i = -3; i <= 2; ++i) {
         GameObject* tile = scene.CreateObject("groundTile", ground);
         tile->transform.position = {static_cast<float>(i) * 20.0f + 10.0f, 0.0f, 0.0f};
-        tile->AddComponent<engine::SpriteRenderer>("ground", Vec2{20.0f, 1.2f}, -10);
+        backdrop->groundTiles.push_back(
+            tile->AddComponent<engine::SpriteRenderer>(content.looks[0].ground, Vec2{20.0f, 1.2f}, -10));
     }
+    GameObject* earth = scene.CreateObject("groundEarth", ground);
+    earth->transform.position = {0.0f, -0.6f - 15.0f + 0.02f, 0.0f};
+    backdrop->earth =
+        earth->AddComponent<engine::RectRenderer>(Vec2{120.0f, 30.0f}, content.looks[0].earth, -10);
 
-    // The wall: a raised block under the stickman, switched on in some series.
+    // The wall: a raised block under the stickman, switched on in some series. Its picture is a
+    // child drawn behind the ground, so that it can sink into it when the series ends.
     GameObject* wallObject = scene.CreateObject("wall");
     wallObject->tag = tags::ground;
     wallObject->transform.position = {-8.3f, -2.2f, 0.0f};
     auto* wallCollider = wallObject->AddComponent<engine::BoxCollider2D>(Vec2{1.8f, 4.0f});
     wallCollider->SetEnabled(false);
-    auto* wallRenderer = wallObject->AddComponent<engine::SpriteRenderer>("wall", Vec2{1.8f, 4.0f}, -5);
+    GameObject* wallLook = scene.CreateObject("wallBody", wallObject);
+    auto* wallRenderer = wallLook->AddComponent<engine::SpriteRenderer>("wall", Vec2{1.8f, 4.0f}, -12);
     wallRenderer->visible = false;
-    wallObject->AddComponent<ColliderVisual>()->collider = wallCollider;
+    wallLook->AddComponent<WallVisual>()->collider = wallCollider;
     game->wall = wallCollider;
 
     GameObject* windObject = scene.CreateObject("wind");

@@ -173,6 +173,32 @@ TEST_F(TinyScene, OtherSizesAreLetterboxedAndTextWrapsInItsBox) {
               50);
 }
 
+TEST_F(TinyScene, LetterboxBarsTakeTheCamerasColours) {
+    scene.camera().letterboxColor = Color::Hex("#6fb6f7");
+    scene.camera().letterboxFloorColor = Color::Hex("#6b4f3a");
+    struct Case {
+        int width, height;
+        int barX, barY;      // a pixel in a bar beside or above the view
+        int floorX, floorY;  // a pixel in the bar below it, or -1 when the shape has none
+    };
+    const Case cases[] = {
+        {800, 800, 400, 10, 400, 790}, {1600, 400, 10, 200, -1, -1}, {400, 1000, 200, 5, 10, 995}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        const auto picture =
+            LoadPicture(Shot("bars" + std::to_string(c.width) + ".png", {c.width, c.height}));
+        ASSERT_TRUE(picture.has_value());
+        EXPECT_TRUE(Near(picture->At(c.barX, c.barY), Argb("#6fb6f7")))
+            << std::hex << picture->At(c.barX, c.barY);
+        if (c.floorX >= 0) {
+            EXPECT_TRUE(Near(picture->At(c.floorX, c.floorY), Argb("#6b4f3a")))
+                << std::hex << picture->At(c.floorX, c.floorY);
+        }
+        // The view itself keeps its own background.
+        EXPECT_TRUE(Near(picture->At(c.width / 2 - 5, c.height / 2 + 5), Argb("#8ec5ff")));
+    }
+}
+
 TEST_F(TinyScene, AMissingOrBadlyNamedSpriteIsLoggedOnceAndTheRestIsDrawn) {
     GameObject* ghost = scene.CreateObject("ghost");
     ghost->AddComponent<SpriteRenderer>("no_such_picture", Vec2{1.0f, 1.0f}, 0);
@@ -316,6 +342,66 @@ TEST_F(TinyScene, ItemsLeftOutOfPartialRedrawsKeepTheirTextures) {
     BuildDrawList(scene, frame);
     backend->Present(frame);
     EXPECT_EQ(backend->cacheStats().rasterisations, 1u) << "the disc stayed on screen and in the cache";
+}
+
+// With a raster cache, a second window draws its pictures without rasterising them again; a damaged
+// entry is only a miss.
+TEST_F(TinyScene, ASecondWindowTakesItsPicturesFromTheRasterCache) {
+    const std::filesystem::path cache = out.path / "rasters";
+    auto open = [&] {
+        SdlBackendOptions options;
+        options.windowWidth = 640;
+        options.windowHeight = 360;
+        options.contentDir = content.path.string();
+        options.audio = false;
+        options.renderer = RendererChoice::Software;
+        options.rasterCacheDir = cache.string();
+        std::string error;
+        auto backend = SdlBackend::Create(options, error);
+        EXPECT_NE(backend, nullptr) << error;
+        return backend;
+    };
+    auto shot = [&](SdlBackend& backend, const std::string& name) {
+        BuildDrawList(scene, frame);
+        backend.Present(frame);
+        const std::string path = (out.path / name).string();
+        EXPECT_TRUE(backend.SaveScreenshot(path));
+        return LoadPicture(path).value_or(Picture{});
+    };
+    Picture first;
+    {
+        auto backend = open();
+        ASSERT_NE(backend, nullptr);
+        first = shot(*backend, "first.png");
+        EXPECT_EQ(backend->cacheStats().rasterisations, 1u);
+    }
+    size_t entries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(cache))
+        entries += entry.path().extension() == ".raster";
+    EXPECT_EQ(entries, 1u);
+    {
+        auto backend = open();
+        ASSERT_NE(backend, nullptr);
+        const Picture second = shot(*backend, "second.png");
+        EXPECT_EQ(backend->cacheStats().rasterisations, 0u) << "the disc came from the cache";
+        ASSERT_EQ(second.argb.size(), first.argb.size());
+        // The same picture, up to the rounding of the disc's soft edge.
+        size_t differing = 0;
+        for (size_t i = 0; i < first.argb.size(); ++i)
+            differing += Near(first.argb[i], second.argb[i]) ? 0 : 1;
+        EXPECT_EQ(differing, 0u);
+    }
+    // A cut-short entry is not used: the picture is rasterised again, and right.
+    for (const auto& entry : std::filesystem::directory_iterator(cache)) {
+        if (entry.path().extension() == ".raster") std::filesystem::resize_file(entry.path(), 100);
+    }
+    {
+        auto backend = open();
+        ASSERT_NE(backend, nullptr);
+        const Picture third = shot(*backend, "third.png");
+        EXPECT_EQ(backend->cacheStats().rasterisations, 1u);
+        EXPECT_TRUE(third.argb == first.argb);
+    }
 }
 
 TEST(RendererChoice, SoftwareRasterisersAreToldFromGpus) {

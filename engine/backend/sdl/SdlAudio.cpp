@@ -1,5 +1,7 @@
 #include "engine/backend/sdl/SdlAudio.h"
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -30,19 +32,52 @@ Mix_Chunk* ChunkOf(const std::string& name, const std::vector<int16_t>* samples)
     return chunk;
 }
 
+extern "C" void IgnoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+// On a machine without a sound card, ALSA's library prints a dozen lines of its own to the standard
+// error while SDL looks for a device. While one of these lives, those lines are dropped: the game
+// says in one line of its own that it runs silent. ALSA is reached through the dynamic loader (SDL
+// loads it the same way), so a system without it needs nothing.
+class QuietAlsa {
+  public:
+    QuietAlsa() {
+        library_ = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+        if (library_ != nullptr)
+            setHandler_ = reinterpret_cast<SetHandler>(dlsym(library_, "snd_lib_error_set_handler"));
+        if (setHandler_ != nullptr) setHandler_(&IgnoreAlsaMessage);
+    }
+    ~QuietAlsa() {
+        if (setHandler_ != nullptr) setHandler_(nullptr);  // ALSA's own messages again from here on
+        if (library_ != nullptr) dlclose(library_);
+    }
+    QuietAlsa(const QuietAlsa&) = delete;
+    QuietAlsa& operator=(const QuietAlsa&) = delete;
+
+  private:
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    void* library_ = nullptr;
+    SetHandler setHandler_ = nullptr;
+};
+
+void LogSilent(const std::string& why) {
+    LogWarning("no audio device could be opened, so the game runs silent (" + why + ")");
+}
+
 }  // namespace
 
 std::unique_ptr<SdlAudioOutput> SdlAudioOutput::Open(const std::string& soundsDir) {
     std::unique_ptr<SdlAudioOutput> output(new SdlAudioOutput());
+    QuietAlsa quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        LogWarning(std::string("no audio: ") + SDL_GetError());
+        LogSilent(SDL_GetError());
         return nullptr;
     }
     output->subsystem_ = true;
     // No format changes allowed: SDL converts to the device, so the library's samples fit as they are.
     if (Mix_OpenAudioDevice(SoundLibrary::kSampleRate, AUDIO_S16SYS, SoundLibrary::kChannels, 1024, nullptr,
                             0) != 0) {
-        LogWarning(std::string("no audio: ") + Mix_GetError());
+        LogSilent(Mix_GetError());
         return nullptr;
     }
     output->open_ = true;

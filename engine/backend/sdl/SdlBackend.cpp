@@ -164,6 +164,7 @@ struct SdlBackend::Impl {
     SdlBackendOptions options;
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<sdl::RasterCache> rasterCache;
     std::unique_ptr<sdl::Painter> painter;
     std::unique_ptr<sdl::SdlAudioOutput> audio;
     bool videoStarted = false;
@@ -246,7 +247,8 @@ struct SdlBackend::Impl {
         }
         software = renderer == nullptr;
         if (software && !OpenSurfaceRenderer(error)) return false;
-        painter = std::make_unique<sdl::Painter>(renderer, options.contentDir + "/sprites");
+        painter =
+            std::make_unique<sdl::Painter>(renderer, options.contentDir + "/sprites", rasterCache.get());
         return true;
     }
 
@@ -273,7 +275,8 @@ struct SdlBackend::Impl {
             LogError(error);
             return false;
         }
-        painter = std::make_unique<sdl::Painter>(renderer, options.contentDir + "/sprites");
+        painter =
+            std::make_unique<sdl::Painter>(renderer, options.contentDir + "/sprites", rasterCache.get());
         return true;
     }
 
@@ -470,12 +473,31 @@ struct SdlBackend::Impl {
 
     bool IsFullscreen() const { return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
 
+    // Desktop fullscreen is a request to the window manager; a display without one ignores it, and
+    // the window would keep its size while SDL believes it covers the screen, so the frame came out
+    // cropped. The window is therefore moved and sized to the display itself first (with a window
+    // manager the request then takes over), and its windowed place is put back on the way out.
     void SetFullscreenFlag(bool on) {
+        if (on == IsFullscreen()) return;
+        if (on) {
+            SDL_GetWindowPosition(window, &windowed.x, &windowed.y);
+            SDL_GetWindowSize(window, &windowed.w, &windowed.h);
+            SDL_Rect display{};
+            if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &display) == 0) {
+                SDL_SetWindowPosition(window, display.x, display.y);
+                SDL_SetWindowSize(window, display.w, display.h);
+            }
+        }
         if (SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
             sdl::LogSdlError("switching fullscreen");
         }
+        if (!on && windowed.w > 0 && windowed.h > 0) {
+            SDL_SetWindowSize(window, windowed.w, windowed.h);
+            SDL_SetWindowPosition(window, windowed.x, windowed.y);
+        }
         dirty = true;
     }
+    SDL_Rect windowed{};  // the window's place before fullscreen
 };
 
 SdlBackend::SdlBackend(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -484,14 +506,27 @@ SdlBackend::~SdlBackend() = default;
 std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& options, std::string& error) {
     auto impl = std::make_unique<Impl>();
     impl->options = options;
+    impl->rasterCache = std::make_unique<sdl::RasterCache>(options.rasterCacheDir);
     // The probe runs while the video system and the window start.
     if (options.renderer == RendererChoice::Auto) impl->probing = impl->probe.Start(options.glProbeCommand);
     SetCommonHints();
+    const char* noDisplay =
+        "no display to open a window on; the game needs one (X11 or Wayland). Without a display, "
+        "--headless runs it for scripts and --headless --screenshot FILE.png renders a frame";
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        error = std::string("the video system cannot start: ") + SDL_GetError();
+        error = std::string(noDisplay) + " (" + SDL_GetError() + ")";
         return nullptr;
     }
     impl->videoStarted = true;
+    // Without a display SDL falls back to its offscreen driver on its own, and the game would run
+    // on with no window at all. That driver is only taken when it is asked for by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver != nullptr && (asked == nullptr || *asked == '\0') &&
+        (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0)) {
+        error = noDisplay;
+        return nullptr;
+    }
 
     int width = options.windowWidth;
     int height = options.windowHeight;
@@ -506,8 +541,8 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& options,
             width = height * 16 / 9;
         }
     }
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // Fullscreen at start goes the same way as F11 (see SetFullscreenFlag), from this window.
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                     width, height, flags);
     if (impl->window == nullptr) {
@@ -515,6 +550,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& options,
         return nullptr;
     }
     SDL_SetWindowMinimumSize(impl->window, 320, 180);
+    if (options.fullscreen) impl->SetFullscreenFlag(true);
     if (!impl->ChooseRenderer(error)) return nullptr;
     SDL_StopTextInput();
 
@@ -601,7 +637,8 @@ void SdlBackend::PumpEvents(Scene& scene) {
             case SDL_RENDER_TARGETS_RESET:
             case SDL_RENDER_DEVICE_RESET:
                 // The renderer lost its textures: start the caches and the screen texture over.
-                s.painter = std::make_unique<sdl::Painter>(s.renderer, s.options.contentDir + "/sprites");
+                s.painter = std::make_unique<sdl::Painter>(s.renderer, s.options.contentDir + "/sprites",
+                                                           s.rasterCache.get());
                 if (s.target != nullptr) SDL_DestroyTexture(s.target);
                 s.target = nullptr;
                 s.regions.Reset();
@@ -680,7 +717,9 @@ void SdlBackend::Present(const DrawList& frame) {
     // A moved camera or a new clear colour changes every pixel of the world.
     const bool sameView = s.presentedOnce && frame.cameraPosition == s.lastFrame.cameraPosition &&
                           frame.cameraOrthographicSize == s.lastFrame.cameraOrthographicSize &&
-                          frame.clearColor == s.lastFrame.clearColor;
+                          frame.clearColor == s.lastFrame.clearColor &&
+                          frame.letterboxColor == s.lastFrame.letterboxColor &&
+                          frame.letterboxFloorColor == s.lastFrame.letterboxFloorColor;
     const bool partial = keepsPicture && !freshPicture && !s.dirty && sameView &&
                          s.regions.Compare(FromSdl(painter.ViewportRect()));
     s.damage.clear();
@@ -734,6 +773,8 @@ void SdlBackend::Present(const DrawList& frame) {
     s.presentedOnce = true;
     ++s.presented;
     s.lastFrame.clearColor = frame.clearColor;
+    s.lastFrame.letterboxColor = frame.letterboxColor;
+    s.lastFrame.letterboxFloorColor = frame.letterboxFloorColor;
     s.lastFrame.cameraPosition = frame.cameraPosition;
     s.lastFrame.cameraOrthographicSize = frame.cameraOrthographicSize;
     s.lastFrame.items = frame.items;  // reuses the capacity

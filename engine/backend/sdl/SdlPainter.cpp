@@ -276,8 +276,8 @@ size_t Painter::TextKeyHash::operator()(const TextKey& key) const {
     return h;
 }
 
-Painter::Painter(SDL_Renderer* renderer, std::string spritesDir)
-    : renderer_(renderer), spritesDir_(std::move(spritesDir)) {}
+Painter::Painter(SDL_Renderer* renderer, std::string spritesDir, RasterCache* rasterCache)
+    : renderer_(renderer), spritesDir_(std::move(spritesDir)), rasterCache_(rasterCache) {}
 
 Painter::~Painter() {
     for (auto& [name, source] : sources_) {
@@ -427,9 +427,20 @@ void Painter::Draw(const DrawList& frame) {
     Prepare(frame);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    // The letterbox bars, then the view's own background.
+    SDL_SetRenderDrawColor(renderer_, Channel(frame.letterboxColor.r), Channel(frame.letterboxColor.g),
+                           Channel(frame.letterboxColor.b), 255);
     SDL_RenderClear(renderer_);
     const SDL_Rect clip = ViewportRect();
+    int outputWidth = 0, outputHeight = 0;
+    SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
+    if (clip.y + clip.h < outputHeight) {
+        const SDL_Rect below{0, clip.y + clip.h, outputWidth, outputHeight - clip.y - clip.h};
+        SDL_SetRenderDrawColor(renderer_, Channel(frame.letterboxFloorColor.r),
+                               Channel(frame.letterboxFloorColor.g), Channel(frame.letterboxFloorColor.b),
+                               255);
+        SDL_RenderFillRect(renderer_, &below);
+    }
     SDL_SetRenderDrawColor(renderer_, Channel(frame.clearColor.r), Channel(frame.clearColor.g),
                            Channel(frame.clearColor.b), 255);
     SDL_RenderFillRect(renderer_, &clip);
@@ -566,11 +577,18 @@ SDL_Texture* Painter::SpriteTexture(const std::string& name, SpriteSource& sourc
     const double laddered = std::exp2(step / kLadderStepsPerOctave);
     const int width = std::clamp(static_cast<int>(std::ceil(source.width * laddered)), 1, kMaxRaster);
     const int height = std::clamp(static_cast<int>(std::ceil(source.height * laddered)), 1, kMaxRaster);
-    SDL_RWops* stream = SDL_RWFromConstMem(source.bytes.data(), static_cast<int>(source.bytes.size()));
-    // SDL_image keeps the picture's aspect and may give one pixel more than asked.
-    SDL_Surface* surface = stream != nullptr ? IMG_LoadSizedSVG_RW(stream, width, height) : nullptr;
-    if (stream != nullptr) SDL_RWclose(stream);
-    ++rasterisations_;
+    // A returning player's pictures come from the raster cache on disk; the rest are rasterised.
+    SDL_Surface* surface =
+        rasterCache_ != nullptr ? rasterCache_->Load(source.bytes, width, height) : nullptr;
+    if (surface == nullptr) {
+        SDL_RWops* stream = SDL_RWFromConstMem(source.bytes.data(), static_cast<int>(source.bytes.size()));
+        // SDL_image keeps the picture's aspect and may give one pixel more than asked.
+        surface = stream != nullptr ? IMG_LoadSizedSVG_RW(stream, width, height) : nullptr;
+        if (stream != nullptr) SDL_RWclose(stream);
+        ++rasterisations_;
+        if (surface != nullptr && rasterCache_ != nullptr)
+            rasterCache_->Store(source.bytes, width, height, surface);
+    }
     CachedTexture entry;
     if (surface == nullptr) {
         LogOnce(LogLevel::Error, "sprite \"" + name + "\": SDL_image cannot rasterise it: " + IMG_GetError());
