@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -80,12 +81,34 @@ int RunHeadless(const stickguard::CommandLine& options) {
         std::cerr << "stickguard: saving failed: " << saves.firstSaveError() << '\n';
         return 3;
     }
+    if (!saves.savingEnabled()) {
+        std::cerr
+            << "stickguard: saving failed: the saved game could not be read, so nothing was saved over it\n";
+        return 3;
+    }
     if (!game.persistentStore()) {
         std::cerr << "stickguard: saving failed: the preference store could not be used, nothing was saved\n";
         return 3;
     }
     return failures == 0 ? 0 : 1;
 }
+
+#ifdef STICKGUARD_HAVE_SDL
+// Where rasterised sprites are kept between runs: beside the progress when --data-dir names a folder
+// (so a test's run leaves nothing elsewhere), else in the player's cache folder. The XDG rule holds:
+// a relative path in XDG_CACHE_HOME is ignored.
+std::string RasterCacheDir(const stickguard::CommandLine& options) {
+    if (!options.dataDir.empty())
+        return (std::filesystem::path(options.dataDir) / "cache" / "rasters").string();
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg != nullptr && xdg[0] == '/') {
+        return std::string(xdg) + "/stickguard/rasters";
+    }
+    if (const char* home = std::getenv("HOME"); home != nullptr && home[0] == '/') {
+        return std::string(home) + "/.cache/stickguard/rasters";
+    }
+    return {};
+}
+#endif
 
 int RunWindowed(const stickguard::CommandLine& options, const std::string& executable) {
 #ifdef STICKGUARD_HAVE_SDL
@@ -101,6 +124,7 @@ int RunWindowed(const stickguard::CommandLine& options, const std::string& execu
     engine::SdlBackendOptions windowOptions;
     windowOptions.fullscreen = options.fullscreen;
     windowOptions.contentDir = game.contentDir();
+    windowOptions.rasterCacheDir = RasterCacheDir(options);
     if (options.renderer == "gpu") {
         windowOptions.renderer = engine::RendererChoice::Gpu;
     } else if (options.renderer == "software") {

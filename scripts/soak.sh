@@ -17,10 +17,10 @@ parallel="${2:-4}"
 work="$(mktemp -d "${TMPDIR:-/tmp}/stickguard-soak.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
 
-# The play-through: 40 saves, each marked with its number, from pauses and from the autosave.
+# The play-through: 150 saves, each marked with its number, from pauses and from the autosave.
 script="$work/play.txt"
 {
-    for save in $(seq 1 40); do
+    for save in $(seq 1 150); do
         echo "set playerCash $save"
         echo "set playerLevel $save"
         echo "set skillPoints $save"

@@ -44,6 +44,7 @@ class AudioOutput {
 // Plays nothing; keeps what was asked so that tests can read it.
 class SilentAudioOutput final : public AudioOutput {
   public:
+    SilentAudioOutput() { played.reserve(1024); }  // a steady game adds no allocation
     struct Played {
         std::string clip;
         Vec3 position;

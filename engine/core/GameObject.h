@@ -12,6 +12,7 @@ namespace engine {
 
 class Scene;
 class Component;
+struct TemplatePool;
 
 // Position, rotation about the depth axis (degrees) and scale of an object, relative to its parent.
 // World objects use world units; interface objects use canvas reference pixels.
@@ -94,7 +95,8 @@ class GameObject {
     std::vector<std::unique_ptr<Component>> components_;
     bool activeSelf_ = true;
     bool destroyPending_ = false;
-    bool live_ = false;  // Awaken has run on this object
+    bool live_ = false;             // Awaken has run on this object
+    TemplatePool* pool_ = nullptr;  // a root copy of a template kept for reuse (Scene::KeepForReuse)
 };
 
 template <class T>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <exception>
 #include <utility>
 
@@ -16,6 +17,11 @@ class Routine {
     struct promise_type {
         float waitSeconds = 0.0f;
         bool realtime = false;
+
+        // Routine frames come from a free list of their own, so that starting a routine (a label
+        // that hides itself after two seconds) costs no heap allocation once one of its size ended.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         co::suspend_always initial_suspend() noexcept { return {}; }

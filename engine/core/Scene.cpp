@@ -25,6 +25,7 @@ Scene::~Scene() {
     invokes_.clear();
     for (auto& root : roots_) TearDown(*root);
     roots_.clear();
+    pools_.clear();
     systems_.clear();
 }
 
@@ -112,14 +113,86 @@ bool Scene::HasTemplate(std::string_view name) const {
     return templates_.find(name) != templates_.end();
 }
 
+namespace {
+
+void CollectPoses(const GameObject& object, std::vector<TemplatePool::Pose>& poses) {
+    poses.push_back({object.transform, object.activeSelf()});
+    for (const auto& child : object.children()) CollectPoses(*child, poses);
+}
+
+}  // namespace
+
+void Scene::KeepForReuse(std::string_view name, TemplateReset reset) {
+    auto pool = pools_.find(name);
+    if (pool == pools_.end()) pool = pools_.emplace(std::string(name), TemplatePool{}).first;
+    pool->second.reset = std::move(reset);
+}
+
+size_t Scene::KeptForReuse(std::string_view name) const {
+    const auto pool = pools_.find(name);
+    return pool == pools_.end() ? 0 : pool->second.kept.size();
+}
+
+namespace {
+
+size_t CountObjects(const GameObject& object) {
+    size_t count = 1;
+    for (const auto& child : object.children()) count += CountObjects(*child);
+    return count;
+}
+
+}  // namespace
+
+// Makes a kept copy a fresh object: a new id, no lifecycle delivered yet, the template's poses.
+void Scene::Revive(GameObject& root) {
+    const TemplatePool& pool = *root.pool_;
+    // The poses fit only a copy whose tree still has the template's shape.
+    const bool samePoses = CountObjects(root) == pool.poses.size();
+    size_t next = 0;
+    ReviveTree(root, samePoses ? &pool.poses : nullptr, next);
+}
+
+void Scene::ReviveTree(GameObject& object, const std::vector<TemplatePool::Pose>* poses, size_t& next) {
+    object.id_ = ObjectRegistry::Register(&object);
+    object.destroyPending_ = false;
+    object.live_ = false;
+    if (poses != nullptr) {
+        object.transform = (*poses)[next].transform;
+        object.activeSelf_ = (*poses)[next].activeSelf;
+    }
+    ++next;
+    for (auto& component : object.components_) {
+        component->awakened_ = false;
+        component->enabled_ = false;
+        component->started_ = false;
+        component->tornDown_ = false;
+    }
+    for (auto& child : object.children_) ReviveTree(*child, poses, next);
+}
+
 GameObject* Scene::Instantiate(const Prefab& prefab, Vec3 position, float rotation, GameObject* parent) {
     auto found = templates_.find(prefab.name);
     if (found == templates_.end()) {
         LogError("Instantiate: no template named '" + prefab.name + "'");
         return nullptr;
     }
-    GameObject* object = found->second(*this);
-    if (object == nullptr) return nullptr;
+    auto pool = pools_.find(prefab.name);
+    GameObject* object = nullptr;
+    if (pool != pools_.end() && !pool->second.kept.empty()) {
+        std::unique_ptr<GameObject> kept = std::move(pool->second.kept.back());
+        pool->second.kept.pop_back();
+        Revive(*kept);
+        if (pool->second.reset) pool->second.reset(*kept);
+        object = kept.get();
+        roots_.push_back(std::move(kept));
+    } else {
+        object = found->second(*this);
+        if (object == nullptr) return nullptr;
+        if (pool != pools_.end() && object->parent_ == nullptr) {
+            object->pool_ = &pool->second;
+            if (pool->second.poses.empty()) CollectPoses(*object, pool->second.poses);
+        }
+    }
     if (parent != nullptr && object->parent_ == nullptr) {
         auto it =
             std::find_if(roots_.begin(), roots_.end(), [&](auto& root) { return root.get() == object; });
@@ -209,9 +282,42 @@ void Scene::DestroyPending() {
         auto& siblings = object->parent_ != nullptr ? object->parent_->children_ : roots_;
         auto it =
             std::find_if(siblings.begin(), siblings.end(), [&](auto& item) { return item.get() == object; });
-        if (it != siblings.end()) siblings.erase(it);
+        if (it != siblings.end()) {
+            std::unique_ptr<GameObject> removed = std::move(*it);
+            siblings.erase(it);
+            Release(std::move(removed));
+        }
     }
     destroyQueue_.clear();
+}
+
+// A removed subtree: copies of pooled templates in it are kept for reuse, the rest is freed.
+void Scene::Release(std::unique_ptr<GameObject> object) {
+    ReleasePooledDescendants(*object);
+    if (object->pool_ == nullptr || tearingDown_) return;
+    Forget(*object);
+    object->parent_ = nullptr;
+    TemplatePool* pool = object->pool_;
+    pool->kept.push_back(std::move(object));
+}
+
+// Handles to a kept copy read none from now on.
+void Scene::Forget(GameObject& object) {
+    ObjectRegistry::Unregister(object.id_);
+    for (auto& child : object.children_) Forget(*child);
+}
+
+void Scene::ReleasePooledDescendants(GameObject& object) {
+    for (size_t i = 0; i < object.children_.size();) {
+        if (object.children_[i]->pool_ != nullptr) {
+            std::unique_ptr<GameObject> child = std::move(object.children_[i]);
+            object.children_.erase(object.children_.begin() + static_cast<std::ptrdiff_t>(i));
+            Release(std::move(child));
+        } else {
+            ReleasePooledDescendants(*object.children_[i]);
+            ++i;
+        }
+    }
 }
 
 void Scene::StartRoutine(Component& owner, Routine routine) {

@@ -23,6 +23,19 @@ struct Prefab {
     bool empty() const { return name.empty(); }
 };
 
+// The destroyed copies of one template kept for reuse, and what puts a copy back as the template
+// built it: the transforms and visibility of its objects (taken from the first copy built) and
+// `reset` for the components' settings.
+struct TemplatePool {
+    struct Pose {
+        Transform transform;
+        bool activeSelf = true;
+    };
+    std::function<void(GameObject&)> reset;
+    std::vector<Pose> poses;  // depth first, as the template built them
+    std::vector<std::unique_ptr<GameObject>> kept;
+};
+
 // Scaled and real time of the scene. One tick is 1/60 s of real time; scaled time advances by
 // timeScale times that. Fixed steps are 1/60 s of scaled time each.
 struct Time {
@@ -85,6 +98,19 @@ class Scene {
     using TemplateBuilder = std::function<GameObject*(Scene&)>;
     void RegisterTemplate(std::string name, TemplateBuilder builder);
     bool HasTemplate(std::string_view name) const;
+    // Keeps destroyed copies of a registered template for reuse, so that a template instantiated
+    // again and again (an effect, a thrown weapon) costs no heap allocation once its pool holds as
+    // many copies as are alive at once. A reused copy is a new object to everyone: it has a new id
+    // (handles to its former life read none), and Awake, OnEnable and Start run again, after its
+    // objects got back the transforms and visibility the template gave them and `reset` put back
+    // the components' settings (everything the builder sets that a copy's life may change; state a
+    // component keeps to itself it sets up again in Awake or Start). Kept copies are outside the
+    // tree: Find, roots() and drawing never see them. Copies of other pooled templates placed under
+    // one (an effect attached to a weapon) go back to their own pools with it.
+    using TemplateReset = std::function<void(GameObject&)>;
+    void KeepForReuse(std::string_view name, TemplateReset reset);
+    // How many destroyed copies of the template wait for reuse (for tests and diagnostics).
+    size_t KeptForReuse(std::string_view name) const;
     // Builds a copy of the template at `position` with `rotation` (degrees about depth), as a root or
     // under `parent`, and makes it live. Returns none for an unknown template (with one log line).
     GameObject* Instantiate(const Prefab& prefab, Vec3 position, float rotation = 0.0f,
@@ -177,10 +203,16 @@ class Scene {
     void CollectActive(GameObject& object);
     void MarkForDestroy(GameObject& object);
     void DestroyPending();
+    void Release(std::unique_ptr<GameObject> object);
+    void ReleasePooledDescendants(GameObject& object);
+    void Revive(GameObject& object);
+    void ReviveTree(GameObject& object, const std::vector<TemplatePool::Pose>* poses, size_t& next);
+    void Forget(GameObject& object);
     void TearDown(GameObject& object);
 
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::map<std::string, TemplateBuilder, std::less<>> templates_;
+    std::map<std::string, TemplatePool, std::less<>> pools_;
     std::vector<std::unique_ptr<SceneSystem>> systems_;
 
     Time time_;

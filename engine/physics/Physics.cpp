@@ -68,7 +68,8 @@ struct PhysicsWorld::Impl {
 
         Rigidbody2D* rigidbody = object->GetComponent<Rigidbody2D>();
         const bool rigidbodyActive = rigidbody != nullptr;
-        std::vector<BoxCollider2D*> colliders;
+        std::vector<BoxCollider2D*>& colliders = collidersScratch;  // reused: a rebuild allocates nothing
+        colliders.clear();
         for (const auto& component : object->components()) {
             if (auto* collider = dynamic_cast<BoxCollider2D*>(component.get());
                 collider && collider->enabled()) {
@@ -121,6 +122,7 @@ struct PhysicsWorld::Impl {
     std::vector<BodyRecord> bodies;
     std::vector<ContactPair> pairs;
     std::vector<ContactPair> dispatch;
+    std::vector<BoxCollider2D*> collidersScratch;
 };
 
 PhysicsWorld::PhysicsWorld(Scene& scene, Vec2 gravity)

@@ -202,7 +202,9 @@ struct ScreenLoader::Impl {
     Json Expand(const Source& source, const std::string& parentPath, Json node, int depth) {
         const auto use = node.find("template");
         if (use == node.end()) return node;
-        const std::string where = parentPath + "/" + node.value("name", std::string("?"));
+        const auto named = node.find("name");
+        const std::string where =
+            parentPath + "/" + (named != node.end() && named->is_string() ? named->get<std::string>() : "?");
         if (depth > kMaxTemplateDepth)
             Fail(source.label, where, "template", "templates use each other in a loop");
         if (!use->is_string()) Fail(source.label, where, "template", "needs a template name");
@@ -481,7 +483,9 @@ struct ScreenLoader::Impl {
     void CheckNoPlaceholder(const Source& source, const std::string& where, const std::string& label,
                             const Json& value) {
         if (value.is_string()) {
-            if (const std::string_view left = FirstPlaceholder(value.get<std::string>()); !left.empty()) {
+            // The view points into the value's own text, which outlives the message built from it.
+            if (const std::string_view left = FirstPlaceholder(value.get_ref<const std::string&>());
+                !left.empty()) {
                 Fail(source.label, where, label, "no value for {" + std::string(left) + "}");
             }
         } else if (value.is_array()) {
@@ -576,7 +580,11 @@ struct ScreenLoader::Impl {
                         fail(it.key(), "unknown key (target, component, method, argument)");
                     }
                 }
-                const std::string targetPath = call.value("target", std::string("."));
+                const auto targetField = call.find("target");
+                if (targetField != call.end() && !targetField->is_string())
+                    fail("target", "needs an object path");
+                const std::string targetPath =
+                    targetField != call.end() ? targetField->get<std::string>() : ".";
                 GameObject* target = FindPathFrom(scene, pending.object, targetPath);
                 if (target == nullptr) fail("target", "no object at path '" + targetPath + "'");
                 if (!call.contains("component") || !call["component"].is_string())

@@ -13,6 +13,7 @@ constexpr float kFadeSeconds = 0.4f;  // the fade of an effect that holds
 }  // namespace
 
 void Burst::Start() {
+    elapsed_ = 0.0f;  // a reused copy starts over
     if (!loop)
         scene().Destroy(&gameObject(), holdSeconds > 0.0f ? seconds + holdSeconds + kFadeSeconds : seconds);
     if (!sound.empty() && PlayerStats::Instance != nullptr) {

@@ -215,6 +215,18 @@ void RegisterWeapon(Scene& scene, const std::string& name, const std::string& sp
         look->AddComponent<engine::SpriteRenderer>(sprite, Vec2{1.0f, 0.5f}, 10);
         return root;
     });
+    // A weapon is thrown after every block: copies are reused, with what a flight changes put back.
+    scene.KeepForReuse(name, [](GameObject& root) {
+        if (auto* weapon = root.GetComponent<Weapon>()) {
+            weapon->teleport = 0;
+            weapon->hitStickman = false;
+            weapon->followCamera = false;
+            weapon->skyThrow = false;
+            weapon->stickmenXPosition = 0.0f;
+            weapon->weaponXPosition = 0.0f;
+        }
+        if (auto* look = root.GetComponentInChildren<engine::SpriteRenderer>(true)) look->flipX = false;
+    });
 }
 
 void RegisterShield(Scene& scene, const std::string& sprite, float raiseSeconds) {
@@ -245,6 +257,10 @@ void RegisterShield(Scene& scene, const std::string& sprite, float raiseSeconds)
              }});
         return root;
     });
+    // Raised for every weapon: copies are reused; the raise animation poses it afresh.
+    scene.KeepForReuse("shield", [](GameObject& root) {
+        if (auto* look = root.GetComponentInChildren<engine::SpriteRenderer>(true)) look->color = Color{};
+    });
 }
 
 void RegisterEffect(Scene& scene, const std::string& name, const std::string& sprite, float size,
@@ -264,6 +280,10 @@ void RegisterEffect(Scene& scene, const std::string& name, const std::string& sp
         burst->sound = {sound};
         root->transform.scale = {startScale, startScale};
         return root;
+    });
+    // Effects come with every block and every hit: copies are reused, their fade put back.
+    scene.KeepForReuse(name, [tint](GameObject& root) {
+        if (auto* renderer = root.GetComponent<engine::SpriteRenderer>()) renderer->color = tint;
     });
 }
 
@@ -288,6 +308,13 @@ void RegisterWindPuff(Scene& scene) {
                  object.transform.scale = {0.8f + 0.3f * phase, 0.8f + 0.3f * phase};
              }});
         return root;
+    });
+    // A puff every 1.2 s: copies are reused, starting invisible again.
+    scene.KeepForReuse("windPuff", [](GameObject& root) {
+        if (auto* renderer = root.GetComponent<engine::SpriteRenderer>()) {
+            renderer->color = Color{};
+            renderer->color.a = 0.0f;
+        }
     });
 }
 

@@ -12,11 +12,11 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzing::Quiet();
-    if (size > 8192) return 0;
+    if (size > 16384) return 0;
     engine::Scene scene;
     engine::ScreenLoader loader(scene, stickguard::GameComponents(), STICKGUARD_SOURCE_DIR "/content");
-    loader.AddSource("ui/fuzz.json", fuzzing::AsText(data, size));
     try {
+        loader.AddSource("ui/fuzz.json", fuzzing::AsText(data, size));
         loader.Build();
         loader.CheckTemplateFields();
     } catch (const std::runtime_error&) {

@@ -4,14 +4,15 @@
 // as the slots the game reads, and a record that writes as a UTF-8 line of JSON.
 #include <array>
 #include <cstring>
-#include <map>
-#include <variant>
+#include <memory>
 
 #include "game/state/PlayerStatsInstance.h"
 #include "game/state/RecordJson.h"
 #include "game/state/SaveLoad.h"
 #include "game/state/StoredValues.h"
+#include "platform/device/Culture.h"
 #include "platform/prefs/PrefStore.h"
+#include "platform/prefs/SqlitePrefStore.h"
 #include "platform/serial/JsonText.h"
 #include "tests/fuzz/FuzzSupport.h"
 
@@ -55,57 +56,9 @@ constexpr std::array kKeys = {
     Key{"sfxVolume", Kind::String},
 };
 
-// A store in memory with the store's contract (a getter gives the default for a missing key or one of
-// another kind), a hundred times quicker than SQLite, so that the fuzzer spends its time in the
-// decoders of the save.
-class MemoryStore final : public platform::PrefStore {
-  public:
-    bool HasKey(std::string_view key) const override { return values_.find(key) != values_.end(); }
-    int32_t GetInt(std::string_view key, int32_t defaultValue) const override {
-        return Get(key, defaultValue);
-    }
-    float GetFloat(std::string_view key, float defaultValue) const override { return Get(key, defaultValue); }
-    std::string GetString(std::string_view key, std::string_view defaultValue) const override {
-        return Get(key, std::string(defaultValue));
-    }
-    void SetInt(std::string_view key, int32_t value) override { values_[std::string(key)] = value; }
-    void SetFloat(std::string_view key, float value) override { values_[std::string(key)] = value; }
-    void SetString(std::string_view key, std::string_view value) override {
-        values_[std::string(key)] = std::string(value);
-    }
-    void DeleteKey(std::string_view key) override {
-        if (auto found = values_.find(key); found != values_.end()) values_.erase(found);
-    }
-    std::vector<platform::PrefEntry> Entries() const override {
-        std::vector<platform::PrefEntry> entries;
-        for (const auto& [key, value] : values_) entries.push_back({key, value});
-        return entries;
-    }
-    void Clear() { values_.clear(); }
-
-  protected:
-    void BeginOutermost() override {}
-    void CommitOutermost() override {}
-    void RollbackOutermost() noexcept override {}
-
-  private:
-    template <class T>
-    T Get(std::string_view key, T defaultValue) const {
-        const auto found = values_.find(key);
-        if (found == values_.end()) return defaultValue;
-        if (const T* value = std::get_if<T>(&found->second)) return *value;
-        return defaultValue;
-    }
-
-    std::map<std::string, std::variant<int32_t, float, std::string>, std::less<>> values_;
-};
-
-MemoryStore& Store() {
-    static MemoryStore* const store = [] {
-        auto* made = new MemoryStore();
-        platform::Prefs::Install(made);
-        return made;
-    }();
+// The real store, in memory, emptied before every input.
+platform::SqlitePrefStore& Store() {
+    static const std::unique_ptr<platform::SqlitePrefStore> store = platform::SqlitePrefStore::OpenInMemory();
     return *store;
 }
 
@@ -114,8 +67,8 @@ MemoryStore& Store() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzing::Quiet();
     if (size < 1) return 0;
-    MemoryStore& store = Store();
-    store.Clear();
+    platform::SqlitePrefStore& store = Store();
+    for (const platform::PrefEntry& entry : store.Entries()) store.DeleteKey(entry.key);
 
     // Several keys per input: each part is one byte of key, then its value up to the next 0xFF byte.
     std::string_view rest = fuzzing::AsText(data, size);
@@ -148,7 +101,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     stickguard::PlayerStatsInstance record;
     try {
-        stickguard::LoadPlayerStats(record);
+        static const platform::Culture culture = platform::Culture::FromLocaleName("en_US.UTF-8");
+        stickguard::LoadPlayerStats(store, record, culture);
     } catch (const platform::PrefStoreError&) {
         return 0;  // a store that cannot be read is reported to the caller, which plays on without it
     }
@@ -164,7 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The 64-bit halves read back as the two halves that were stored.
     const auto low = static_cast<uint32_t>(store.GetInt("leftTrainingTime_lowBits", 0));
     const auto high = static_cast<uint32_t>(store.GetInt("leftTrainingTime_highBits", 0));
-    fuzzing::Check(stickguard::StoredValues::GetStoredLong("leftTrainingTime", 0) ==
+    fuzzing::Check(stickguard::StoredValues::GetStoredLong(store, "leftTrainingTime", 0) ==
                        static_cast<int64_t>((uint64_t{high} << 32) | low),
                    "the 64-bit halves do not make the stored value");
     return 0;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Scene.h"
+#include "support/AllocationCounter.h"
 #include "support/GameFixture.h"
 
 namespace stickguard::testing {
@@ -97,6 +98,35 @@ TEST_F(IdleTest, TheMoneyDisplayFollowsEveryChangeOfTheRecord) {
     const std::string paid = cash->text;
     session->Tick(61);
     EXPECT_NE(cash->text, paid);
+}
+
+// Between two autosaves a tick allocates nothing: at the menu with the wind blowing, and in a series
+// where every weapon is blocked, its effects burst and the next weapon and shield come.
+TEST_F(IdleTest, SteadyTicksAllocateNothingAtTheMenuAndWhileBlocking) {
+    scene().input().PressKey(engine::Key::Escape);  // keeps the wind blowing through the window
+    session->Tick(600);
+    testsupport::StartCountingAllocations();
+    session->Tick(600);
+    EXPECT_EQ(testsupport::StopCountingAllocations(), 0u) << "at the menu";
+
+    record().otherUpgradesUnlock[1] = 0;  // weapons fly straight, so the series repeats
+    auto guard = [&] {
+        if (game().defenseShield == nullptr && game().stickmenOnGround) game().SpawnShield();
+    };
+    game().StartGame();
+    for (int i = 0; i < 600; ++i) {
+        guard();
+        session->Tick();
+    }
+    const int blocksBefore = game().spawnedWeapon;
+    testsupport::StartCountingAllocations();
+    for (int i = 0; i < 900; ++i) {
+        guard();
+        session->Tick();
+    }
+    EXPECT_EQ(testsupport::StopCountingAllocations(), 0u) << "while blocking";
+    EXPECT_GT(game().spawnedWeapon, blocksBefore + 5) << "weapons were blocked meanwhile";
+    EXPECT_NE(game().spawnedStickmen.Get(), nullptr) << "the series went on";
 }
 
 }  // namespace
