@@ -1,7 +1,10 @@
 #include "game/main/HudFeedback.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <functional>
+#include <string_view>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -27,6 +30,45 @@ bool SeriesRunning() {
     return control != nullptr && control->activeSelf();
 }
 
+// The width a label's text takes at the reference scale, tags skipped and <size=N> applied, without
+// building its runs: it runs inside the tick, which allocates nothing in steady play.
+float MarkupWidth(const engine::Text& label) {
+    const engine::TextMeasurer& measurer = engine::TableTextMeasurer();
+    const std::string_view text = label.text;
+    float size = label.fontSize;
+    float width = 0.0f;
+    size_t start = 0;
+    size_t i = 0;
+    auto flush = [&](size_t end) {
+        if (end > start) width += measurer.Width(text.substr(start, end - start), size, label.bold);
+    };
+    while (i < text.size()) {
+        if (text[i] != '<') {
+            ++i;
+            continue;
+        }
+        const size_t close = text.find('>', i);
+        if (close == std::string_view::npos) break;
+        flush(i);
+        const std::string_view tag = text.substr(i + 1, close - i - 1);
+        if (tag.starts_with("size=")) {
+            std::string_view value = tag.substr(5);
+            if (value.size() >= 2 && (value.front() == '\'' || value.front() == '"'))
+                value = value.substr(1, value.size() - 2);
+            float parsed = 0.0f;
+            if (std::from_chars(value.data(), value.data() + value.size(), parsed).ec == std::errc{} &&
+                parsed > 0.0f)
+                size = parsed * label.markupSizeUnit;
+        } else if (tag == "/size") {
+            size = label.fontSize;
+        }
+        i = close + 1;
+        start = i;
+    }
+    flush(text.size());
+    return width;
+}
+
 }  // namespace
 
 void ReportBlock(const BlockReport& report) {
@@ -41,7 +83,7 @@ void HudBacking::Update() {
     bool anyShown = false;
     for (const auto& label : labels) {
         if (const engine::Text* text = label.Get()) {
-            revisions = revisions * 1000003u + text->Revision();
+            revisions = revisions * 1000003u + std::hash<std::string_view>{}(text->text);
             anyShown = anyShown || text->gameObject().activeInHierarchy();
         }
     }
@@ -62,9 +104,7 @@ void HudBacking::Update() {
     for (const auto& label : labels) {
         const engine::Text* text = label.Get();
         if (text == nullptr) continue;
-        const engine::TextBlock block =
-            engine::LayoutText(text->Runs(), 1.0f, 0.0f, text->align, engine::TableTextMeasurer());
-        widest = std::max(widest, block.width);
+        widest = std::max(widest, MarkupWidth(*text));
         const engine::GameObject& object = text->gameObject();
         const auto* box = object.GetComponent<engine::RectSize>();
         const float half = box != nullptr ? box->width * 0.5f : 0.0f;
@@ -92,29 +132,50 @@ void PayFeedback::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
+void PayFeedback::Start() {
+    // A few popups made once and reused, so a block allocates nothing.
+    for (int i = 0; i < kPopups; ++i) {
+        engine::GameObject* popup = scene().CreateObject("payPopup", &gameObject());
+        popup->AddComponent<engine::RectSize>(520.0f, 80.0f);
+        popup->AddComponent<engine::CanvasGroup>();
+        // On its own plate, like the rest of the interface's numbers, so it reads on any sky.
+        auto* plate = popup->AddComponent<engine::Image>();
+        plate->color = engine::Color{0.11f, 0.11f, 0.12f, 0.8f};
+        plate->cornerRadius = 24.0f;
+        plate->raycastTarget = false;
+        auto* text = popup->AddComponent<engine::Text>();
+        text->text.reserve(64);
+        text->fontSize = fontSize;
+        text->bold = true;
+        text->shadow = true;
+        text->color = engine::Color::Hex("#f5b700");
+        text->minPixelSize = 14.0f;
+        popup->SetActive(false);
+        popups_.push_back({popup, {}, -1.0f});
+    }
+    buffer_.reserve(64);
+}
+
 void PayFeedback::Paid(const BlockReport& report) {
     const Game* game = Game::Instance;
-    if (game == nullptr) return;
-    engine::GameObject* popup = scene().CreateObject("payPopup", &gameObject());
-    popup->AddComponent<engine::RectSize>(520.0f, 80.0f);
-    popup->AddComponent<engine::CanvasGroup>();
-    auto* text = popup->AddComponent<engine::Text>();
-    std::string value = "+" + game->FormatCashNumber(report.paid, false);
-    if (report.doubled) value += " <color=white>x2</color>";
-    text->SetText(value);
-    text->fontSize = fontSize;
-    text->bold = true;
-    text->shadow = true;
-    text->color = engine::Color::Hex("#f5b700");
-    text->minPixelSize = 14.0f;
-    // On its own plate, like the rest of the interface's numbers, so it reads on any sky.
-    auto* plate = popup->AddComponent<engine::Image>();
-    plate->color = engine::Color{0.11f, 0.11f, 0.12f, 0.8f};
-    plate->cornerRadius = 24.0f;
-    plate->raycastTarget = false;
-    const engine::TextBlock block =
-        engine::LayoutText(text->Runs(), 1.0f, 0.0f, text->align, engine::TableTextMeasurer());
-    const float width = block.width + 40.0f;
+    if (game == nullptr || popups_.empty()) return;
+    // The free popup, or else the oldest.
+    Popup* chosen = &popups_.front();
+    for (Popup& popup : popups_) {
+        if (popup.age < 0.0f) {
+            chosen = &popup;
+            break;
+        }
+        if (popup.age > chosen->age) chosen = &popup;
+    }
+    engine::GameObject* popup = chosen->object.Get();
+    if (popup == nullptr) return;
+    auto* text = popup->GetComponent<engine::Text>();
+    buffer_.assign("+");
+    buffer_ += game->FormatCashNumber(report.paid, false);
+    if (report.doubled) buffer_ += " <color=white>x2</color>";
+    text->SetText(buffer_);
+    const float width = MarkupWidth(*text) + 40.0f;
     popup->GetComponent<engine::RectSize>()->width = width;
     // From just above the shield, in the view the camera returns to once the weapon is gone, and
     // wholly on the canvas.
@@ -122,7 +183,10 @@ void PayFeedback::Paid(const BlockReport& report) {
     const engine::Vec2 start{std::clamp(report.at.x * kPixelsPerUnit, -reach, reach),
                              std::min((report.at.y + 1.1f) * kPixelsPerUnit, 540.0f - 260.0f)};
     popup->transform.position = {start.x, start.y, 0.0f};
-    popups_.push_back({popup, start, 0.0f});
+    if (auto* group = popup->GetComponent<engine::CanvasGroup>()) group->alpha = 1.0f;
+    popup->SetActive(true);
+    chosen->start = start;
+    chosen->age = 0.0f;
     pulseAge_ = 0.0f;
 }
 
@@ -130,7 +194,7 @@ void PayFeedback::Update() {
     const float dt = scene().time().deltaTime;
     for (Popup& popup : popups_) {
         engine::GameObject* object = popup.object.Get();
-        if (object == nullptr) continue;
+        if (object == nullptr || popup.age < 0.0f) continue;
         popup.age += dt;
         const float t = std::clamp(popup.age / seconds, 0.0f, 1.0f);
         const float rise = 1.0f - (1.0f - t) * (1.0f - t);
@@ -138,11 +202,10 @@ void PayFeedback::Update() {
         if (auto* group = object->GetComponent<engine::CanvasGroup>())
             group->alpha = t < 0.6f ? 1.0f : (1.0f - t) / 0.4f;
         if (popup.age >= seconds) {
-            scene().Destroy(object);
-            popup.object = nullptr;
+            object->SetActive(false);
+            popup.age = -1.0f;
         }
     }
-    std::erase_if(popups_, [](const Popup& popup) { return !popup.object; });
 
     // The money display swells briefly and settles, its left edge held where it is.
     engine::Text* cash = cashLabel.Get();

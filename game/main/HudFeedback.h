@@ -52,17 +52,20 @@ class PayFeedback final : public engine::Component {
     float fontSize = 48.0f;
 
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
     void Update() override;
     void Paid(const BlockReport& report);
 
   private:
+    static constexpr int kPopups = 4;
     struct Popup {
         engine::Ref<engine::GameObject> object;
         engine::Vec2 start;
-        float age = 0.0f;
+        float age = -1.0f;  // below 0: free
     };
     std::vector<Popup> popups_;
+    std::string buffer_;
     float pulseAge_ = -1.0f;
     bool cashPlaced_ = false;
     engine::Vec3 cashRest_{};

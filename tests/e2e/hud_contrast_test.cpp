@@ -131,6 +131,11 @@ TEST_F(HudContrast, EveryHudTextReadsOnEveryBackground) {
         for (const char* path : labels) {
             SCOPED_TRACE(path);
             engine::GameObject* object = Find(path);
+            // Of the reused pay popups, the one on screen.
+            if (object != nullptr && object->name == "payPopup") {
+                for (const auto& child : object->parent()->children())
+                    if (child->activeSelf()) object = child.get();
+            }
             ASSERT_NE(object, nullptr);
             auto* text = object->GetComponent<engine::Text>();
             ASSERT_NE(text, nullptr);

@@ -21,8 +21,15 @@ class HudFeedback : public GameFixture {
         scene().Destroy(Find("wind"));
         session->Tick();
     }
+    // The pay popup on screen (they are made once and reused), or none.
+    engine::GameObject* ShownPopup() {
+        for (const auto& child : Find("canvas/payFeedback")->children()) {
+            if (child->name == "payPopup" && child->activeSelf()) return child.get();
+        }
+        return nullptr;
+    }
     std::string PopupText() {
-        engine::GameObject* popup = Find("canvas/payFeedback/payPopup");
+        engine::GameObject* popup = ShownPopup();
         return popup != nullptr ? popup->GetComponent<engine::Text>()->text : std::string("<none>");
     }
 };
@@ -44,12 +51,13 @@ TEST_F(HudFeedback, EveryBlockShowsWhatItPaidAndTheMoneyPulses) {
         engine::GameObject* cash = Find("canvas/cashPanel/cashText");
         EXPECT_GT(cash->transform.scale.x, 1.0f) << "the money display swells";
         // The popup rises and is gone within a second; the money display settles.
-        engine::GameObject* popup = Find("canvas/payFeedback/payPopup");
+        engine::GameObject* popup = ShownPopup();
+        ASSERT_NE(popup, nullptr);
         const float startY = popup->transform.position.y;
         session->Tick(10);
-        EXPECT_GT(Find("canvas/payFeedback/payPopup")->transform.position.y, startY);
+        EXPECT_GT(popup->transform.position.y, startY);
         session->Tick(60);
-        EXPECT_EQ(Find("canvas/payFeedback/payPopup"), nullptr);
+        EXPECT_EQ(ShownPopup(), nullptr);
         EXPECT_FLOAT_EQ(cash->transform.scale.x, 1.0f);
         ASSERT_TRUE(TickUntil([&] { return Active("startButton"); }, 900));
     }
