@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -92,6 +93,23 @@ int RunHeadless(const stickguard::CommandLine& options) {
     return failures == 0 ? 0 : 1;
 }
 
+#ifdef STICKGUARD_HAVE_SDL
+// Where rasterised sprites are kept between runs: beside the progress when --data-dir names a folder
+// (so a test's run leaves nothing elsewhere), else in the player's cache folder. The XDG rule holds:
+// a relative path in XDG_CACHE_HOME is ignored.
+std::string RasterCacheDir(const stickguard::CommandLine& options) {
+    if (!options.dataDir.empty())
+        return (std::filesystem::path(options.dataDir) / "cache" / "rasters").string();
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg != nullptr && xdg[0] == '/') {
+        return std::string(xdg) + "/stickguard/rasters";
+    }
+    if (const char* home = std::getenv("HOME"); home != nullptr && home[0] == '/') {
+        return std::string(home) + "/.cache/stickguard/rasters";
+    }
+    return {};
+}
+#endif
+
 int RunWindowed(const stickguard::CommandLine& options, const std::string& executable) {
 #ifdef STICKGUARD_HAVE_SDL
     auto started = StartSession(options);
@@ -106,6 +124,7 @@ int RunWindowed(const stickguard::CommandLine& options, const std::string& execu
     engine::SdlBackendOptions windowOptions;
     windowOptions.fullscreen = options.fullscreen;
     windowOptions.contentDir = game.contentDir();
+    windowOptions.rasterCacheDir = RasterCacheDir(options);
     if (options.renderer == "gpu") {
         windowOptions.renderer = engine::RendererChoice::Gpu;
     } else if (options.renderer == "software") {

@@ -3,7 +3,8 @@
 # whole process tree's CPU share of one core and its PSS, with peer_cpu.py (warm-up, then a window of
 # seconds), once at the idle menu and once during a scripted series (xdotool presses Enter to start a
 # series and Space to raise the shield, again and again); and the time from start to the first
-# presented frame (the game's "first frame presented" log line), the median of a few starts.
+# presented frame (the game's "first frame presented" log line), the median of a few starts. Every
+# run starts as a returning player: the first start's welcome panel is already closed.
 #
 #   bash scripts/bench-window.sh [-- GAME_ARGS...]
 #
@@ -77,8 +78,10 @@ first_frame() {
     local log="$work/start.log"
     local begin end
     rm -f "$log"
+    local data
+    data="$(fresh_data)"
     begin=$(date +%s%N)
-    "$game" --data-dir "$(mktemp -d "$work/data.XXXX")" "${game_args[@]}" 2>"$log" &
+    "$game" --data-dir "$data" "${game_args[@]}" 2>"$log" &
     local pid=$!
     for _ in $(seq 2000); do
         if grep -q "first frame presented" "$log" 2>/dev/null; then
@@ -92,11 +95,32 @@ first_frame() {
     [[ -n "${end:-}" ]] && echo $(( (end - begin) / 1000000 )) || echo "none"
 }
 
-# peer_cpu.py runs one command; this one starts the game with a fresh data directory.
+# A player who has started the game before: the welcome panel of the first start is closed (headless,
+# through the automation driver), the game has run once in a window, and every run starts from a copy
+# of that data directory.
+seed="$work/seed"
+mkdir -p "$seed"
+printf 'tick 2\npress welcomePanel/closeButton\ntick 2\nquit\n' |
+    "$game" --headless --data-dir "$seed" "${game_args[@]}" >/dev/null 2>&1 || true
+# One windowed start fills the player's caches (rasterised pictures), as any earlier start would.
+"$game" --data-dir "$seed" "${game_args[@]}" >/dev/null 2>&1 &
+warm_pid=$!
+sleep 3
+kill "$warm_pid" 2>/dev/null || true
+wait "$warm_pid" 2>/dev/null || true
+fresh_data() {
+    local data
+    data="$(mktemp -d "$work/data.XXXX")"
+    cp -a "$seed/." "$data/"
+    echo "$data"
+}
+
+# peer_cpu.py runs one command; this one starts the game with a fresh copy of the data directory.
 launcher="$work/launch.sh"
 {
     echo '#!/usr/bin/env bash'
-    printf 'exec %q --data-dir "$(mktemp -d %q)"' "$game" "$work/data.XXXX"
+    printf 'data="$(mktemp -d %q)"; cp -a %q "$data/"\n' "$work/data.XXXX" "$seed/."
+    printf 'exec %q --data-dir "$data"' "$game"
     for argument in "${game_args[@]}"; do printf ' %q' "$argument"; done
     echo
 } >"$launcher"
@@ -104,7 +128,7 @@ chmod +x "$launcher"
 
 echo "game: $game ${game_args[*]}"
 echo "display: $display (Xvfb 1920x1080), audio: SDL dummy driver"
-renderer_line="$("$game" --data-dir "$(mktemp -d "$work/data.XXXX")" "${game_args[@]}" 2>&1 &
+renderer_line="$("$game" --data-dir "$(fresh_data)" "${game_args[@]}" 2>&1 &
     pid=$!; sleep 2; kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null)" || true
 echo "$renderer_line" | grep -iE "renderer|first frame" | sed 's/^/log: /' || true
 

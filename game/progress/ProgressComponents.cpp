@@ -23,6 +23,7 @@ void RegisterProgressComponents(engine::ComponentRegistry& registry) {
         .Field("chosePanel", &Specialization::chosePanel)
         .Field("choseSpecialization", &Specialization::choseSpecialization)
         .Field("optionPictures", &Specialization::optionPictures)
+        .Field("choseClassName", &Specialization::choseClassName)
         .Method("OpenChosePanel", &Specialization::OpenChosePanel)
         .Method("ChoseClass", &Specialization::ChoseClass);
     registry.Add<Training>("Training")

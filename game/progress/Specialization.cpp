@@ -51,6 +51,8 @@ void Specialization::OpenChosePanel(std::string_view specializationName) {
     if (engine::Text* label = choseSpecialization.Get()) {
         label->SetText(game->TranslateText(std::string(specializationName) + "info" + n));
     }
+    if (engine::Text* name = choseClassName.Get())
+        name->SetText(game->TranslateText(handle->specializationChose));
     if (engine::GameObject* panel = chosePanel.Get()) panel->SetActive(true);
 }
 

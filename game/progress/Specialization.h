@@ -26,6 +26,9 @@ class Specialization final : public engine::Component {
     engine::Ref<engine::GameObject> chosePanel;
     engine::Ref<engine::Text> choseSpecialization;
     std::vector<std::string> optionPictures;
+    // The heading of chosePanel: the name of the class waiting for confirmation, since the panel covers
+    // the class buttons. A label after the description, so that the description stays the first.
+    engine::Ref<engine::Text> choseClassName;
 
     // Bound to the class buttons with "mage", "warrior" or "paladin".
     void OpenChosePanel(std::string_view specializationName);

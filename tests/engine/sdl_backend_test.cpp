@@ -344,6 +344,66 @@ TEST_F(TinyScene, ItemsLeftOutOfPartialRedrawsKeepTheirTextures) {
     EXPECT_EQ(backend->cacheStats().rasterisations, 1u) << "the disc stayed on screen and in the cache";
 }
 
+// With a raster cache, a second window draws its pictures without rasterising them again; a damaged
+// entry is only a miss.
+TEST_F(TinyScene, ASecondWindowTakesItsPicturesFromTheRasterCache) {
+    const std::filesystem::path cache = out.path / "rasters";
+    auto open = [&] {
+        SdlBackendOptions options;
+        options.windowWidth = 640;
+        options.windowHeight = 360;
+        options.contentDir = content.path.string();
+        options.audio = false;
+        options.renderer = RendererChoice::Software;
+        options.rasterCacheDir = cache.string();
+        std::string error;
+        auto backend = SdlBackend::Create(options, error);
+        EXPECT_NE(backend, nullptr) << error;
+        return backend;
+    };
+    auto shot = [&](SdlBackend& backend, const std::string& name) {
+        BuildDrawList(scene, frame);
+        backend.Present(frame);
+        const std::string path = (out.path / name).string();
+        EXPECT_TRUE(backend.SaveScreenshot(path));
+        return LoadPicture(path).value_or(Picture{});
+    };
+    Picture first;
+    {
+        auto backend = open();
+        ASSERT_NE(backend, nullptr);
+        first = shot(*backend, "first.png");
+        EXPECT_EQ(backend->cacheStats().rasterisations, 1u);
+    }
+    size_t entries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(cache))
+        entries += entry.path().extension() == ".raster";
+    EXPECT_EQ(entries, 1u);
+    {
+        auto backend = open();
+        ASSERT_NE(backend, nullptr);
+        const Picture second = shot(*backend, "second.png");
+        EXPECT_EQ(backend->cacheStats().rasterisations, 0u) << "the disc came from the cache";
+        ASSERT_EQ(second.argb.size(), first.argb.size());
+        // The same picture, up to the rounding of the disc's soft edge.
+        size_t differing = 0;
+        for (size_t i = 0; i < first.argb.size(); ++i)
+            differing += Near(first.argb[i], second.argb[i]) ? 0 : 1;
+        EXPECT_EQ(differing, 0u);
+    }
+    // A cut-short entry is not used: the picture is rasterised again, and right.
+    for (const auto& entry : std::filesystem::directory_iterator(cache)) {
+        if (entry.path().extension() == ".raster") std::filesystem::resize_file(entry.path(), 100);
+    }
+    {
+        auto backend = open();
+        ASSERT_NE(backend, nullptr);
+        const Picture third = shot(*backend, "third.png");
+        EXPECT_EQ(backend->cacheStats().rasterisations, 1u);
+        EXPECT_TRUE(third.argb == first.argb);
+    }
+}
+
 TEST(RendererChoice, SoftwareRasterisersAreToldFromGpus) {
     struct Case {
         const char* renderer;

@@ -126,3 +126,37 @@ TEST_F(SpecializationScenario, ReachingLevelFifteenFirstOffersTheFirstPickThenTh
 
 }  // namespace
 }  // namespace stickguard::testing
+
+namespace stickguard::testing {
+namespace {
+
+// The confirmation covers the class buttons, so it names the class it confirms, for either pick.
+TEST_F(SpecializationScenario, TheConfirmationNamesThePressedClass) {
+    struct Case {
+        int32_t pick;
+        int32_t level;
+        const char* button;
+        const char* name;
+    };
+    const Case cases[] = {{1, 10, "mage", "mage1"},
+                          {1, 10, "paladin", "paladin1"},
+                          {2, 15, "warrior", "warrior2"},
+                          {2, 15, "mage", "mage2"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        record().chosedClass = {c.pick == 1 ? 0 : 2, 0};
+        record().actualSpecializationChose = c.pick;
+        ReachLevel(c.level);
+        ASSERT_TRUE(Active("specializationPanel"));
+        ASSERT_TRUE(Press(std::string(c.button) + "Button"));
+        EXPECT_EQ(Label("chosePanel/choseClassName"), game().TranslateText(c.name));
+        EXPECT_EQ(Texts("chosePanel")[0],
+                  game().TranslateText(std::string(c.button) + "info" + std::to_string(c.pick)))
+            << "the description stays the first label";
+        ASSERT_TRUE(Press("backButton"));
+        Find("specializationPanel")->SetActive(false);
+    }
+}
+
+}  // namespace
+}  // namespace stickguard::testing

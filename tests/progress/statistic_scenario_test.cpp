@@ -126,3 +126,35 @@ TEST_F(StatisticScenario, ThePanelIsModal) {
 
 }  // namespace
 }  // namespace stickguard::testing
+
+namespace stickguard::testing {
+namespace {
+
+// The money format gives "0", without the currency sign, beyond its last band and for a value that is
+// not a number; dropping a first character there would leave the label empty, so the bare combat
+// values drop only the sign.
+TEST_F(StatisticScenario, AValueBeyondTheMoneyBandsStillShows) {
+    struct Case {
+        double attack;
+        float critic;
+        const char* attackText;
+        const char* criticText;
+    };
+    const Case cases[] = {
+        {1e36, 1e37f, "0", "0%"},
+        {999.0, 5.0f, "999.00", "5.00%"},
+        {-5.0, -1.0f, "-5.00", "-1.00%"},
+    };
+    Open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.attack);
+        record().basicAttack = c.attack;
+        record().basicCritic = c.critic;
+        session->Tick();
+        EXPECT_EQ(Stat(2), c.attackText);
+        EXPECT_EQ(Stat(4), c.criticText);
+    }
+}
+
+}  // namespace
+}  // namespace stickguard::testing

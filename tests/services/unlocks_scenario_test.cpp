@@ -170,3 +170,22 @@ TEST_F(UnlocksScenario, TheServiceScreensListMedalsAndBestScores) {
 
 }  // namespace
 }  // namespace stickguard::testing
+
+namespace stickguard::testing {
+namespace {
+
+// Like every panel, the announcement opens with a title, then says what opened.
+TEST_F(UnlocksScenario, TheFightAnnouncementHasATitleAndTheNews) {
+    ASSERT_TRUE(PressUnder("welcomePanel", "closeButton"));
+    record().playerLevel = 4;
+    session->Tick(2);
+    ASSERT_TRUE(Active("unlockFightInformation"));
+    const std::vector<engine::Text*> lines =
+        Find("unlockFightInformation")->GetComponentsInChildren<engine::Text>(true);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[0]->text, game().TranslateText("fight"));
+    EXPECT_EQ(lines[1]->text, game().TranslateText("fightUnlocked"));
+}
+
+}  // namespace
+}  // namespace stickguard::testing

@@ -164,6 +164,7 @@ struct SdlBackend::Impl {
     SdlBackendOptions options;
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<sdl::RasterCache> rasterCache;
     std::unique_ptr<sdl::Painter> painter;
     std::unique_ptr<sdl::SdlAudioOutput> audio;
     bool videoStarted = false;
@@ -246,7 +247,8 @@ struct SdlBackend::Impl {
         }
         software = renderer == nullptr;
         if (software && !OpenSurfaceRenderer(error)) return false;
-        painter = std::make_unique<sdl::Painter>(renderer, options.contentDir + "/sprites");
+        painter =
+            std::make_unique<sdl::Painter>(renderer, options.contentDir + "/sprites", rasterCache.get());
         return true;
     }
 
@@ -273,7 +275,8 @@ struct SdlBackend::Impl {
             LogError(error);
             return false;
         }
-        painter = std::make_unique<sdl::Painter>(renderer, options.contentDir + "/sprites");
+        painter =
+            std::make_unique<sdl::Painter>(renderer, options.contentDir + "/sprites", rasterCache.get());
         return true;
     }
 
@@ -503,6 +506,7 @@ SdlBackend::~SdlBackend() = default;
 std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& options, std::string& error) {
     auto impl = std::make_unique<Impl>();
     impl->options = options;
+    impl->rasterCache = std::make_unique<sdl::RasterCache>(options.rasterCacheDir);
     // The probe runs while the video system and the window start.
     if (options.renderer == RendererChoice::Auto) impl->probing = impl->probe.Start(options.glProbeCommand);
     SetCommonHints();
@@ -633,7 +637,8 @@ void SdlBackend::PumpEvents(Scene& scene) {
             case SDL_RENDER_TARGETS_RESET:
             case SDL_RENDER_DEVICE_RESET:
                 // The renderer lost its textures: start the caches and the screen texture over.
-                s.painter = std::make_unique<sdl::Painter>(s.renderer, s.options.contentDir + "/sprites");
+                s.painter = std::make_unique<sdl::Painter>(s.renderer, s.options.contentDir + "/sprites",
+                                                           s.rasterCache.get());
                 if (s.target != nullptr) SDL_DestroyTexture(s.target);
                 s.target = nullptr;
                 s.regions.Reset();

@@ -55,6 +55,8 @@ struct SdlBackendOptions {
     // into the game unless it is used; the window moves to the GPU once the answer names one. Empty:
     // the backend asks the GL driver itself before the window opens.
     std::vector<std::string> glProbeCommand;
+    // A folder for rasterised sprites kept between runs (see RasterCache); empty: none kept.
+    std::string rasterCacheDir;
 };
 
 // The renderer string of the machine's OpenGL driver (GL_RENDERER), read from a hidden window's GL

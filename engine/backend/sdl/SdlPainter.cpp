@@ -276,8 +276,8 @@ size_t Painter::TextKeyHash::operator()(const TextKey& key) const {
     return h;
 }
 
-Painter::Painter(SDL_Renderer* renderer, std::string spritesDir)
-    : renderer_(renderer), spritesDir_(std::move(spritesDir)) {}
+Painter::Painter(SDL_Renderer* renderer, std::string spritesDir, RasterCache* rasterCache)
+    : renderer_(renderer), spritesDir_(std::move(spritesDir)), rasterCache_(rasterCache) {}
 
 Painter::~Painter() {
     for (auto& [name, source] : sources_) {
@@ -577,11 +577,18 @@ SDL_Texture* Painter::SpriteTexture(const std::string& name, SpriteSource& sourc
     const double laddered = std::exp2(step / kLadderStepsPerOctave);
     const int width = std::clamp(static_cast<int>(std::ceil(source.width * laddered)), 1, kMaxRaster);
     const int height = std::clamp(static_cast<int>(std::ceil(source.height * laddered)), 1, kMaxRaster);
-    SDL_RWops* stream = SDL_RWFromConstMem(source.bytes.data(), static_cast<int>(source.bytes.size()));
-    // SDL_image keeps the picture's aspect and may give one pixel more than asked.
-    SDL_Surface* surface = stream != nullptr ? IMG_LoadSizedSVG_RW(stream, width, height) : nullptr;
-    if (stream != nullptr) SDL_RWclose(stream);
-    ++rasterisations_;
+    // A returning player's pictures come from the raster cache on disk; the rest are rasterised.
+    SDL_Surface* surface =
+        rasterCache_ != nullptr ? rasterCache_->Load(source.bytes, width, height) : nullptr;
+    if (surface == nullptr) {
+        SDL_RWops* stream = SDL_RWFromConstMem(source.bytes.data(), static_cast<int>(source.bytes.size()));
+        // SDL_image keeps the picture's aspect and may give one pixel more than asked.
+        surface = stream != nullptr ? IMG_LoadSizedSVG_RW(stream, width, height) : nullptr;
+        if (stream != nullptr) SDL_RWclose(stream);
+        ++rasterisations_;
+        if (surface != nullptr && rasterCache_ != nullptr)
+            rasterCache_->Store(source.bytes, width, height, surface);
+    }
     CachedTexture entry;
     if (surface == nullptr) {
         LogOnce(LogLevel::Error, "sprite \"" + name + "\": SDL_image cannot rasterise it: " + IMG_GetError());
@@ -798,8 +805,16 @@ const Painter::TextEntry* Painter::TextTexture(const DrawItem& item, const TextK
 
     // The layout is the interface's own (engine/ui/TextLayout.h), measured with the fonts drawn here.
     FontMeasurer measurer(fonts_);
+    // A label with a smallest size keeps every run at least that many output pixels tall.
+    const std::vector<TextRun>* runs = item.runs;
+    std::vector<TextRun> floored;
+    if (item.minPixelSize > 0.0f && pixelScale > 0.0f) {
+        floored = *item.runs;
+        for (TextRun& run : floored) run.fontSize = std::max(run.fontSize, item.minPixelSize / pixelScale);
+        runs = &floored;
+    }
     const TextBlock block =
-        LayoutText(*item.runs, pixelScale, static_cast<float>(key.wrapWidth), item.align, measurer);
+        LayoutText(*runs, pixelScale, static_cast<float>(key.wrapWidth), item.align, measurer);
     if (!measurer.ok()) return nullptr;
     const int blockWidth = static_cast<int>(block.width);
     const int blockHeight = static_cast<int>(block.height);

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/backend/sdl/RasterCache.h"
 #include "engine/render/DrawList.h"
 #include "engine/ui/TextLayout.h"
 
@@ -56,7 +57,8 @@ class FontMeasurer final : public TextMeasurer {
 // when the cache grows past its budget.
 class Painter {
   public:
-    Painter(SDL_Renderer* renderer, std::string spritesDir);
+    // `rasterCache` (optional, owned by the caller) keeps rasterised sprites on disk between runs.
+    Painter(SDL_Renderer* renderer, std::string spritesDir, RasterCache* rasterCache = nullptr);
     ~Painter();
     Painter(const Painter&) = delete;
     Painter& operator=(const Painter&) = delete;
@@ -160,6 +162,7 @@ class Painter {
     SDL_Renderer* renderer_;
     Viewport view_;
     std::string spritesDir_;
+    RasterCache* rasterCache_ = nullptr;
     FontLibrary fonts_;
     std::unordered_map<std::string, SpriteSource> sources_;
     std::map<std::tuple<int, int, int>, CachedTexture> panels_;

@@ -1,0 +1,155 @@
+// The character's screens and the unlock panels played with the pointer, as a player in the window
+// plays them: every tap goes down and up at the centre of what is drawn, through the interface's hit
+// rules, so a control covered by another element or a menu button reachable behind a modal panel
+// shows here and not in the tests that click buttons directly.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ProgressFixture.h"
+#include "engine/ui/CanvasLayout.h"
+#include "engine/ui/UiSystem.h"
+#include "platform/gameservices/GameServices.h"
+
+namespace stickguard::testing {
+namespace {
+
+class PointerPlay : public ProgressFixture {
+  protected:
+    // Where the object is drawn (canvas reference pixels), or nothing when it is not drawn.
+    std::optional<engine::Vec2> CentreOf(const std::string& path) {
+        engine::GameObject* target = Find(path);
+        if (target == nullptr || !target->activeInHierarchy()) return std::nullopt;
+        std::optional<engine::Vec2> found;
+        std::vector<engine::GameObject*> canvases;
+        engine::CollectCanvases(scene(), canvases);
+        for (engine::GameObject* canvas : canvases) {
+            engine::WalkCanvas(*canvas, [&](const engine::CanvasNode& node, engine::Vec2&, engine::Vec2&) {
+                if (node.object == target) found = node.center;
+            });
+        }
+        return found;
+    }
+
+    // What a tap at the object's centre would reach: the control's object, or none.
+    engine::GameObject* Under(const std::string& path) {
+        const std::optional<engine::Vec2> at = CentreOf(path);
+        if (!at) return nullptr;
+        return scene().GetSystem<engine::UiSystem>()->HitTest(*at).control;
+    }
+
+    // Taps the object's centre with the mouse and runs the tick that handles it.
+    void Tap(const std::string& path) {
+        const std::optional<engine::Vec2> at = CentreOf(path);
+        ASSERT_TRUE(at.has_value()) << path << " is not drawn";
+        ASSERT_EQ(Under(path), Find(path)) << path << " is covered where it is drawn";
+        scene().input().PushPointer({engine::PointerPhase::Down, *at, 0});
+        scene().input().PushPointer({engine::PointerPhase::Up, *at, 0});
+        session->Tick();
+    }
+
+    // A tap at the object's centre reaches nothing that can be pressed.
+    void ExpectBlocked(const std::string& path) {
+        const std::optional<engine::Vec2> at = CentreOf(path);
+        ASSERT_TRUE(at.has_value()) << path;
+        engine::GameObject* reached = scene().GetSystem<engine::UiSystem>()->HitTest(*at).control;
+        EXPECT_TRUE(reached == nullptr || reached != Find(path))
+            << path << " can be tapped behind a modal panel";
+    }
+
+    void ExpectMenuBlocked() {
+        for (const char* entry : {"statisticButton", "trainingButton", "shopButton"}) ExpectBlocked(entry);
+    }
+};
+
+TEST_F(PointerPlay, StatisticsOpenSpendAPointAndClose) {
+    record().skillPoints = 1;
+    Tap("statisticButton");
+    ASSERT_TRUE(Active("statisticPanel"));
+    ExpectMenuBlocked();
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(Under("raiseStatButtons" + std::to_string(i)), Find("raiseStatButtons" + std::to_string(i)))
+            << i;
+    Tap("raiseStatButtons3");
+    EXPECT_EQ(record().basicBlock, 1.0f);
+    EXPECT_EQ(record().skillPoints, 0);
+    EXPECT_FALSE(Active("raiseStatButtons0"));
+    Tap("statisticPanel/closeButton");
+    EXPECT_FALSE(Active("statisticPanel"));
+    EXPECT_EQ(record().guiActivated, 0);
+}
+
+TEST_F(PointerPlay, ATrainingIsChosenStartedAndTheListClosed) {
+    record().playerLevel = 5;
+    record().showedInformations = 1;
+    session->Tick();
+    Tap("trainingButton");
+    ASSERT_TRUE(Active("trainingListPanel"));
+    ExpectMenuBlocked();
+    Tap("Training0");
+    ASSERT_TRUE(Active("trainingPanel"));
+    ExpectBlocked("Training0");
+    ExpectBlocked("trainingListPanel/closeButton");
+    Tap("startTrainingButton");
+    EXPECT_TRUE(record().trainingInProgress);
+    EXPECT_FALSE(Active("trainingPanel"));
+    Tap("trainingListPanel/closeButton");
+    EXPECT_FALSE(Active("trainingListPanel"));
+    EXPECT_EQ(record().guiActivated, 0);
+}
+
+TEST_F(PointerPlay, TheClassIsPickedThroughTheChooserAndItsConfirmation) {
+    record().showedInformations = 1;
+    record().playerLevel = 10;
+    session->Tick();
+    ASSERT_TRUE(Active("specializationPanel"));
+    ExpectMenuBlocked();
+    Tap("mageButton");
+    ASSERT_TRUE(Active("chosePanel"));
+    ExpectBlocked("warriorButton");
+    Tap("backButton");
+    EXPECT_FALSE(Active("chosePanel"));
+    Tap("warriorButton");
+    Tap("choseButton");
+    EXPECT_EQ(record().chosedClass[0], 2);
+    EXPECT_FALSE(Active("specializationPanel"));
+}
+
+TEST_F(PointerPlay, TheUnlockPanelsCloseWithTheirButtonsAndHoldTheMenuBack) {
+    record().playerLevel = 4;
+    session->Tick();
+    ASSERT_TRUE(Active("unlockFightInformation"));
+    ExpectMenuBlocked();
+    ExpectBlocked("fightButton");
+    Tap("unlockFightInformation/closeButton");
+    EXPECT_FALSE(Active("unlockFightInformation"));
+    EXPECT_EQ(Under("fightButton"), Find("fightButton"));
+
+    Find("welcomePanel")->SetActive(true);
+    session->Tick();
+    ExpectMenuBlocked();
+    Tap("welcomePanel/closeButton");
+    EXPECT_FALSE(Active("welcomePanel"));
+    EXPECT_EQ(record().guiActivated, 0);
+}
+
+TEST_F(PointerPlay, TheServiceScreensCloseWithTheirButtons) {
+    for (const char* screen : {"achievementsScreen", "leaderboardsScreen"}) {
+        SCOPED_TRACE(screen);
+        if (std::string(screen) == "achievementsScreen")
+            session->gameServices().ShowAchievementsUI();
+        else
+            session->gameServices().ShowLeaderboardUI();
+        session->Tick();
+        ASSERT_TRUE(Active(screen));
+        ExpectMenuBlocked();
+        Tap(std::string(screen) + "/closeButton");
+        EXPECT_FALSE(Active(screen));
+    }
+    EXPECT_EQ(record().guiActivated, 0);
+}
+
+}  // namespace
+}  // namespace stickguard::testing

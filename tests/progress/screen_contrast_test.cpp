@@ -1,0 +1,144 @@
+// Every piece of text on the character's screens, the unlock panels and the service's screens stands
+// out from the flat card it is drawn on, in each of its rich-text colours: a run written in a colour
+// close to the card's (white on a cream card) cannot be read. Measured as the contrast ratio of the
+// two colours' relative luminance; 3:1 is the usual floor for large interface text.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "ProgressFixture.h"
+#include "engine/core/ObjectPath.h"
+#include "game/progress/Training.h"
+#include "platform/gameservices/GameServices.h"
+
+namespace stickguard::testing {
+namespace {
+
+double Channel(float c) {
+    const double v = static_cast<double>(c);
+    return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+}
+
+double Luminance(const engine::Color& c) {
+    return 0.2126 * Channel(c.r) + 0.7152 * Channel(c.g) + 0.0722 * Channel(c.b);
+}
+
+double Contrast(const engine::Color& a, const engine::Color& b) {
+    const double la = Luminance(a);
+    const double lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST(ContrastRatio, MatchesKnownPairs) {
+    struct Case {
+        const char* a;
+        const char* b;
+        double ratio;
+    };
+    const Case cases[] = {
+        {"#000000", "#ffffff", 21.0}, {"#ffffff", "#ffffff", 1.0}, {"#777777", "#ffffff", 4.48}};
+    for (const Case& c : cases)
+        EXPECT_NEAR(Contrast(engine::Color::Hex(c.a), engine::Color::Hex(c.b)), c.ratio, 0.01) << c.a;
+}
+
+class ScreenContrast : public ProgressFixture {
+  protected:
+    static constexpr double kFloor = 3.0;
+    std::vector<std::string> problems;
+
+    // The flat, opaque card the label is drawn on: the nearest object, the label's own first, with an
+    // image that is no picture. None when a picture lies behind (its colours are not known here).
+    static const engine::Image* CardBehind(engine::GameObject& label) {
+        for (engine::GameObject* at = &label; at != nullptr; at = at->parent()) {
+            const auto* image = at->GetComponent<engine::Image>();
+            if (image == nullptr) continue;
+            if (!image->sprite.empty()) return nullptr;
+            if (image->color.a >= 0.99f) return image;
+        }
+        return nullptr;
+    }
+
+    // Whether a control that is not usable lies on the way up: it is drawn dimmed on purpose.
+    static bool UnderDisabledControl(engine::GameObject& label) {
+        for (engine::GameObject* at = &label; at != nullptr; at = at->parent()) {
+            const auto* button = at->GetComponent<engine::Button>();
+            if (button != nullptr && !button->interactable) return true;
+        }
+        return false;
+    }
+
+    void CheckUnder(const std::string& panel) {
+        engine::GameObject* root = Find(panel);
+        ASSERT_NE(root, nullptr) << panel;
+        ASSERT_TRUE(root->activeInHierarchy()) << panel;
+        for (engine::Text* label : root->GetComponentsInChildren<engine::Text>(false)) {
+            engine::GameObject& object = label->gameObject();
+            if (UnderDisabledControl(object)) continue;
+            const engine::Image* card = CardBehind(object);
+            if (card == nullptr) continue;
+            for (const engine::TextRun& run : label->Runs()) {
+                if (run.text.find_first_not_of(' ') == std::string::npos) continue;
+                const double ratio = Contrast(run.color, card->color);
+                if (ratio < kFloor) {
+                    problems.push_back(engine::ObjectPath(object) + ": \"" + run.text +
+                                       "\" has a contrast of " + std::to_string(ratio) + " with its card");
+                }
+            }
+        }
+    }
+};
+
+TEST_F(ScreenContrast, EveryTextStandsOutFromItsCard) {
+    record().playerLevel = 20;
+    record().skillPoints = 2;
+    record().showedInformations = 1;
+    record().trainingDone = {1, 0, 0, 0};
+    record().actualItemLevel[5] = 4;
+    session->Tick(2);
+    Find("specializationPanel")->SetActive(false);
+
+    ASSERT_TRUE(Press("statisticButton"));
+    session->Tick();
+    CheckUnder("statisticPanel");
+    ASSERT_TRUE(PressUnder("statisticPanel", "closeButton"));
+
+    ASSERT_TRUE(Press("trainingButton"));
+    session->Tick();
+    CheckUnder("trainingListPanel");
+    for (int id = 0; id < 4; ++id) {
+        SCOPED_TRACE(id);
+        ASSERT_TRUE(Press("Training" + std::to_string(id)));
+        CheckUnder("trainingPanel");  // the runs so far are written in white
+        ASSERT_TRUE(PressUnder("trainingPanel", "closeButton"));
+    }
+    ASSERT_TRUE(PressUnder("trainingListPanel", "closeButton"));
+
+    Find("specializationPanel")->SetActive(true);
+    CheckUnder("specializationPanel");
+    ASSERT_TRUE(Press("mageButton"));
+    CheckUnder("specializationPanel");
+    Find("specializationPanel")->SetActive(false);
+
+    for (const char* panel : {"welcomePanel", "unlockFightInformation"}) {
+        Find(panel)->SetActive(true);
+        CheckUnder(panel);
+        Find(panel)->SetActive(false);
+    }
+
+    record().playerCash = 2000;
+    session->Tick(2);
+    session->Pause();
+    session->gameServices().ShowAchievementsUI();
+    CheckUnder("achievementsScreen");  // reached medals in yellow, the others in white
+    session->gameServices().ShowLeaderboardUI();
+    CheckUnder("leaderboardsScreen");
+
+    std::string joined;
+    for (const std::string& line : problems) joined += line + "\n";
+    EXPECT_TRUE(problems.empty()) << joined;
+}
+
+}  // namespace
+}  // namespace stickguard::testing
