@@ -424,11 +424,7 @@ TEST_F(TinyScene, ASecondWindowTakesItsPicturesFromTheRasterCache) {
         const Picture second = shot(*backend, "second.png");
         EXPECT_EQ(backend->cacheStats().rasterisations, 0u) << "the disc came from the cache";
         ASSERT_EQ(second.argb.size(), first.argb.size());
-        // The same picture, up to the rounding of the disc's soft edge.
-        size_t differing = 0;
-        for (size_t i = 0; i < first.argb.size(); ++i)
-            differing += Near(first.argb[i], second.argb[i]) ? 0 : 1;
-        EXPECT_EQ(differing, 0u);
+        EXPECT_TRUE(second.argb == first.argb) << "the very same picture";
     }
     // A cut-short entry is not used: the picture is rasterised again, and right.
     for (const auto& entry : std::filesystem::directory_iterator(cache)) {
