@@ -10,10 +10,12 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Widgets.h"
+#include "game/main/GameText.h"
 #include "game/shop/ItemBuyHandle.h"
 #include "game/shop/ItemShops.h"
 #include "game/shop/OtherShop.h"
 #include "game/ui/TabHandle.h"
+#include "platform/l10n/Localization.h"
 #include "support/GameFixture.h"
 
 namespace stickguard::testing {
@@ -533,6 +535,33 @@ TEST_F(ShopTest, TheHelmetLinesReadAsALoweringOfTheEnemysChance) {
     EXPECT_EQ(texts[1],
               "<color='red'>Upgrade: </color><color='yellow'>+4.00 defense -1.20% enemy critical "
               "chance</color> 2/5");
+}
+
+// An item family's panel names the item it shows, in the current language, under the family's title.
+TEST_F(ShopTest, TheUpgradePanelNamesTheItemItShows) {
+    record().throwItemUnlock[0] = 1;
+    record().throwItemUnlock[2] = 1;
+    record().charWeaponUnlock[1] = 1;
+    OpenShop(0);
+    ASSERT_TRUE(PressItem("WeaponBuy0"));
+    session->Tick();
+    EXPECT_EQ(Label("buyAndUpgradePanel0/itemName"), "Stone");
+    EXPECT_EQ(Label("buyAndUpgradePanel0/panelTitle"), "Throw weapons");
+    ASSERT_TRUE(PressInPanel(0, "closeButton"));
+    ASSERT_TRUE(PressItem("WeaponBuy2"));
+    session->Tick();
+    EXPECT_EQ(Label("buyAndUpgradePanel0/itemName"), "Axe");
+
+    LocalizationOf(scene()).SetLanguage("pl");
+    session->Tick();
+    EXPECT_EQ(Label("buyAndUpgradePanel0/itemName"), "Topór");
+    ASSERT_TRUE(PressInPanel(0, "closeButton"));
+    ASSERT_TRUE(Press("shopTab4"));
+    ASSERT_TRUE(PressItem("CharWeaponBuy1"));
+    session->Tick();
+    EXPECT_EQ(Label("buyAndUpgradePanel4/itemName"), "Pałka");
+    // The panel's first three labels are still the ones the rules write.
+    EXPECT_EQ(PanelTexts(4)[0].rfind("<color='red'>Teraz</color>", 0), 0u) << PanelTexts(4)[0];
 }
 
 }  // namespace
