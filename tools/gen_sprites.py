@@ -921,9 +921,10 @@ def cloud(cx, cy, s, opacity):
 def bg_meadow():
     defs = vgradient("sky", [(0, "#6fb6f7"), (0.7, "#bfe2ff"), (1, "#d9efff")], 0, 800)
     body = f'<rect x="0" y="0" width="{W}" height="{H}" fill="url(#sky)"/>\n'
-    body += (f'<circle cx="1560" cy="170" r="120" fill="#fff8d6" fill-opacity="0.35"/>\n'
-             f'<circle cx="1560" cy="170" r="72" fill="#fff3b8"/>\n')
-    body += cloud(360, 200, 1.3, 0.9) + cloud(980, 130, 1.0, 0.8) + cloud(1280, 290, 0.8, 0.7)
+    # the sun stands clear of the level display in the top right corner
+    body += (f'<circle cx="1290" cy="300" r="120" fill="#fff8d6" fill-opacity="0.35"/>\n'
+             f'<circle cx="1290" cy="300" r="72" fill="#fff3b8"/>\n')
+    body += cloud(360, 200, 1.3, 0.9) + cloud(980, 130, 1.0, 0.8) + cloud(1620, 330, 0.8, 0.7)
     body += layer(ridge(600, [(46, 900, 0.5), (24, 430, 2.0)]), "#b5e0a4")
     rng = random.Random(3)
     for _ in range(9):  # round trees on the far hills
@@ -976,10 +977,10 @@ def bg_city():
     for _ in range(60):
         body += (f'<circle cx="{n(rng.uniform(10, 1910))}" cy="{n(rng.uniform(10, 380))}" '
                  f'r="{n(rng.uniform(1.0, 2.4))}" fill="{WHITE}" fill-opacity="{n(rng.uniform(0.3, 0.85))}"/>\n')
-    body += (f'<circle cx="1510" cy="160" r="92" fill="#f4f1de" fill-opacity="0.08"/>\n'
-             f'<circle cx="1510" cy="160" r="52" fill="#f4f1de"/>\n'
-             f'<circle cx="1492" cy="146" r="10" fill="#e2dec6"/>\n'
-             f'<circle cx="1526" cy="178" r="7" fill="#e2dec6"/>\n')
+    body += (f'<circle cx="1290" cy="290" r="92" fill="#f4f1de" fill-opacity="0.08"/>\n'
+             f'<circle cx="1290" cy="290" r="52" fill="#f4f1de"/>\n'
+             f'<circle cx="1272" cy="276" r="10" fill="#e2dec6"/>\n'
+             f'<circle cx="1306" cy="308" r="7" fill="#e2dec6"/>\n')
     # far skyline, dim windows
     x = -20
     while x < W:

@@ -75,6 +75,7 @@ void HashItem(Hasher& hash, const DrawItem& item) {
             hash.Value(item.textRevision);
             hash.Value(static_cast<uint8_t>(item.align));
             hash.Float(item.fontScale);
+            hash.Float(item.minPixelSize);
             break;
         case DrawKind::Rect:
             break;

@@ -35,6 +35,7 @@ struct DrawItem {
     uint64_t textRevision = 0;                   // Text: changes when the runs change
     TextAlign align = TextAlign::Center;         // Text
     float fontScale = 1.0f;                      // Text: run sizes are multiplied by this
+    float minPixelSize = 0.0f;                   // Text: no run drawn smaller, in output pixels
     // Canvas items under a scroll view show only inside its box: the clip rectangle's corners in
     // canvas reference pixels.
     bool clipped = false;

@@ -259,6 +259,7 @@ class Builder {
             const Text& text = *w.text;
             Label(node, node.center, size, text.Runs(), text.Revision(), text.color, text.align,
                   std::abs(node.scale.y) * look, text.shadow);
+            if (!text.Runs().empty()) list_.items.back().minPixelSize = text.minPixelSize;
         }
     }
 

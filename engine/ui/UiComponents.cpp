@@ -17,7 +17,9 @@ void RegisterUiComponents(ComponentRegistry& registry) {
         .Field("color", &Text::color)
         .Field("bold", &Text::bold)
         .Field("align", &Text::align, {"left", "center", "right"})
-        .Field("shadow", &Text::shadow);
+        .Field("shadow", &Text::shadow)
+        .Field("markupSizeUnit", &Text::markupSizeUnit)
+        .Field("minPixelSize", &Text::minPixelSize);
     registry.Add<Image>("Image")
         .Field("sprite", &Image::sprite)
         .Field("color", &Image::color)

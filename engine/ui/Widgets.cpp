@@ -46,7 +46,7 @@ std::string_view Unquote(std::string_view value) {
 
 }  // namespace
 
-std::vector<TextRun> ParseRichText(std::string_view text, const TextRun& base) {
+std::vector<TextRun> ParseRichText(std::string_view text, const TextRun& base, float sizeUnit) {
     std::vector<TextRun> runs;
     std::vector<TextRun> styles{base};
     styles.back().text.clear();
@@ -100,7 +100,7 @@ std::vector<TextRun> ParseRichText(std::string_view text, const TextRun& base) {
                     if (result.ec == std::errc{} && size > 0.0f) {
                         flush();
                         TextRun style = styles.back();
-                        style.fontSize = size;
+                        style.fontSize = size * sizeUnit;
                         styles.push_back(style);
                         handled = true;
                     }
@@ -128,12 +128,13 @@ uint64_t NextTextRevision() {
 
 const std::vector<TextRun>& Text::Runs() const {
     if (parsedText_ != text || parsedSize_ != fontSize || !(parsedColor_ == color) || parsedBold_ != bold ||
-        revision_ == 0) {
+        parsedUnit_ != markupSizeUnit || revision_ == 0) {
         TextRun base;
         base.color = color;
         base.fontSize = fontSize;
         base.bold = bold;
-        runs_ = ParseRichText(text, base);
+        runs_ = ParseRichText(text, base, markupSizeUnit);
+        parsedUnit_ = markupSizeUnit;
         parsedText_ = text;
         parsedSize_ = fontSize;
         parsedColor_ = color;

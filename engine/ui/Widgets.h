@@ -41,6 +41,12 @@ struct TextRun {
 // A label. Its text may carry the rich-text tags <color=name>, <color='name'>, <color=#rrggbb>,
 // <size=N>, <size='N'>, <b> and their closing tags; the runs are parsed again only when the text
 // changes, so a label whose text stays the same costs nothing per frame.
+//
+// Sizes are in canvas reference pixels (the 1920x1080 canvas; a window scales them with it), both
+// `fontSize` and a `<size=N>` tag, which sets N times `markupSizeUnit` pixels: a label whose texts
+// come with small sizes written for a smaller unit (a gain's "<size='10'>/s") reads well with a
+// unit of 2. `minPixelSize` is the smallest size in output pixels a renderer draws any run of the
+// label at, so that a small window keeps it legible (0: none).
 class Text final : public Component {
   public:
     std::string text;
@@ -49,6 +55,8 @@ class Text final : public Component {
     bool bold = false;
     TextAlign align = TextAlign::Center;
     bool shadow = false;
+    float markupSizeUnit = 1.0f;
+    float minPixelSize = 0.0f;
 
     // Sets the text; a no-op when it is unchanged.
     void SetText(std::string_view value) {
@@ -69,11 +77,13 @@ class Text final : public Component {
     mutable float parsedSize_ = -1.0f;
     mutable Color parsedColor_{};
     mutable bool parsedBold_ = false;
+    mutable float parsedUnit_ = 1.0f;
     mutable uint64_t revision_ = 0;
 };
 
 // Parses rich text into runs starting from the given base style. Unknown tags are kept as text.
-std::vector<TextRun> ParseRichText(std::string_view text, const TextRun& base);
+// `sizeUnit` multiplies the sizes of <size=N> tags (see Text::markupSizeUnit).
+std::vector<TextRun> ParseRichText(std::string_view text, const TextRun& base, float sizeUnit = 1.0f);
 // A named colour of the rich-text tags ("red", "yellow", "white", ...) or #rrggbb.
 bool ParseColorName(std::string_view name, Color& out);
 

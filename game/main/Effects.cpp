@@ -8,10 +8,14 @@
 #include "game/state/PlayerStats.h"
 
 namespace stickguard {
+namespace {
+constexpr float kFadeSeconds = 0.4f;  // the fade of an effect that holds
+}  // namespace
 
 void Burst::Start() {
     elapsed_ = 0.0f;  // a reused copy starts over
-    if (!loop) scene().Destroy(&gameObject(), seconds);
+    if (!loop)
+        scene().Destroy(&gameObject(), holdSeconds > 0.0f ? seconds + holdSeconds + kFadeSeconds : seconds);
     if (!sound.empty() && PlayerStats::Instance != nullptr) {
         engine::PlayClipAtPoint(scene(), sound, gameObject().WorldPosition(),
                                 PlayerStats::Instance->sfxVolume);
@@ -26,7 +30,15 @@ void Burst::Update() {
     const float scale = startScale + (endScale - startScale) * eased;
     gameObject().transform.scale = {scale, scale};
     gameObject().transform.rotation += spin * scene().time().deltaTime;
-    if (auto* sprite = gameObject().GetComponent<engine::SpriteRenderer>()) sprite->color.a = 1.0f - t * t;
+    auto* sprite = gameObject().GetComponent<engine::SpriteRenderer>();
+    if (sprite == nullptr) return;
+    if (holdSeconds > 0.0f) {
+        // Grows at full strength, stays, then fades: a mark that reads as what happened.
+        const float fade = std::clamp((elapsed_ - seconds - holdSeconds) / kFadeSeconds, 0.0f, 1.0f);
+        sprite->color.a = 1.0f - fade;
+    } else {
+        sprite->color.a = 1.0f - t * t;
+    }
 }
 
 }  // namespace stickguard

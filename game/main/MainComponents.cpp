@@ -3,6 +3,7 @@
 #include "engine/core/Registry.h"
 #include "game/main/Effects.h"
 #include "game/main/Game.h"
+#include "game/main/HudFeedback.h"
 #include "game/main/LevelDisplay.h"
 #include "game/main/LocalizedText.h"
 #include "game/main/UpdateText.h"
@@ -58,6 +59,7 @@ void RegisterMainComponents(engine::ComponentRegistry& registry) {
         .Field("experienceLabel", &LevelDisplay::experienceLabel)
         .Field("experienceFill", &LevelDisplay::experienceFill)
         .Field("fullWidth", &LevelDisplay::fullWidth);
+    registry.Add<LevelUpSweep>("LevelUpSweep").Field("fullWidth", &LevelUpSweep::fullWidth);
     registry.Add<LocalizedText>("LocalizedText").Field("key", &LocalizedText::key);
     registry.Add<Stickman>("Stickman")
         .Field("groundLand", &Stickman::groundLand)
@@ -79,12 +81,33 @@ void RegisterMainComponents(engine::ComponentRegistry& registry) {
         .Field("stickmenXPosition", &Weapon::stickmenXPosition)
         .Field("weaponXPosition", &Weapon::weaponXPosition);
     registry.Add<Wind>("Wind").Field("wind", &Wind::wind);
+    registry.Add<HudBacking>("HudBacking")
+        .Field("labels", &HudBacking::labels)
+        .Field("padding", &HudBacking::padding);
+    registry.Add<PayFeedback>("PayFeedback")
+        .Field("cashLabel", &PayFeedback::cashLabel)
+        .Field("riseDistance", &PayFeedback::riseDistance)
+        .Field("seconds", &PayFeedback::seconds)
+        .Field("fontSize", &PayFeedback::fontSize);
+    registry.Add<SeriesSummary>("SeriesSummary")
+        .Field("panel", &SeriesSummary::panel)
+        .Field("blocksLabel", &SeriesSummary::blocksLabel)
+        .Field("moneyLabel", &SeriesSummary::moneyLabel)
+        .Field("experienceLabel", &SeriesSummary::experienceLabel)
+        .Field("multiplierLabel", &SeriesSummary::multiplierLabel)
+        .Field("seconds", &SeriesSummary::seconds)
+        .Method("Dismiss", &SeriesSummary::Dismiss);
+    registry.Add<ExitToast>("ExitToast").Field("toast", &ExitToast::toast);
+    registry.Add<FadeNearWeapons>("FadeNearWeapons")
+        .Field("fadedAlpha", &FadeNearWeapons::fadedAlpha)
+        .Field("margin", &FadeNearWeapons::margin);
     registry.Add<Burst>("Burst")
         .Field("seconds", &Burst::seconds)
         .Field("startScale", &Burst::startScale)
         .Field("endScale", &Burst::endScale)
         .Field("spin", &Burst::spin)
         .Field("loop", &Burst::loop)
+        .Field("holdSeconds", &Burst::holdSeconds)
         .Field("sound", &Burst::sound);
 }
 

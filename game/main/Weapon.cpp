@@ -9,6 +9,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/main/Game.h"
+#include "game/main/HudFeedback.h"
 #include "game/main/Tags.h"
 #include "game/state/OtherUpgrades.h"
 #include "game/state/PlayerStats.h"
@@ -100,8 +101,10 @@ void Weapon::OnCollisionEnter2D(const engine::Collision2D& collision) {
         const int draw = scene().random().Range(0, 9);
         const double factor =
             draw == 5 && OtherUpgradeLevel(record, OtherUpgrade::DoublePay) >= 1 ? 2.0 : 1.0;
+        const double cashBefore = record.playerCash;
         record.playerCash =
             record.playerCash + factor * (record.clickGain * static_cast<double>(game.weaponGainMultipler));
+        const bool earnsExperience = record.playerLevel <= 99;
         if (record.playerLevel <= 99) {
             record.actualExperience = engine::SaturatingAdd(
                 engine::SaturatingAdd(record.actualExperience,
@@ -118,6 +121,14 @@ void Weapon::OnCollisionEnter2D(const engine::Collision2D& collision) {
         const engine::Vec3 shieldAt = other.transform.position;
         Spawn(shieldParticle, shieldAt);
         Spawn(shieldParticle2, shieldAt);
+        // What the block brought, for the pay popup and the series summary.
+        BlockReport report;
+        report.paid = record.playerCash - cashBefore;
+        report.doubled = factor > 1.0;
+        report.experience =
+            earnsExperience ? OtherUpgradeLevel(record, OtherUpgrade::ExperiencePerBlock) + 1 : 0;
+        report.at = shieldAt;
+        ReportBlock(report);
         game.SpawnWeapon();
     } else if (other.tag == tags::stickman && game.defenseShield == nullptr) {
         hitStickman = true;

@@ -87,6 +87,10 @@ void Statistic::Update() {
               std::to_string(r.actualExperience) + "/" + std::to_string(r.experienceForNextLevel) + " EXP");
     }
 
+    ShowRaiseButtons(r);
+}
+
+void Statistic::ShowRaiseButtons(const PlayerStatsInstance& r) {
     // Without points all four hide; critic and block also hide at their cap. Each button's state is
     // decided once, so a capped button is not shown and hidden again every frame.
     const bool points = r.skillPoints >= 1;
@@ -110,6 +114,10 @@ void Statistic::RaiseStat(std::string_view statName) {
     if (statName == "critic") r.basicCritic += 1.0f;
     if (statName == "block") r.basicBlock += 1.0f;
     r.skillPoints -= 1;
+    // The buttons follow at once rather than at the next frame: a second click handled in the same
+    // frame (a quick double click while a frame is slow) then meets a hidden button instead of
+    // spending a point that is not there or raising a value past its cap.
+    ShowRaiseButtons(r);
 }
 
 }  // namespace stickguard

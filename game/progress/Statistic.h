@@ -14,6 +14,8 @@ class Text;
 
 namespace stickguard {
 
+struct PlayerStatsInstance;
+
 // The statistics panel: the pictures of the five active items, the level, free skill points, the four
 // combat values, idle and click gain, the idle boost and the experience, and the four buttons that
 // spend a skill point on attack, defense, critic or block. The raise buttons hide without points and,
@@ -41,6 +43,7 @@ class Statistic final : public engine::Component {
     void Update() override;
 
   private:
+    void ShowRaiseButtons(const PlayerStatsInstance& r);
     void ShowPicture(size_t slot, const std::vector<std::string>& pictures, int32_t index, bool hideWhenNone);
 };
 

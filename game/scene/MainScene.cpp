@@ -144,7 +144,6 @@ SceneContent LoadContent(const std::string& contentDir) {
 
 // --- small scene behaviours ---------------------------------------------------------------------
 
-
 // --- templates ----------------------------------------------------------------------------------
 
 void RegisterStickman(Scene& scene, const std::string& name, const std::string& sprite, float gravityScale) {
@@ -266,7 +265,7 @@ void RegisterShield(Scene& scene, const std::string& sprite, float raiseSeconds)
 
 void RegisterEffect(Scene& scene, const std::string& name, const std::string& sprite, float size,
                     float seconds, float startScale, float endScale, float spin,
-                    const std::string& sound = {}, bool loop = false, Color tint = {}) {
+                    const std::string& sound = {}, bool loop = false, Color tint = {}, float hold = 0.0f) {
     scene.RegisterTemplate(name, [=](Scene& s) {
         GameObject* root = s.CreateObject(name);
         auto* renderer = root->AddComponent<engine::SpriteRenderer>(sprite, Vec2{size, size}, 20);
@@ -277,6 +276,7 @@ void RegisterEffect(Scene& scene, const std::string& name, const std::string& sp
         burst->endScale = endScale;
         burst->spin = spin;
         burst->loop = loop;
+        burst->holdSeconds = hold;
         burst->sound = {sound};
         root->transform.scale = {startScale, startScale};
         return root;
@@ -293,15 +293,20 @@ void RegisterWindPuff(Scene& scene) {
         auto* renderer = root->AddComponent<engine::SpriteRenderer>("wind", Vec2{1.6f, 0.6f}, -50);
         renderer->color.a = 0.0f;
         auto* animator = root->AddComponent<engine::Animator>();
-        animator->states.push_back({"drift", 1.1f, false, "", "", [renderer](GameObject& object, float t) {
-                                        // The puff changes in steps of 1/12 s: a faint decoration
-                                        // does not need every frame, and an idle screen whose only
-                                        // motion is wind then redraws a fifth as often.
-                                        const float phase = std::floor(t * 12.0f) / 12.0f / 1.1f;
-                                        renderer->color.a =
-                                            0.55f * std::sin(std::min(1.0f, phase) * 3.14159f);
-                                        object.transform.scale = {0.8f + 0.3f * phase, 0.8f + 0.3f * phase};
-                                    }});
+        animator->states.push_back(
+            {"drift", 1.1f, false, "", "", [renderer](GameObject& object, float t) {
+                 // The puff changes in steps of 1/12 s: a faint decoration
+                 // does not need every frame, and an idle screen whose only
+                 // motion is wind then redraws a fifth as often.
+                 const float phase = std::floor(t * 12.0f) / 12.0f / 1.1f;
+                 // A puff that drew its place behind the money, the level
+                 // or the multiplier at the top stays unseen.
+                 const Vec3 at = object.transform.position;
+                 const bool behindHud =
+                     at.y > 2.5f && (at.x < -3.6f || at.x > 3.4f || (std::abs(at.x) < 2.4f && at.y > 3.4f));
+                 renderer->color.a = behindHud ? 0.0f : 0.55f * std::sin(std::min(1.0f, phase) * 3.14159f);
+                 object.transform.scale = {0.8f + 0.3f * phase, 0.8f + 0.3f * phase};
+             }});
         return root;
     });
     // A puff every 1.2 s: copies are reused, starting invisible again.
@@ -407,7 +412,8 @@ void BuildMainScene(Scene& scene, const std::string& contentDir) {
     game->shield = {"shield"};
     RegisterEffect(scene, "fx_ring", "fx_ring", 1.6f, 0.35f, 0.5f, 1.5f, 0.0f);
     RegisterEffect(scene, "fx_spark", "fx_spark", 1.2f, 0.3f, 0.6f, 1.3f, 240.0f);
-    RegisterEffect(scene, "fx_splash", "fx_splash", 1.6f, 0.45f, 0.5f, 1.4f, 0.0f);
+    // The ink splash of a hit stays where the stickman stood until the summary has been read.
+    RegisterEffect(scene, "fx_splash", "fx_splash", 2.0f, 0.3f, 0.5f, 1.4f, 0.0f, "", false, {}, 3.5f);
     RegisterEffect(scene, "fx_swirl", "fx_swirl", 1.6f, 0.5f, 0.4f, 1.4f, 540.0f, "teleport");
     RegisterEffect(scene, "fx_swirlSmall", "fx_swirl", 0.9f, 0.6f, 1.2f, 0.2f, -720.0f);
     RegisterEffect(scene, "fx_upgrade", "fx_spark", 0.8f, 0.8f, 0.9f, 1.1f, 180.0f, "", true);

@@ -9,6 +9,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
+#include "engine/core/Saturate.h"
 
 namespace platform {
 namespace {
@@ -175,7 +176,8 @@ bool LocalGameServices::available() const {
 }
 
 int64_t LocalGameServices::Now() const {
-    return clock_ != nullptr ? static_cast<int64_t>(std::trunc(clock_->NowUtc())) : 0;
+    // A clock set far outside any calendar (a script's `clock 3e300`) holds the time at the limit.
+    return clock_ != nullptr ? engine::SaturatingCast<int64_t>(std::trunc(clock_->NowUtc())) : 0;
 }
 
 void LocalGameServices::Activate(const GameServicesConfig&) {

@@ -153,3 +153,51 @@ TEST_F(PointerPlay, TheServiceScreensCloseWithTheirButtons) {
 
 }  // namespace
 }  // namespace stickguard::testing
+
+namespace stickguard::testing {
+namespace {
+
+// Two clicks handled in one frame (a quick double click while a frame is slow) with the points or the
+// cap running out after the first: the second finds nothing to spend, as if its button had already
+// hidden.
+TEST_F(PointerPlay, TwoClicksInOneFrameSpendOnlyThePointsThereAre) {
+    struct Case {
+        int32_t points;
+        float critic;
+        const char* first;
+        const char* second;
+        int32_t pointsLeft;
+        double attack;
+        double defense;
+        float criticAfter;
+    };
+    const Case cases[] = {
+        {1, 0.0f, "raiseStatButtons0", "raiseStatButtons1", 0, 100.0, 0.0, 0.0f},
+        {1, 0.0f, "raiseStatButtons0", "raiseStatButtons0", 0, 100.0, 0.0, 0.0f},
+        {2, 9.0f, "raiseStatButtons2", "raiseStatButtons2", 1, 0.0, 0.0, 10.0f},
+        {2, 0.0f, "raiseStatButtons0", "raiseStatButtons1", 0, 100.0, 100.0, 0.0f},
+    };
+    Tap("statisticButton");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.first) + " " + c.second + " with " + std::to_string(c.points));
+        record().skillPoints = c.points;
+        record().basicAttack = 0;
+        record().basicDefense = 0;
+        record().basicCritic = c.critic;
+        session->Tick();
+        for (const char* button : {c.first, c.second}) {
+            const std::optional<engine::Vec2> at = CentreOf(button);
+            ASSERT_TRUE(at.has_value()) << button;
+            scene().input().PushPointer({engine::PointerPhase::Down, *at, 0});
+            scene().input().PushPointer({engine::PointerPhase::Up, *at, 0});
+        }
+        session->Tick();
+        EXPECT_EQ(record().skillPoints, c.pointsLeft);
+        EXPECT_EQ(record().basicAttack, c.attack);
+        EXPECT_EQ(record().basicDefense, c.defense);
+        EXPECT_EQ(record().basicCritic, c.criticAfter);
+    }
+}
+
+}  // namespace
+}  // namespace stickguard::testing

@@ -805,8 +805,16 @@ const Painter::TextEntry* Painter::TextTexture(const DrawItem& item, const TextK
 
     // The layout is the interface's own (engine/ui/TextLayout.h), measured with the fonts drawn here.
     FontMeasurer measurer(fonts_);
+    // A label with a smallest size keeps every run at least that many output pixels tall.
+    const std::vector<TextRun>* runs = item.runs;
+    std::vector<TextRun> floored;
+    if (item.minPixelSize > 0.0f && pixelScale > 0.0f) {
+        floored = *item.runs;
+        for (TextRun& run : floored) run.fontSize = std::max(run.fontSize, item.minPixelSize / pixelScale);
+        runs = &floored;
+    }
     const TextBlock block =
-        LayoutText(*item.runs, pixelScale, static_cast<float>(key.wrapWidth), item.align, measurer);
+        LayoutText(*runs, pixelScale, static_cast<float>(key.wrapWidth), item.align, measurer);
     if (!measurer.ok()) return nullptr;
     const int blockWidth = static_cast<int>(block.width);
     const int blockHeight = static_cast<int>(block.height);
