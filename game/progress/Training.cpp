@@ -10,6 +10,7 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/Widgets.h"
 #include "game/main/Game.h"
+#include "game/main/GameText.h"
 #include "game/shop/ItemBuyHandle.h"
 #include "game/state/OtherUpgrades.h"
 #include "game/state/PlayerStats.h"
@@ -196,12 +197,35 @@ void TrainingBoard::Update() {
             r.leftTrainingTime = 0;
         }
     }
+    if (engine::Text* label = runningText.Get(); label != nullptr && label->gameObject().activeInHierarchy())
+        ShowRunning(*label);
     // A shown mission steps itself; a hidden one only matters while a run may end.
     if (PlayerStats::Instance == nullptr || !PlayerStats::Instance->trainingInProgress) return;
     for (const engine::Ref<Training>& mission : missions) {
         Training* training = mission.Get();
         if (training != nullptr && !training->gameObject().activeInHierarchy()) training->Step();
     }
+}
+
+void TrainingBoard::ShowRunning(engine::Text& label) {
+    Game* game = Game::Instance;
+    const PlayerStatsInstance* r = PlayerStats::Instance;
+    if (game == nullptr || r == nullptr || !r->trainingInProgress) {
+        label.SetText("");
+        shownMission_ = -1;
+        return;
+    }
+    const int64_t since =
+        engine::SaturatingSub(static_cast<int64_t>(game->GetActualTime()), r->leftTrainingTime);
+    const int64_t span = since < 0 ? engine::SaturatingSub(int64_t{0}, since) : since;
+    const uint64_t texts = LocalizationOf(scene()).Revision();
+    if (span / 60 == shownMinutes_ && r->trainingIndexInProgress == shownMission_ && texts == shownTexts_)
+        return;
+    shownMinutes_ = span / 60;
+    shownMission_ = r->trainingIndexInProgress;
+    shownTexts_ = texts;
+    label.SetText(game->TranslateText("mission" + std::to_string(r->trainingIndexInProgress)) + " " +
+                  TrainingCountdownText(span));
 }
 
 }  // namespace stickguard
