@@ -32,6 +32,7 @@ Scene::~Scene() {
 GameObject* Scene::CreateObject(std::string name, GameObject* parent) {
     auto object = std::make_unique<GameObject>(*this, std::move(name));
     GameObject* raw = object.get();
+    activeListDirty_ = true;
     if (parent != nullptr) {
         raw->parent_ = parent;
         parent->children_.push_back(std::move(object));
@@ -71,12 +72,14 @@ void Scene::EnableComponent(Component& component) {
     AwakenComponent(component);
     if (component.enabled_) return;
     component.enabled_ = true;
+    activeListDirty_ = true;
     component.OnEnable();
 }
 
 void Scene::DisableComponent(Component& component) {
     if (!component.enabled_) return;
     component.enabled_ = false;
+    activeListDirty_ = true;
     StopRoutines(component);
     component.OnDisable();
 }
@@ -178,6 +181,7 @@ GameObject* Scene::Instantiate(const Prefab& prefab, Vec3 position, float rotati
     }
     auto pool = pools_.find(prefab.name);
     GameObject* object = nullptr;
+    activeListDirty_ = true;
     if (pool != pools_.end() && !pool->second.kept.empty()) {
         std::unique_ptr<GameObject> kept = std::move(pool->second.kept.back());
         pool->second.kept.pop_back();
@@ -220,6 +224,7 @@ void Scene::Destroy(GameObject* object, float delay) {
 void Scene::MarkForDestroy(GameObject& object) {
     if (object.destroyPending_) return;
     object.destroyPending_ = true;
+    activeListDirty_ = true;
     destroyQueue_.push_back(&object);
 }
 
@@ -233,6 +238,7 @@ void Scene::TearDown(GameObject& object) {
         component->tornDown_ = true;
         if (component->enabled_) {
             component->enabled_ = false;
+            activeListDirty_ = true;
             component->OnDisable();
         }
         if (!tearingDown_) {
@@ -285,6 +291,7 @@ void Scene::DestroyPending() {
         if (it != siblings.end()) {
             std::unique_ptr<GameObject> removed = std::move(*it);
             siblings.erase(it);
+            activeListDirty_ = true;
             Release(std::move(removed));
         }
     }
@@ -293,6 +300,7 @@ void Scene::DestroyPending() {
 
 // A removed subtree: copies of pooled templates in it are kept for reuse, the rest is freed.
 void Scene::Release(std::unique_ptr<GameObject> object) {
+    activeListDirty_ = true;
     ReleasePooledDescendants(*object);
     if (object->pool_ == nullptr || tearingDown_) return;
     Forget(*object);
@@ -406,6 +414,13 @@ void Scene::RunInvokes() {
     std::erase_if(invokes_, [](const InvokeEntry& entry) { return entry.cancelled; });
 }
 
+void Scene::RefreshActive() {
+    if (!activeListDirty_) return;
+    activeListDirty_ = false;
+    activeScratch_.clear();
+    for (auto& root : roots_) CollectActive(*root);
+}
+
 void Scene::CollectActive(GameObject& object) {
     if (!object.activeSelf_ || object.destroyPending_) return;
     for (auto& component : object.components_) {
@@ -436,8 +451,7 @@ void Scene::Tick() {
     fixedAccumulator_ += static_cast<double>(time_.timeScale) * Time::tickSeconds;
     while (fixedAccumulator_ >= Time::fixedDeltaTime - 1e-9) {
         fixedAccumulator_ -= Time::fixedDeltaTime;
-        activeScratch_.clear();
-        for (auto& root : roots_) CollectActive(*root);
+        RefreshActive();
         for (Component* component : activeScratch_) {
             // Like the update walk: nothing hidden or destroyed earlier in the step, nothing unstarted.
             if (!component->enabled_ || !component->started_ || component->gameObject_->destroyPending_)
@@ -453,8 +467,7 @@ void Scene::Tick() {
     time_.realtime += Time::tickSeconds;
     ++time_.frameCount;
 
-    activeScratch_.clear();
-    for (auto& root : roots_) CollectActive(*root);
+    RefreshActive();
     for (Component* component : activeScratch_) {
         // A component hidden or destroyed earlier in this walk is skipped.
         if (!component->enabled_ || component->gameObject_->destroyPending_) continue;

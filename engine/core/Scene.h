@@ -200,6 +200,7 @@ class Scene {
     void CancelInvokes(const Component& owner);
     void RunRoutines();
     void RunInvokes();
+    void RefreshActive();
     void CollectActive(GameObject& object);
     void MarkForDestroy(GameObject& object);
     void DestroyPending();
@@ -231,7 +232,11 @@ class Scene {
     std::vector<InvokeEntry> invokes_;
     std::vector<TimedDestroy> timedDestroys_;
     std::vector<GameObject*> destroyQueue_;
-    std::vector<Component*> activeScratch_;  // reused every tick: no allocation in a steady tick
+    // The visible components in hierarchy order, as the walks collect them. Collected again only after
+    // something that could change it (an object created, shown, hidden, moved or destroyed, a
+    // component enabled or disabled) marked it dirty; a walk in progress keeps what it collected.
+    std::vector<Component*> activeScratch_;  // reused: no allocation in a steady tick
+    bool activeListDirty_ = true;
     bool runningRoutines_ = false;
     bool tearingDown_ = false;
 };
