@@ -564,5 +564,30 @@ TEST_F(ShopTest, TheUpgradePanelNamesTheItemItShows) {
     EXPECT_EQ(PanelTexts(4)[0].rfind("<color='red'>Teraz</color>", 0), 0u) << PanelTexts(4)[0];
 }
 
+// The other upgrades' panel says what the shown entry does, with the entry's own description; its
+// label 2, which the rules never write, stays empty.
+TEST_F(ShopTest, TheOtherUpgradesPanelDescribesTheShownEntry) {
+    record().playerCash = 1e6;
+    OpenShop(5);
+    struct Case {
+        const char* entry;
+        const char* language;
+        const char* description;
+    };
+    const Case cases[] = {{"OtherShop3", "en", "Upgrades 2 % cheaper per level"},
+                          {"OtherShop9", "en", "Idle and click gain +10 % per level"},
+                          {"OtherShop9", "de", "Leerlauf- und Klickertrag +10 % je Stufe"},
+                          {"OtherShop5", "pl", "Odblokowuje nagrodę dzienną"}};
+    for (const Case& c : cases) {
+        LocalizationOf(scene()).SetLanguage(c.language);
+        ASSERT_TRUE(PressItem(c.entry)) << c.entry;
+        session->Tick();
+        EXPECT_EQ(Label("buyAndUpgradePanel5/entryDescription"), c.description)
+            << c.entry << " " << c.language;
+        EXPECT_EQ(PanelTexts(5)[2], "") << c.entry;
+        ASSERT_TRUE(PressInPanel(5, "closeButton"));
+    }
+}
+
 }  // namespace
 }  // namespace stickguard::testing
