@@ -831,11 +831,14 @@ def ground_city():
 def ground_peaks():
     def details(rng, w, h, top):
         out = pebbles(("#5f6c88", "#7d8aa6", "#66738f"), 40)(rng, w, h, top)
-        for _ in range(50):  # snow drifting over the edge
-            x = rng.uniform(20, w - 20)
-            out += (f'<ellipse cx="{n(x)}" cy="{n(top - 2)}" rx="{n(rng.uniform(10, 22))}" ry="6" '
-                    f'fill="#e4edf8"/>\n')
-        return out
+        # the snow's edge hangs over the rock in soft scallops; the tile's ends meet at the band
+        d = f"M0 {n(top - 2)}"
+        x = 0.0
+        while x < w:
+            step = min(w - x, rng.uniform(36, 64))
+            d += f" Q{n(x + step / 2)} {n(top + rng.uniform(6, 12))} {n(x + step)} {n(top - 2)}"
+            x += step
+        return out + f'<path d="{d} Z" fill="#dde7f4"/>\n'
     return ground_tile([(6, "#ffffff"), (16, "#eef4fb"), (4, "#c5d4e8")], GROUND_PEAKS_EARTH, 14, details)
 
 

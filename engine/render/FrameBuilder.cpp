@@ -117,24 +117,19 @@ class Builder {
             EdgeMarker(object, renderer, frame, size);
             return;
         }
-        const bool flipped = renderer.flipX != (renderer.size.x * frame.scale.x < 0.0f);
-        const int repeat = std::clamp(renderer.repeatX, 0, 8);
-        for (int copy = -repeat; copy <= repeat; ++copy) {
-            const Vec2 center{base.x + static_cast<float>(copy) * size.x, base.y};
-            if (!InView(center, size)) continue;
-            DrawItem& item = list_.items.emplace_back();
-            item.kind = DrawKind::Sprite;
-            item.space = DrawSpace::World;
-            item.center = center;
-            item.size = size;
-            item.rotation = frame.rotation;
-            item.flipX = flipped;
-            item.color = renderer.color;
-            item.sprite = &renderer.sprite;
-            item.sortingOrder = renderer.sortingOrder;
-            item.sequence = sequence_++;
-            item.object = &object;
-        }
+        if (!InView(base, size)) return;
+        DrawItem& item = list_.items.emplace_back();
+        item.kind = DrawKind::Sprite;
+        item.space = DrawSpace::World;
+        item.center = base;
+        item.size = size;
+        item.rotation = frame.rotation;
+        item.flipX = renderer.flipX != (renderer.size.x * frame.scale.x < 0.0f);
+        item.color = renderer.color;
+        item.sprite = &renderer.sprite;
+        item.sortingOrder = renderer.sortingOrder;
+        item.sequence = sequence_++;
+        item.object = &object;
     }
 
     void EdgeMarker(const GameObject& object, const SpriteRenderer& renderer, const WorldFrame& frame,

@@ -13,8 +13,6 @@ namespace engine {
 // `parallax` is the share of the camera's movement the picture follows, per axis: 0 keeps it where
 // it is in the world, 1 keeps it fixed on screen, and values between make a distant layer. It is
 // applied when the frame is built, with that frame's camera, so the layer never lags the camera.
-// `repeatX` draws that many copies side by side on each side of the picture, for a layer whose left
-// and right edges match and that must reach further than one picture.
 //
 // An `edgeMarker` picture is drawn only while its object lies outside the view, and then at the
 // view's edge on the line towards the object, `edgeInset` units inside it (measured to the picture's
@@ -33,7 +31,6 @@ class SpriteRenderer final : public Component {
     int sortingOrder = 0;
     bool visible = true;
     Vec2 parallax{0.0f, 0.0f};
-    int repeatX = 0;
     bool edgeMarker = false;
     float edgeInset = 0.6f;
     bool edgePointing = false;

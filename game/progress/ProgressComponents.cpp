@@ -40,7 +40,9 @@ void RegisterProgressComponents(engine::ComponentRegistry& registry) {
         .Field("missionButton", &Training::missionButton)
         .Method("ShowTrainingPanel", &Training::ShowTrainingPanel)
         .Method("StartTraining", &Training::StartTraining);
-    registry.Add<TrainingBoard>("TrainingBoard").Field("missions", &TrainingBoard::missions);
+    registry.Add<TrainingBoard>("TrainingBoard")
+        .Field("missions", &TrainingBoard::missions)
+        .Field("runningText", &TrainingBoard::runningText);
 }
 
 }  // namespace stickguard

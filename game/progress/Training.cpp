@@ -10,6 +10,7 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/Widgets.h"
 #include "game/main/Game.h"
+#include "game/main/GameText.h"
 #include "game/shop/ItemBuyHandle.h"
 #include "game/state/OtherUpgrades.h"
 #include "game/state/PlayerStats.h"
@@ -143,6 +144,14 @@ void Training::StartTraining() {
     r.leftTrainingTime = static_cast<int64_t>(game->GetActualTime()) + h->trainingTime;
     r.trainingIndexInProgress = h->itemIndex;
     r.trainingInProgress = true;
+    // A run disables every mission button; do it now rather than at the next frame, so that a click
+    // still handled in this one (the second half of a double click on the start button, landing on the
+    // mission row beneath it) cannot show another mission over the running one.
+    if (engine::GameObject* list = gameObject().parent()) {
+        for (Training* mission : list->GetComponentsInChildren<Training>(true)) {
+            if (engine::Button* button = mission->missionButton.Get()) button->interactable = false;
+        }
+    }
     if (engine::GameObject* panel = game->trainingPanel.Get()) panel->SetActive(false);
     if (r.trainingDone[static_cast<size_t>(h->itemIndex)] >= h->maxUpgradeLevel - 1) {
         if (r.actualItemLevel.size() <= kItemLevelTrainingSlot)
@@ -196,12 +205,35 @@ void TrainingBoard::Update() {
             r.leftTrainingTime = 0;
         }
     }
+    if (engine::Text* label = runningText.Get(); label != nullptr && label->gameObject().activeInHierarchy())
+        ShowRunning(*label);
     // A shown mission steps itself; a hidden one only matters while a run may end.
     if (PlayerStats::Instance == nullptr || !PlayerStats::Instance->trainingInProgress) return;
     for (const engine::Ref<Training>& mission : missions) {
         Training* training = mission.Get();
         if (training != nullptr && !training->gameObject().activeInHierarchy()) training->Step();
     }
+}
+
+void TrainingBoard::ShowRunning(engine::Text& label) {
+    Game* game = Game::Instance;
+    const PlayerStatsInstance* r = PlayerStats::Instance;
+    if (game == nullptr || r == nullptr || !r->trainingInProgress) {
+        label.SetText("");
+        shownMission_ = -1;
+        return;
+    }
+    const int64_t since =
+        engine::SaturatingSub(static_cast<int64_t>(game->GetActualTime()), r->leftTrainingTime);
+    const int64_t span = since < 0 ? engine::SaturatingSub(int64_t{0}, since) : since;
+    const uint64_t texts = LocalizationOf(scene()).Revision();
+    if (span / 60 == shownMinutes_ && r->trainingIndexInProgress == shownMission_ && texts == shownTexts_)
+        return;
+    shownMinutes_ = span / 60;
+    shownMission_ = r->trainingIndexInProgress;
+    shownTexts_ = texts;
+    label.SetText(game->TranslateText("mission" + std::to_string(r->trainingIndexInProgress)) + " " +
+                  TrainingCountdownText(span));
 }
 
 }  // namespace stickguard

@@ -62,12 +62,26 @@ class Training final : public engine::Component {
 // list is closed: a mission that ended while the game was closed completes on the first frame after the
 // start. A running mission that names no mission at all (a damaged record) is dropped with a log line,
 // since nothing could ever end it.
+//
+// While the training list is shown it also writes `runningText`: the running mission's name and its
+// countdown, or nothing. Every mission button shows the countdown too, but a run disables them all and a
+// disabled button is drawn faded, so the list keeps one line that stays easy to read.
 class TrainingBoard final : public engine::Component {
   public:
     std::vector<engine::Ref<Training>> missions;
+    engine::Ref<engine::Text> runningText;
     // At scene load every mission takes its experience upgrade, shown or not.
     void Awake() override;
     void Update() override;
+
+  private:
+    void ShowRunning(engine::Text& label);
+
+    // What runningText shows, so that it is written again only when the minute, the mission or the
+    // language changes.
+    int64_t shownMinutes_ = -1;
+    int32_t shownMission_ = -1;
+    uint64_t shownTexts_ = 0;
 };
 
 // The countdown of a span of seconds: hours, ':', minutes with two digits, then "H" (3725 gives 1:02H).

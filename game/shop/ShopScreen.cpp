@@ -129,6 +129,22 @@ void ShopPanelButtons::BuyUpgrade() {
     OnShownItem(family, items.Get(), [](auto& item) { item.BuyUpgrade(); });
 }
 
+void ShopPanelButtons::Update() {
+    engine::Text* label = shownText.Get();
+    const ItemBuyHandle* h = ItemBuyHandle::Instnace;
+    if (label == nullptr || h == nullptr) return;
+    const platform::Localization& localization = LocalizationOf(scene());
+    // The lookup walks the page's items, so it runs only when the selection or the language changed.
+    if (h->itemIndex == namedIndex_ && localization.Revision() == namedRevision_) return;
+    namedIndex_ = h->itemIndex;
+    namedRevision_ = localization.Revision();
+    const ContentText* name = nullptr;
+    OnShownItem(family, items.Get(), [&](auto& item) {
+        name = item.gameObject().template GetComponentInChildren<ContentText>(true);
+    });
+    label->SetText(name != nullptr ? name->TextIn(localization.CurrentLanguage()) : std::string_view());
+}
+
 void ShopPanelButtons::ChoseWeapon() {
     if (family >= kOtherUpgradesPanel) return;
     OnShownItem(family, items.Get(), [](auto& item) {

@@ -4,6 +4,7 @@
 #include "game/ui/ClickSound.h"
 #include "game/ui/PanelSwitch.h"
 #include "game/ui/TabHandle.h"
+#include "game/ui/TabMark.h"
 
 namespace stickguard {
 
@@ -13,6 +14,7 @@ void RegisterGameUiComponents(engine::ComponentRegistry& registry) {
         .Field("panelShow", &TabHandle::panelShow)
         .Field("panels", &TabHandle::panels)
         .Method("ChangePanel", &TabHandle::ChangePanel);
+    registry.Add<TabMark>("TabMark").Field("page", &TabMark::page).Field("mark", &TabMark::mark);
     registry.Add<PanelSwitch>("PanelSwitch")
         .Field("target", &PanelSwitch::target)
         .Method("Show", &PanelSwitch::Show)

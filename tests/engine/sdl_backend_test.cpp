@@ -199,6 +199,45 @@ TEST_F(TinyScene, LetterboxBarsTakeTheCamerasColours) {
     }
 }
 
+TEST_F(TinyScene, LeavingFullscreenRestoresTheWindowsSize) {
+    auto backend = OpenWindow();
+    ASSERT_NE(backend, nullptr);
+    int width = 0, height = 0;
+    backend->OutputSize(width, height);
+    ASSERT_EQ(width, 640);
+    ASSERT_EQ(height, 360);
+    backend->SetFullscreen(true);
+    backend->PumpEvents(scene);
+    EXPECT_TRUE(backend->fullscreen());
+    backend->SetFullscreen(false);
+    backend->PumpEvents(scene);
+    EXPECT_FALSE(backend->fullscreen());
+    backend->OutputSize(width, height);
+    EXPECT_EQ(width, 640);
+    EXPECT_EQ(height, 360);
+}
+
+TEST_F(TinyScene, ALabelWithASmallestSizeStaysLegibleInASmallWindow) {
+    // 12 reference pixels are 4 pixels at 640x360; with a smallest size of 11 they are 11.
+    text->SetText("Stickguard");
+    text->fontSize = 12.0f;
+    auto inkRows = [&](const std::string& name) {
+        const auto picture = LoadPicture(Shot(name, {640, 360}));
+        int rows = 0;
+        for (int y = 0; y < picture->height; ++y) {
+            bool ink = false;
+            for (int x = 320; x < 640 && !ink; ++x) ink = Near(picture->At(x, y), Argb("#1d1d1f"), 60);
+            rows += ink ? 1 : 0;
+        }
+        return rows;
+    };
+    const int plain = inkRows("plain.png");
+    text->minPixelSize = 11.0f;
+    const int floored = inkRows("floored.png");
+    EXPECT_LE(plain, 5);
+    EXPECT_GE(floored, 8);
+}
+
 TEST_F(TinyScene, AMissingOrBadlyNamedSpriteIsLoggedOnceAndTheRestIsDrawn) {
     GameObject* ghost = scene.CreateObject("ghost");
     ghost->AddComponent<SpriteRenderer>("no_such_picture", Vec2{1.0f, 1.0f}, 0);
@@ -385,11 +424,7 @@ TEST_F(TinyScene, ASecondWindowTakesItsPicturesFromTheRasterCache) {
         const Picture second = shot(*backend, "second.png");
         EXPECT_EQ(backend->cacheStats().rasterisations, 0u) << "the disc came from the cache";
         ASSERT_EQ(second.argb.size(), first.argb.size());
-        // The same picture, up to the rounding of the disc's soft edge.
-        size_t differing = 0;
-        for (size_t i = 0; i < first.argb.size(); ++i)
-            differing += Near(first.argb[i], second.argb[i]) ? 0 : 1;
-        EXPECT_EQ(differing, 0u);
+        EXPECT_TRUE(second.argb == first.argb) << "the very same picture";
     }
     // A cut-short entry is not used: the picture is rasterised again, and right.
     for (const auto& entry : std::filesystem::directory_iterator(cache)) {

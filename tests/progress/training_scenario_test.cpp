@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ProgressFixture.h"
+#include "game/main/GameText.h"
 #include "game/progress/MissionContent.h"
 #include "game/progress/Training.h"
 
@@ -235,6 +236,42 @@ TEST_F(TrainingScenario, ARunStartedJustBefore2038DoesNotEndAtOnce) {
     session->Tick(5);
     EXPECT_TRUE(record().trainingInProgress);
     EXPECT_EQ(record().trainingDone[0], 0);
+}
+
+}  // namespace
+}  // namespace stickguard::testing
+
+namespace stickguard::testing {
+namespace {
+
+// The faded mission buttons are not the only place the countdown shows: the list has one plain line on
+// the running mission, which follows the clock and the language and empties when the run ends.
+TEST_F(TrainingScenario, TheListNamesTheRunningMissionAndItsCountdownInPlainText) {
+    record().playerLevel = 20;
+    record().actualItemLevel[5] = 4;
+    OpenList();
+    EXPECT_EQ(Label("trainingRunning"), "") << "no run, no line";
+    Start(1);
+    const int64_t end = record().leftTrainingTime;
+    struct Step {
+        int64_t remaining;
+        const char* language;
+        const char* countdown;
+    };
+    const Step steps[] = {
+        {1725, "en", "0:28H"}, {1665, "en", "0:27H"}, {1665, "de", "0:27H"}, {59, "pl", "0:00H"}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(std::to_string(step.remaining) + " " + step.language);
+        LocalizationOf(scene()).SetLanguage(step.language);
+        session->manualClock()->Set(static_cast<double>(end - step.remaining));
+        session->Tick();
+        EXPECT_EQ(Label("trainingRunning"), game().TranslateText("mission1") + " " + step.countdown);
+    }
+    LocalizationOf(scene()).SetLanguage("en");
+    session->manualClock()->Set(static_cast<double>(end));
+    session->Tick(2);
+    EXPECT_FALSE(record().trainingInProgress);
+    EXPECT_EQ(Label("trainingRunning"), "");
 }
 
 }  // namespace

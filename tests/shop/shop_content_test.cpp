@@ -1,6 +1,7 @@
 // The shipped shop content and the start-up check of broken content files.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -45,6 +46,25 @@ TEST(ShopContent, EveryItemAndEntryLoadsWithItsPictureAndThreeNames) {
         EXPECT_EQ(entry.idleGainBoost, boostSlot) << entry.itemIndex;
     }
     EXPECT_LT(content.upgrades[kCheaperUpgradesSlot].maxItemLevel, 50);
+}
+
+// The descriptions state the numbers the entries work with: a boost entry its boost per level as a
+// percentage, and the training entry the step of its factor (experience × (level div 4 + 1): one more
+// time the experience every fourth level, not a doubling).
+TEST(ShopContent, TheDescriptionsStateTheNumbersTheEntriesApply) {
+    const ShopContent content = LoadShopContent(DefaultContentDir());
+    for (const UpgradeContent& entry : content.upgrades) {
+        if (!entry.idleGainBoost) continue;
+        const std::string percent = "+" + std::to_string(std::lround(entry.givedIdleGain * 100.0f)) + " %";
+        for (const std::string& text : entry.description.texts)
+            EXPECT_NE(text.find(percent), std::string::npos) << entry.itemIndex << ": " << text;
+    }
+    const LocalizedNames& training = content.upgrades[6].description;
+    const char* expected[] = {"+100 % every 4 levels", "+100 % je 4 Stufen", "+100 % co 4 poziomy"};
+    for (size_t language = 0; language < 3; ++language) {
+        EXPECT_NE(training.texts[language].find(expected[language]), std::string::npos)
+            << training.texts[language];
+    }
 }
 
 // A copy of the content folder in which one file is changed.

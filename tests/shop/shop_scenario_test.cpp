@@ -2,15 +2,20 @@
 // active item only, choosing, and the other upgrades.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Widgets.h"
+#include "game/main/GameText.h"
 #include "game/shop/ItemBuyHandle.h"
 #include "game/shop/ItemShops.h"
 #include "game/shop/OtherShop.h"
 #include "game/ui/TabHandle.h"
+#include "platform/l10n/Localization.h"
 #include "support/GameFixture.h"
 
 namespace stickguard::testing {
@@ -426,6 +431,162 @@ TEST_F(ShopTest, TheChosenThrowWeaponAndStickmanAreWhatTheSeriesSpawns) {
     auto* stickman =
         game().spawnedStickmen->FindChild("stickmanBody")->GetComponent<engine::SpriteRenderer>();
     EXPECT_EQ(stickman->sprite.rfind("stickman_3_", 0), 0u) << stickman->sprite;
+}
+
+// The shop covers the money display of the main screen, so it shows the money and both gains itself,
+// and they follow a purchase at once.
+TEST_F(ShopTest, TheShopShowsTheMoneyAndTheGainsWhileItCoversTheMainDisplay) {
+    record().playerCash = 1000.0;
+    OpenShop(0);
+    EXPECT_EQ(Label("shopPanel/shopCashText"), "$1.00K");
+    EXPECT_EQ(Label("shopPanel/shopIdleGainText"),
+              game().FormatCashNumber(record().idleGain, false) + "<size='10'>/s </size>");
+    ASSERT_TRUE(PressItem("WeaponBuy0"));
+    ASSERT_TRUE(PressItem("WeaponBuy0"));
+    ASSERT_TRUE(PressInPanel(0, "upgradeButton"));
+    session->Tick();
+    EXPECT_EQ(Label("shopPanel/shopCashText"), game().FormatCashNumber(record().playerCash, false));
+    EXPECT_EQ(Label("shopPanel/shopClickGainText"), "$3.00<size='10'>/c </size>");
+}
+
+// The tab bar tells which page is open: the tab of the shown page carries its mark, the others none,
+// also when the shop reopens on the page it showed last.
+TEST_F(ShopTest, TheTabOfTheShownPageIsMarked) {
+    auto marked = [&] {
+        std::string tabs;
+        for (int tab = 0; tab < 6; ++tab) {
+            if (Active("shopTab" + std::to_string(tab) + "Mark")) tabs += std::to_string(tab);
+        }
+        return tabs;
+    };
+    ASSERT_TRUE(Press("shopButton"));
+    session->Tick();
+    EXPECT_EQ(marked(), "0");
+    for (const auto& [tab, expected] :
+         {std::pair{3, "3"}, std::pair{5, "5"}, std::pair{5, "5"}, std::pair{1, "1"}}) {
+        ASSERT_TRUE(Press("shopTab" + std::to_string(tab)));
+        session->Tick();
+        EXPECT_EQ(marked(), expected) << tab;
+    }
+    ASSERT_TRUE(Press("shopCloseButton"));
+    ASSERT_TRUE(Press("shopButton"));
+    session->Tick();
+    EXPECT_EQ(marked(), "1");
+    EXPECT_EQ(Label("shopTab1"), "Stickmen");  // the caption stays the tab's first label
+}
+
+// WCAG contrast ratio of two colours.
+double Contrast(const engine::Color& a, const engine::Color& b) {
+    auto channel = [](float c) {
+        return c <= 0.03928f ? c / 12.92 : std::pow((static_cast<double>(c) + 0.055) / 1.055, 2.4);
+    };
+    auto luminance = [&](const engine::Color& c) {
+        return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// Every piece of the current and next lines (the red caption, the yellow values, the white level of an
+// other upgrade and the label's own colour) reads clearly on what lies behind the two lines.
+TEST_F(ShopTest, ThePanelLinesReadClearlyOnTheirCard) {
+    record().throwItemUnlock[0] = 1;
+    record().playerCash = 1e6;
+    OpenShop(0);
+    ASSERT_TRUE(PressItem("WeaponBuy0"));
+    ASSERT_TRUE(PressInPanel(0, "closeButton"));
+    ASSERT_TRUE(Press("shopTab5"));
+    ASSERT_TRUE(PressItem("OtherShop3"));
+    for (int f : {0, 5}) {
+        engine::GameObject* card = Panel(f)->FindChild("linesCard");
+        ASSERT_NE(card, nullptr) << f;
+        const engine::Color behind = card->GetComponent<engine::Image>()->color;
+        const auto* cardBox = card->GetComponent<engine::RectSize>();
+        for (const char* line : {"currentLine", "nextLine"}) {
+            engine::GameObject* object = Panel(f)->FindChild(line);
+            const auto* box = object->GetComponent<engine::RectSize>();
+            // The card lies under the whole line.
+            EXPECT_LE(std::abs(object->transform.position.y - card->transform.position.y) + box->height / 2,
+                      cardBox->height / 2 + 0.5f)
+                << f << " " << line;
+            EXPECT_LE(box->width, cardBox->width) << f << " " << line;
+            const engine::Text* label = object->GetComponent<engine::Text>();
+            ASSERT_FALSE(label->Runs().empty()) << f << " " << line;
+            for (const engine::TextRun& run : label->Runs()) {
+                EXPECT_GE(Contrast(run.color, behind), 3.0) << f << " " << line << ": \"" << run.text << "\"";
+            }
+        }
+    }
+}
+
+// The helmet's lines read as a lowering: "-1.10% enemy critical chance", not a doubled negative.
+TEST_F(ShopTest, TheHelmetLinesReadAsALoweringOfTheEnemysChance) {
+    record().charHelmetUnlock[0] = 1;
+    OpenShop(3);
+    ASSERT_TRUE(PressItem("HelmetBuy0"));
+    const HelmetBuy& cap = Item<HelmetBuy>("HelmetBuy0");
+    ASSERT_DOUBLE_EQ(cap.givedDefense, 2.0);
+    ASSERT_FLOAT_EQ(cap.enemyCriticLowerChance, 1.0f);
+    const std::vector<std::string> texts = PanelTexts(3);
+    EXPECT_EQ(texts[0],
+              "<color='red'>Now</color><color='yellow'> +2.00 defense -1.10% enemy critical "
+              "chance</color> 1/5");
+    EXPECT_EQ(texts[1],
+              "<color='red'>Upgrade: </color><color='yellow'>+4.00 defense -1.20% enemy critical "
+              "chance</color> 2/5");
+}
+
+// An item family's panel names the item it shows, in the current language, under the family's title.
+TEST_F(ShopTest, TheUpgradePanelNamesTheItemItShows) {
+    record().throwItemUnlock[0] = 1;
+    record().throwItemUnlock[2] = 1;
+    record().charWeaponUnlock[1] = 1;
+    OpenShop(0);
+    ASSERT_TRUE(PressItem("WeaponBuy0"));
+    session->Tick();
+    EXPECT_EQ(Label("buyAndUpgradePanel0/itemName"), "Stone");
+    EXPECT_EQ(Label("buyAndUpgradePanel0/panelTitle"), "Throw weapons");
+    ASSERT_TRUE(PressInPanel(0, "closeButton"));
+    ASSERT_TRUE(PressItem("WeaponBuy2"));
+    session->Tick();
+    EXPECT_EQ(Label("buyAndUpgradePanel0/itemName"), "Axe");
+
+    LocalizationOf(scene()).SetLanguage("pl");
+    session->Tick();
+    EXPECT_EQ(Label("buyAndUpgradePanel0/itemName"), "Topór");
+    ASSERT_TRUE(PressInPanel(0, "closeButton"));
+    ASSERT_TRUE(Press("shopTab4"));
+    ASSERT_TRUE(PressItem("CharWeaponBuy1"));
+    session->Tick();
+    EXPECT_EQ(Label("buyAndUpgradePanel4/itemName"), "Pałka");
+    // The panel's first three labels are still the ones the rules write.
+    EXPECT_EQ(PanelTexts(4)[0].rfind("<color='red'>Teraz</color>", 0), 0u) << PanelTexts(4)[0];
+}
+
+// The other upgrades' panel says what the shown entry does, with the entry's own description; its
+// label 2, which the rules never write, stays empty.
+TEST_F(ShopTest, TheOtherUpgradesPanelDescribesTheShownEntry) {
+    record().playerCash = 1e6;
+    OpenShop(5);
+    struct Case {
+        const char* entry;
+        const char* language;
+        const char* description;
+    };
+    const Case cases[] = {{"OtherShop3", "en", "Upgrades 2 % cheaper per level"},
+                          {"OtherShop9", "en", "Idle and click gain +10 % per level"},
+                          {"OtherShop9", "de", "Leerlauf- und Klickertrag +10 % je Stufe"},
+                          {"OtherShop5", "pl", "Odblokowuje nagrodę dzienną"}};
+    for (const Case& c : cases) {
+        LocalizationOf(scene()).SetLanguage(c.language);
+        ASSERT_TRUE(PressItem(c.entry)) << c.entry;
+        session->Tick();
+        EXPECT_EQ(Label("buyAndUpgradePanel5/entryDescription"), c.description)
+            << c.entry << " " << c.language;
+        EXPECT_EQ(PanelTexts(5)[2], "") << c.entry;
+        ASSERT_TRUE(PressInPanel(5, "closeButton"));
+    }
 }
 
 }  // namespace

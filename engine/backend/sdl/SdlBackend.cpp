@@ -199,6 +199,7 @@ struct SdlBackend::Impl {
     bool targetsUnsupported = false;
     RedrawRegions regions;
     std::vector<SDL_Rect> damage;
+    std::vector<SDL_Rect> itemBounds;  // of the frame being presented, in item order
     std::map<SDL_FingerID, uint8_t> fingers;
 
     struct sigaction previousTerm {};
@@ -709,7 +710,11 @@ void SdlBackend::Present(const DrawList& frame) {
     sdl::Painter& painter = *s.painter;
     painter.Prepare(frame);
     s.regions.BeginFrame();
-    for (const DrawItem& item : frame.items) s.regions.Add(item.Digest(), FromSdl(painter.Bounds(item)));
+    s.itemBounds.clear();
+    for (const DrawItem& item : frame.items) {
+        s.itemBounds.push_back(painter.Bounds(item));
+        s.regions.Add(item.Digest(), FromSdl(s.itemBounds.back()));
+    }
     // The software path draws into the window surface, which keeps the last picture; the GPU path
     // keeps it in the screen texture (without one, every frame is drawn in full).
     bool freshPicture = false;
@@ -728,7 +733,7 @@ void SdlBackend::Present(const DrawList& frame) {
     }
     if (!s.software && keepsPicture) SDL_SetRenderTarget(s.renderer, s.target);
     if (partial) {
-        painter.DrawRegions(frame, s.damage.data(), static_cast<int>(s.damage.size()));
+        painter.DrawRegions(frame, s.damage.data(), static_cast<int>(s.damage.size()), s.itemBounds.data());
         s.lastRedrawShare = s.regions.share();
         ++s.partial;
     } else {

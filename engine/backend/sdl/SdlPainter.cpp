@@ -383,19 +383,17 @@ void Painter::MarkUsed(const DrawItem& item) {
     }
 }
 
-void Painter::DrawItems(const DrawList& frame, const SDL_Rect* region) {
+void Painter::DrawItems(const DrawList& frame, const SDL_Rect* region, const SDL_Rect* itemBounds) {
     // Every item is drawn within the frame's clip (the canvas, or the region being redrawn), and an
     // item under a scroll view within the view's box as well.
     const SDL_Rect base = region != nullptr ? *region : ViewportRect();
     bool narrowed = false;
-    for (const DrawItem& item : frame.items) {
+    for (size_t index = 0; index < frame.items.size(); ++index) {
+        const DrawItem& item = frame.items[index];
         if (item.opacity <= 0.0f) continue;
         if (region != nullptr) {
-            const SDL_Rect bounds = Bounds(item);
-            if (!SDL_HasIntersection(&bounds, region)) {
-                MarkUsed(item);
-                continue;
-            }
+            const SDL_Rect bounds = itemBounds != nullptr ? itemBounds[index] : Bounds(item);
+            if (!SDL_HasIntersection(&bounds, region)) continue;
         }
         if (item.clipped) {
             const SDL_Rect view = ClipRect(item);
@@ -446,14 +444,20 @@ void Painter::Draw(const DrawList& frame) {
     SDL_RenderFillRect(renderer_, &clip);
     // Nothing spills over the letterbox bars.
     SDL_RenderSetClipRect(renderer_, &clip);
-    DrawItems(frame, nullptr);
+    DrawItems(frame, nullptr, nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
     Trim();
 }
 
-void Painter::DrawRegions(const DrawList& frame, const SDL_Rect* rects, int count) {
+void Painter::DrawRegions(const DrawList& frame, const SDL_Rect* rects, int count,
+                          const SDL_Rect* itemBounds) {
     ++frame_;
     Prepare(frame);
+    boundsScratch_.clear();
+    if (itemBounds == nullptr) {
+        for (const DrawItem& item : frame.items) boundsScratch_.push_back(Bounds(item));
+        itemBounds = boundsScratch_.data();
+    }
     const SDL_Rect viewport = ViewportRect();
     for (int i = 0; i < count; ++i) {
         SDL_Rect region;
@@ -463,9 +467,16 @@ void Painter::DrawRegions(const DrawList& frame, const SDL_Rect* rects, int coun
         SDL_SetRenderDrawColor(renderer_, Channel(frame.clearColor.r), Channel(frame.clearColor.g),
                                Channel(frame.clearColor.b), 255);
         SDL_RenderFillRect(renderer_, &region);
-        DrawItems(frame, &region);
+        DrawItems(frame, &region, itemBounds);
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
+    // What stayed on screen outside the regions is still in use.
+    for (size_t index = 0; index < frame.items.size(); ++index) {
+        bool redrawn = false;
+        for (int i = 0; i < count && !redrawn; ++i)
+            redrawn = SDL_HasIntersection(&itemBounds[index], &rects[i]);
+        if (!redrawn && frame.items[index].opacity > 0.0f) MarkUsed(frame.items[index]);
+    }
     Trim();
 }
 

@@ -70,7 +70,10 @@ class Painter {
     // Redraws only within the given rectangles (output pixels) of a picture that already shows an
     // earlier frame: each rectangle is filled with the clear colour and every item that reaches
     // into it is drawn again, in order, clipped to it. The outcome is the picture Draw would give.
-    void DrawRegions(const DrawList& frame, const SDL_Rect* rects, int count);
+    // `itemBounds`, when given, holds Bounds() of every item of the frame, in order (the caller has
+    // them already).
+    void DrawRegions(const DrawList& frame, const SDL_Rect* rects, int count,
+                     const SDL_Rect* itemBounds = nullptr);
 
     // Works out where the frame goes in the output; Bounds needs it first.
     void Prepare(const DrawList& frame);
@@ -144,7 +147,7 @@ class Painter {
     bool PlaceSprite(const DrawItem& item, SpriteSource*& source, SDL_FRect& box);
     bool PlaceRect(const DrawItem& item, RectPlacement& place) const;
     bool PlaceText(const DrawItem& item, TextPlacement& place);
-    void DrawItems(const DrawList& frame, const SDL_Rect* region);
+    void DrawItems(const DrawList& frame, const SDL_Rect* region, const SDL_Rect* itemBounds);
     void MarkUsed(const DrawItem& item);
     void DrawSprite(const DrawItem& item);
     void DrawRect(const DrawItem& item);
@@ -161,6 +164,7 @@ class Painter {
 
     SDL_Renderer* renderer_;
     Viewport view_;
+    std::vector<SDL_Rect> boundsScratch_;
     std::string spritesDir_;
     RasterCache* rasterCache_ = nullptr;
     FontLibrary fonts_;
