@@ -26,6 +26,7 @@ Scene::~Scene() {
     for (auto& root : roots_) TearDown(*root);
     roots_.clear();
     pools_.clear();
+    systemLookups_.clear();
     systems_.clear();
 }
 
