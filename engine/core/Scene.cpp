@@ -425,7 +425,7 @@ void Scene::RefreshActive() {
 void Scene::CollectActive(GameObject& object) {
     if (!object.activeSelf_ || object.destroyPending_) return;
     for (auto& component : object.components_) {
-        if (component->enabled_) activeScratch_.push_back(component.get());
+        if (component->enabled_ && component->HasFrameHooks()) activeScratch_.push_back(component.get());
     }
     for (auto& child : object.children_) CollectActive(*child);
 }

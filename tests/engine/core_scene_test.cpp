@@ -194,6 +194,31 @@ TEST(SceneUpdateWalk, EveryChangeBetweenTicksShowsInTheNextWalk) {
     }
 }
 
+// A component that says it has no frame hooks is passed by the walks; the others on its object are not.
+TEST(SceneUpdateWalk, AComponentWithoutFrameHooksIsPassedBy) {
+    class Passive final : public engine::Component {
+      public:
+        explicit Passive(int* calls) : calls_(calls) {}
+        bool HasFrameHooks() const override { return false; }
+        void Start() override { ++*calls_; }
+        void Update() override { ++*calls_; }
+
+      private:
+        int* calls_;
+    };
+    std::vector<std::string> updates;
+    int passiveCalls = 0;
+    Scene scene;
+    GameObject* object = scene.CreateObject("object");
+    object->AddComponent<Passive>(&passiveCalls);
+    object->AddComponent<UpdateLog>(&updates, "active");
+    scene.Awaken(object);
+    scene.Tick();
+    scene.Tick();
+    EXPECT_EQ(passiveCalls, 0);
+    EXPECT_EQ(updates, (std::vector<std::string>{"active", "active"}));
+}
+
 // A component whose routines and invocations count into fields.
 class Waiter final : public engine::Component {
   public:
