@@ -124,8 +124,10 @@ void Weapon::OnCollisionEnter2D(const engine::Collision2D& collision) {
         BlockReport report;
         report.paid = paid;
         report.doubled = factor > 1.0;
-        report.experience =
-            earnsExperience ? OtherUpgradeLevel(record, OtherUpgrade::ExperiencePerBlock) + 1 : 0;
+        report.experience = earnsExperience
+                                ? engine::SaturatingAdd(
+                                      OtherUpgradeLevel(record, OtherUpgrade::ExperiencePerBlock), int32_t{1})
+                                : 0;
         report.at = shieldAt;
         ReportBlock(report);
         game.SpawnWeapon();
