@@ -22,6 +22,10 @@ namespace {
 // drawn more than 4.4 % smaller than it was rasterised.
 constexpr double kLadderStepsPerOctave = 16.0;
 constexpr int kMaxRaster = 4096;
+// A picture rasterised at more than this many new exact sizes within this many frames is changing
+// size (an animation) and is drawn from the ladder until it rests.
+constexpr int kMaxResizes = 3;
+constexpr uint64_t kResizeWindowFrames = 120;
 
 // Texture memory the caches may hold before the least recently used textures go, and the number
 // of frames after which a texture nobody draws any more goes anyway (a text whose revision moved on).
@@ -105,6 +109,21 @@ float RoundedBoxDistance(float px, float py, float halfWidth, float halfHeight, 
     const float ox = std::max(qx, 0.0f);
     const float oy = std::max(qy, 0.0f);
     return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - radius;
+}
+
+// Whether the top left `width` x `height` pixels of a 32-bit surface are all fully opaque.
+bool Opaque(SDL_Surface* surface, int width, int height) {
+    if (surface->format->BytesPerPixel != 4 || surface->format->Amask == 0) return false;
+    const Uint32 mask = surface->format->Amask;
+    SDL_LockSurface(surface);
+    bool opaque = true;
+    for (int y = 0; y < height && opaque; ++y) {
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+        for (int x = 0; x < width && opaque; ++x) opaque = (row[x] & mask) == mask;
+    }
+    SDL_UnlockSurface(surface);
+    return opaque;
 }
 
 SDL_Surface* NewSurface(int width, int height) {
@@ -284,6 +303,9 @@ Painter::~Painter() {
         for (auto& [step, entry] : source.rasters) {
             if (entry.texture != nullptr) SDL_DestroyTexture(entry.texture);
         }
+        for (auto& [size, entry] : source.exact) {
+            if (entry.texture != nullptr) SDL_DestroyTexture(entry.texture);
+        }
     }
     for (auto& [key, entry] : panels_) SDL_DestroyTexture(entry.texture);
     for (auto& [key, entry] : shadows_) SDL_DestroyTexture(entry.texture);
@@ -364,7 +386,7 @@ void Painter::MarkUsed(const DrawItem& item) {
         case DrawKind::Sprite: {
             SpriteSource* source = nullptr;
             SDL_FRect box;
-            if (PlaceSprite(item, source, box)) SpriteTexture(*item.sprite, *source, box.w, box.h);
+            if (PlaceSprite(item, source, box)) SpriteTexture(*item.sprite, *source, box, false);
             break;
         }
         case DrawKind::Rect: {
@@ -531,7 +553,7 @@ SDL_Rect Painter::Bounds(const DrawItem& item) {
 
 size_t Painter::spriteTextures() const {
     size_t count = 0;
-    for (const auto& [name, source] : sources_) count += source.rasters.size();
+    for (const auto& [name, source] : sources_) count += source.rasters.size() + source.exact.size();
     return count;
 }
 
@@ -575,19 +597,71 @@ Painter::SpriteSource& Painter::Source(const std::string& name) {
     return source;
 }
 
-SDL_Texture* Painter::SpriteTexture(const std::string& name, SpriteSource& source, float pixelWidth,
-                                    float pixelHeight) {
-    // The scale that covers the box in both directions, rounded up to the ladder.
-    const double scale = std::max(pixelWidth / source.width, pixelHeight / source.height);
-    if (!(scale > 0.0)) return nullptr;
-    const int step = static_cast<int>(std::ceil(std::log2(scale) * kLadderStepsPerOctave - 1e-6));
-    if (auto found = source.rasters.find(step); found != source.rasters.end()) {
-        found->second.lastUsed = frame_;
-        return found->second.texture;
+Painter::SpriteRaster Painter::SpriteTexture(const std::string& name, SpriteSource& source,
+                                             const SDL_FRect& box, bool create) {
+    // The scale that covers the box in both directions.
+    const double scale = std::max(box.w / source.width, box.h / source.height);
+    if (!(scale > 0.0)) return {};
+    SpriteRaster raster;
+
+    // A picture is best rasterised at the size it is drawn at: the software renderer then copies
+    // its pixels instead of scaling them, which costs several times as much. Unless its size keeps
+    // changing, when the ladder's few steps serve every size.
+    const int drawnWidth = std::max(1, static_cast<int>(std::lround(box.w)));
+    const int drawnHeight = std::max(1, static_cast<int>(std::lround(box.h)));
+    // SDL_image keeps the picture's aspect: a box of another aspect (a stretched picture) is
+    // drawn from the ladder, scaled.
+    const double fit = std::min(drawnWidth / source.width, drawnHeight / source.height);
+    const bool sameAspect = std::abs(source.width * fit - drawnWidth) <= 1.0 &&
+                            std::abs(source.height * fit - drawnHeight) <= 1.0;
+    if (sameAspect && drawnWidth <= kMaxRaster && drawnHeight <= kMaxRaster) {
+        const auto size = std::make_pair(drawnWidth, drawnHeight);
+        auto found = source.exact.find(size);
+        if (found == source.exact.end() && create) {
+            if (frame_ - source.resizedSince > kResizeWindowFrames) {
+                source.resizedSince = frame_;
+                source.resizes = 0;
+            }
+            if (source.resizes < kMaxResizes) {
+                ++source.resizes;
+                found = source.exact
+                            .emplace(size, Rasterise(name, source, drawnWidth, drawnHeight, drawnWidth,
+                                                     drawnHeight))
+                            .first;
+            }
+        }
+        if (found != source.exact.end()) {
+            found->second.lastUsed = frame_;
+            raster.entry = &found->second;
+            // SDL_image may give a pixel more than asked (left out) or, rounding, one less.
+            const CachedTexture& entry = found->second;
+            raster.exact =
+                std::abs(entry.width - drawnWidth) <= 1 && std::abs(entry.height - drawnHeight) <= 1;
+            raster.width = raster.exact ? std::min(entry.width, drawnWidth) : entry.width;
+            raster.height = raster.exact ? std::min(entry.height, drawnHeight) : entry.height;
+            return raster;
+        }
     }
-    const double laddered = std::exp2(step / kLadderStepsPerOctave);
-    const int width = std::clamp(static_cast<int>(std::ceil(source.width * laddered)), 1, kMaxRaster);
-    const int height = std::clamp(static_cast<int>(std::ceil(source.height * laddered)), 1, kMaxRaster);
+
+    // On the ladder, rounded up.
+    const int step = static_cast<int>(std::ceil(std::log2(scale) * kLadderStepsPerOctave - 1e-6));
+    auto found = source.rasters.find(step);
+    if (found == source.rasters.end()) {
+        if (!create) return {};
+        const double laddered = std::exp2(step / kLadderStepsPerOctave);
+        const int width = std::clamp(static_cast<int>(std::ceil(source.width * laddered)), 1, kMaxRaster);
+        const int height = std::clamp(static_cast<int>(std::ceil(source.height * laddered)), 1, kMaxRaster);
+        found = source.rasters.emplace(step, Rasterise(name, source, width, height, width, height)).first;
+    }
+    found->second.lastUsed = frame_;
+    raster.entry = &found->second;
+    raster.width = found->second.width;
+    raster.height = found->second.height;
+    return raster;
+}
+
+Painter::CachedTexture Painter::Rasterise(const std::string& name, SpriteSource& source, int width,
+                                          int height, int drawnWidth, int drawnHeight) {
     // A returning player's pictures come from the raster cache on disk; the rest are rasterised.
     SDL_Surface* surface =
         rasterCache_ != nullptr ? rasterCache_->Load(source.bytes, width, height) : nullptr;
@@ -604,6 +678,7 @@ SDL_Texture* Painter::SpriteTexture(const std::string& name, SpriteSource& sourc
     if (surface == nullptr) {
         LogOnce(LogLevel::Error, "sprite \"" + name + "\": SDL_image cannot rasterise it: " + IMG_GetError());
     } else {
+        entry.opaque = Opaque(surface, std::min(drawnWidth, surface->w), std::min(drawnHeight, surface->h));
         entry.texture = Upload(surface);
         entry.width = surface->w;
         entry.height = surface->h;
@@ -611,8 +686,7 @@ SDL_Texture* Painter::SpriteTexture(const std::string& name, SpriteSource& sourc
     }
     entry.lastUsed = frame_;
     // A failed rasterisation is remembered too (as none), so it is not retried every frame.
-    source.rasters.emplace(step, entry);
-    return entry.texture;
+    return entry;
 }
 
 bool Painter::PlaceSprite(const DrawItem& item, SpriteSource*& source, SDL_FRect& box) {
@@ -635,12 +709,27 @@ void Painter::DrawSprite(const DrawItem& item) {
     SpriteSource* source = nullptr;
     SDL_FRect box;
     if (!PlaceSprite(item, source, box)) return;
-    SDL_Texture* texture = SpriteTexture(*item.sprite, *source, box.w, box.h);
-    if (texture == nullptr) return;
+    const SpriteRaster raster = SpriteTexture(*item.sprite, *source, box);
+    if (raster.entry == nullptr || raster.entry->texture == nullptr) return;
+    SDL_Texture* texture = raster.entry->texture;
+    const Uint8 alpha = Channel(item.color.a * item.opacity);
     SDL_SetTextureColorMod(texture, Channel(item.color.r), Channel(item.color.g), Channel(item.color.b));
-    SDL_SetTextureAlphaMod(texture, Channel(item.color.a * item.opacity));
+    SDL_SetTextureAlphaMod(texture, alpha);
+    // An opaque picture drawn at full strength covers what is under it: no blending needed.
+    SDL_SetTextureBlendMode(texture,
+                            raster.entry->opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    const SDL_Rect part{0, 0, raster.width, raster.height};
+    if (raster.exact && item.rotation == 0.0f && !item.flipX) {
+        // Whole pixels, the picture's own size: a plain copy.
+        const float w = static_cast<float>(raster.width);
+        const float h = static_cast<float>(raster.height);
+        const SDL_FRect at{std::floor(box.x + (box.w - w) * 0.5f), std::floor(box.y + (box.h - h) * 0.5f), w,
+                           h};
+        SDL_RenderCopyF(renderer_, texture, &part, &at);
+        return;
+    }
     // SDL turns clockwise on a screen whose y points down; the draw list turns counter-clockwise.
-    SDL_RenderCopyExF(renderer_, texture, nullptr, &box, -item.rotation, nullptr,
+    SDL_RenderCopyExF(renderer_, texture, &part, &box, -item.rotation, nullptr,
                       item.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
 }
 
@@ -938,7 +1027,10 @@ void Painter::Trim() {
                 }
             }
         };
-        for (auto& [name, source] : sources_) sweepMap(source.rasters);
+        for (auto& [name, source] : sources_) {
+            sweepMap(source.rasters);
+            sweepMap(source.exact);
+        }
         sweepMap(panels_);
         sweepMap(shadows_);
     };

@@ -101,6 +101,7 @@ class Painter {
         int width = 0;
         int height = 0;
         uint64_t lastUsed = 0;
+        bool opaque = false;  // every pixel (of the part drawn) fully covers what is under it
     };
     struct SpriteSource {
         std::string bytes;   // the SVG file, read once
@@ -108,6 +109,20 @@ class Painter {
         float height = 0.0f;
         bool ok = false;
         std::map<int, CachedTexture> rasters;  // by step of the size ladder
+        // Rasterised at the very pixel size they are drawn at, by that size: drawn as plain copies.
+        std::map<std::pair<int, int>, CachedTexture> exact;
+        // How many exact sizes were rasterised since `resizedSince` (a frame): a picture whose size
+        // keeps changing (an animation) goes back to the ladder.
+        uint64_t resizedSince = 0;
+        int resizes = 0;
+    };
+    // The texture a sprite is drawn with: exactly its drawn size (`exact`, to be drawn as a copy of
+    // its top left `width` x `height` pixels) or a ladder step to be scaled.
+    struct SpriteRaster {
+        const CachedTexture* entry = nullptr;
+        bool exact = false;
+        int width = 0;
+        int height = 0;
     };
     struct TextKey {
         uint64_t revision = 0;
@@ -154,8 +169,11 @@ class Painter {
     void DrawText(const DrawItem& item);
 
     SpriteSource& Source(const std::string& name);
-    SDL_Texture* SpriteTexture(const std::string& name, SpriteSource& source, float pixelWidth,
-                               float pixelHeight);
+    // `create` false only marks what exists as used.
+    SpriteRaster SpriteTexture(const std::string& name, SpriteSource& source, const SDL_FRect& box,
+                               bool create = true);
+    CachedTexture Rasterise(const std::string& name, SpriteSource& source, int width, int height,
+                            int drawnWidth, int drawnHeight);
     SDL_Texture* PanelTexture(int width, int height, int radius);
     SDL_Texture* ShadowTexture(int width, int height, int radius, int sigma, int& margin);
     const TextEntry* TextTexture(const DrawItem& item, const TextKey& key, float pixelScale);
