@@ -22,10 +22,14 @@ namespace {
 // drawn more than 4.4 % smaller than it was rasterised.
 constexpr double kLadderStepsPerOctave = 16.0;
 constexpr int kMaxRaster = 4096;
-// A picture rasterised at more than this many new exact sizes within this many frames is changing
-// size (an animation) and is drawn from the ladder until it rests.
-constexpr int kMaxResizes = 3;
-constexpr uint64_t kResizeWindowFrames = 120;
+// A picture gets a raster of its exact size the first time it is drawn, and for a size it is drawn
+// at later once it has been drawn at that size, or kept on screen at it, for this many frames in a
+// row: the passing sizes of an animation are drawn from the ladder.
+constexpr uint64_t kSettleFrames = 20;
+
+// Rounded panels are made in their own colour, a few new ones a frame at most.
+constexpr Uint32 kWhite = 0xFFFFFF;
+constexpr int kNewPanelsPerFrame = 4;
 
 // Texture memory the caches may hold before the least recently used textures go, and the number
 // of frames after which a texture nobody draws any more goes anyway (a text whose revision moved on).
@@ -109,6 +113,12 @@ float RoundedBoxDistance(float px, float py, float halfWidth, float halfHeight, 
     const float ox = std::max(qx, 0.0f);
     const float oy = std::max(qy, 0.0f);
     return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - radius;
+}
+
+// An item's colour as 0xRRGGBB.
+Uint32 PanelColour(const DrawItem& item) {
+    return static_cast<Uint32>(Channel(item.color.r)) << 16 |
+           static_cast<Uint32>(Channel(item.color.g)) << 8 | Channel(item.color.b);
 }
 
 // Whether the top left `width` x `height` pixels of a 32-bit surface are all fully opaque.
@@ -394,7 +404,10 @@ void Painter::MarkUsed(const DrawItem& item) {
             if (!PlaceRect(item, place)) break;
             int margin = 0;
             if (item.shadow) ShadowTexture(place.width, place.height, place.radius, place.sigma, margin);
-            if (place.radius > 0) PanelTexture(place.width, place.height, place.radius);
+            if (place.radius > 0) {
+                PanelTexture(place.width, place.height, place.radius, PanelColour(item), false);
+                PanelTexture(place.width, place.height, place.radius, kWhite, false);
+            }
             break;
         }
         case DrawKind::Text: {
@@ -444,6 +457,7 @@ void Painter::DrawItems(const DrawList& frame, const SDL_Rect* region, const SDL
 
 void Painter::Draw(const DrawList& frame) {
     ++frame_;
+    newPanelsThisFrame_ = 0;
     Prepare(frame);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -474,6 +488,7 @@ void Painter::Draw(const DrawList& frame) {
 void Painter::DrawRegions(const DrawList& frame, const SDL_Rect* rects, int count,
                           const SDL_Rect* itemBounds) {
     ++frame_;
+    newPanelsThisFrame_ = 0;
     Prepare(frame);
     boundsScratch_.clear();
     if (itemBounds == nullptr) {
@@ -617,13 +632,16 @@ Painter::SpriteRaster Painter::SpriteTexture(const std::string& name, SpriteSour
     if (sameAspect && drawnWidth <= kMaxRaster && drawnHeight <= kMaxRaster) {
         const auto size = std::make_pair(drawnWidth, drawnHeight);
         auto found = source.exact.find(size);
-        if (found == source.exact.end() && create) {
-            if (frame_ - source.resizedSince > kResizeWindowFrames) {
-                source.resizedSince = frame_;
-                source.resizes = 0;
+        if (found == source.exact.end()) {
+            bool settled = source.exact.empty() && source.rasters.empty();
+            auto [sighting, fresh] = source.sightings.try_emplace(size, frame_, frame_);
+            if (!fresh) {
+                if (frame_ - sighting->second.second > 1) sighting->second.first = frame_;  // a gap
+                sighting->second.second = frame_;
+                settled = settled || frame_ - sighting->second.first >= kSettleFrames;
             }
-            if (source.resizes < kMaxResizes) {
-                ++source.resizes;
+            if (settled && create) {
+                source.sightings.erase(sighting);
                 found = source.exact
                             .emplace(size, Rasterise(name, source, drawnWidth, drawnHeight, drawnWidth,
                                                      drawnHeight))
@@ -733,12 +751,14 @@ void Painter::DrawSprite(const DrawItem& item) {
                       item.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
 }
 
-SDL_Texture* Painter::PanelTexture(int width, int height, int radius) {
-    const auto key = std::make_tuple(width, height, radius);
+SDL_Texture* Painter::PanelTexture(int width, int height, int radius, Uint32 rgb, bool create) {
+    const auto key = std::make_tuple(width, height, radius, rgb);
     if (auto found = panels_.find(key); found != panels_.end()) {
         found->second.lastUsed = frame_;
         return found->second.texture;
     }
+    if (!create) return nullptr;
+    if (rgb != kWhite) ++newPanelsThisFrame_;
     CachedTexture entry;
     entry.lastUsed = frame_;
     if (SDL_Surface* surface = NewSurface(width, height)) {
@@ -752,7 +772,7 @@ SDL_Texture* Painter::PanelTexture(int width, int height, int radius) {
                 const float d = RoundedBoxDistance(static_cast<float>(x) + 0.5f - hw,
                                                    static_cast<float>(y) + 0.5f - hh, hw, hh, r);
                 const float coverage = std::clamp(0.5f - d, 0.0f, 1.0f);
-                row[x] = (static_cast<Uint32>(std::lround(coverage * 255.0f)) << 24) | 0x00FFFFFFu;
+                row[x] = (static_cast<Uint32>(std::lround(coverage * 255.0f)) << 24) | rgb;
             }
         }
         SDL_UnlockSurface(surface);
@@ -834,15 +854,22 @@ void Painter::DrawRect(const DrawItem& item) {
         }
     }
     if (place.radius <= 0) {
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        // A plain rectangle at full strength is a fill.
+        SDL_SetRenderDrawBlendMode(renderer_,
+                                   Channel(alpha) == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(renderer_, Channel(item.color.r), Channel(item.color.g), Channel(item.color.b),
                                Channel(alpha));
         SDL_RenderFillRectF(renderer_, &place.box);
         return;
     }
-    SDL_Texture* panel = PanelTexture(place.width, place.height, place.radius);
-    if (panel == nullptr) return;
-    SDL_SetTextureColorMod(panel, Channel(item.color.r), Channel(item.color.g), Channel(item.color.b));
+    // A panel whose colour changes every frame (an animation) is drawn from a white one, tinted.
+    SDL_Texture* panel = PanelTexture(place.width, place.height, place.radius, PanelColour(item),
+                                      newPanelsThisFrame_ < kNewPanelsPerFrame);
+    if (panel == nullptr) {
+        panel = PanelTexture(place.width, place.height, place.radius, kWhite);
+        if (panel == nullptr) return;
+        SDL_SetTextureColorMod(panel, Channel(item.color.r), Channel(item.color.g), Channel(item.color.b));
+    }
     SDL_SetTextureAlphaMod(panel, Channel(alpha));
     const SDL_FRect at{place.box.x, place.box.y, static_cast<float>(place.width),
                        static_cast<float>(place.height)};
@@ -1030,6 +1057,8 @@ void Painter::Trim() {
         for (auto& [name, source] : sources_) {
             sweepMap(source.rasters);
             sweepMap(source.exact);
+            std::erase_if(source.sightings,
+                          [&](const auto& sighting) { return frame_ - sighting.second.second > 2; });
         }
         sweepMap(panels_);
         sweepMap(shadows_);

@@ -111,10 +111,10 @@ class Painter {
         std::map<int, CachedTexture> rasters;  // by step of the size ladder
         // Rasterised at the very pixel size they are drawn at, by that size: drawn as plain copies.
         std::map<std::pair<int, int>, CachedTexture> exact;
-        // How many exact sizes were rasterised since `resizedSince` (a frame): a picture whose size
-        // keeps changing (an animation) goes back to the ladder.
-        uint64_t resizedSince = 0;
-        int resizes = 0;
+        // Sizes asked for that have no exact raster yet: the frames they were first and last asked
+        // for. A size gets its raster once it has been in use for a while; the passing sizes of an
+        // animation are drawn from the ladder.
+        std::map<std::pair<int, int>, std::pair<uint64_t, uint64_t>> sightings;
     };
     // The texture a sprite is drawn with: exactly its drawn size (`exact`, to be drawn as a copy of
     // its top left `width` x `height` pixels) or a ladder step to be scaled.
@@ -174,7 +174,10 @@ class Painter {
                                bool create = true);
     CachedTexture Rasterise(const std::string& name, SpriteSource& source, int width, int height,
                             int drawnWidth, int drawnHeight);
-    SDL_Texture* PanelTexture(int width, int height, int radius);
+    // A rounded panel's coverage in its colour (0xRRGGBB), so that it is drawn without colour
+    // modulation, which is SDL's slowest blit.
+    // `create` false only finds what exists.
+    SDL_Texture* PanelTexture(int width, int height, int radius, Uint32 rgb, bool create = true);
     SDL_Texture* ShadowTexture(int width, int height, int radius, int sigma, int& margin);
     const TextEntry* TextTexture(const DrawItem& item, const TextKey& key, float pixelScale);
     SDL_Texture* Upload(SDL_Surface* surface);
@@ -187,11 +190,12 @@ class Painter {
     RasterCache* rasterCache_ = nullptr;
     FontLibrary fonts_;
     std::unordered_map<std::string, SpriteSource> sources_;
-    std::map<std::tuple<int, int, int>, CachedTexture> panels_;
+    std::map<std::tuple<int, int, int, Uint32>, CachedTexture> panels_;
     std::map<std::tuple<int, int, int, int>, CachedTexture> shadows_;
     std::unordered_map<TextKey, TextEntry, TextKeyHash> texts_;
     size_t bytes_ = 0;
     uint64_t frame_ = 0;
+    int newPanelsThisFrame_ = 0;
     uint64_t rasterisations_ = 0;
 };
 
