@@ -65,6 +65,11 @@ class Component {
     virtual void OnApplicationPause(bool) {}
     virtual void OnApplicationQuit() {}
 
+    // Whether the walks call Start, FixedUpdate and Update. A final component type that overrides none
+    // of the three (one that only holds what is drawn or simulated) answers false and the walks pass
+    // it by; they ask when they collect the visible components, not every frame.
+    virtual bool HasFrameHooks() const { return true; }
+
     GameObject& gameObject() const { return *gameObject_; }
     Scene& scene() const;
 

@@ -62,6 +62,7 @@ void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     const bool parentVisible = parent_ == nullptr || parent_->activeInHierarchy();
     activeSelf_ = active;
+    scene_.activeListDirty_ = true;
     if (live_ && parentVisible) PropagateActive(active);
 }
 
@@ -81,6 +82,7 @@ void GameObject::PropagateActive(bool nowActive) {
 
 void GameObject::AttachComponent(Component* component) {
     component->gameObject_ = this;
+    scene_.activeListDirty_ = true;
     if (live_ && activeInHierarchy()) scene_.EnableComponent(*component);
 }
 

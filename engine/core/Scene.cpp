@@ -26,12 +26,14 @@ Scene::~Scene() {
     for (auto& root : roots_) TearDown(*root);
     roots_.clear();
     pools_.clear();
+    systemLookups_.clear();
     systems_.clear();
 }
 
 GameObject* Scene::CreateObject(std::string name, GameObject* parent) {
     auto object = std::make_unique<GameObject>(*this, std::move(name));
     GameObject* raw = object.get();
+    activeListDirty_ = true;
     if (parent != nullptr) {
         raw->parent_ = parent;
         parent->children_.push_back(std::move(object));
@@ -71,12 +73,14 @@ void Scene::EnableComponent(Component& component) {
     AwakenComponent(component);
     if (component.enabled_) return;
     component.enabled_ = true;
+    activeListDirty_ = true;
     component.OnEnable();
 }
 
 void Scene::DisableComponent(Component& component) {
     if (!component.enabled_) return;
     component.enabled_ = false;
+    activeListDirty_ = true;
     StopRoutines(component);
     component.OnDisable();
 }
@@ -178,6 +182,7 @@ GameObject* Scene::Instantiate(const Prefab& prefab, Vec3 position, float rotati
     }
     auto pool = pools_.find(prefab.name);
     GameObject* object = nullptr;
+    activeListDirty_ = true;
     if (pool != pools_.end() && !pool->second.kept.empty()) {
         std::unique_ptr<GameObject> kept = std::move(pool->second.kept.back());
         pool->second.kept.pop_back();
@@ -220,6 +225,7 @@ void Scene::Destroy(GameObject* object, float delay) {
 void Scene::MarkForDestroy(GameObject& object) {
     if (object.destroyPending_) return;
     object.destroyPending_ = true;
+    activeListDirty_ = true;
     destroyQueue_.push_back(&object);
 }
 
@@ -233,6 +239,7 @@ void Scene::TearDown(GameObject& object) {
         component->tornDown_ = true;
         if (component->enabled_) {
             component->enabled_ = false;
+            activeListDirty_ = true;
             component->OnDisable();
         }
         if (!tearingDown_) {
@@ -285,6 +292,7 @@ void Scene::DestroyPending() {
         if (it != siblings.end()) {
             std::unique_ptr<GameObject> removed = std::move(*it);
             siblings.erase(it);
+            activeListDirty_ = true;
             Release(std::move(removed));
         }
     }
@@ -293,6 +301,7 @@ void Scene::DestroyPending() {
 
 // A removed subtree: copies of pooled templates in it are kept for reuse, the rest is freed.
 void Scene::Release(std::unique_ptr<GameObject> object) {
+    activeListDirty_ = true;
     ReleasePooledDescendants(*object);
     if (object->pool_ == nullptr || tearingDown_) return;
     Forget(*object);
@@ -406,10 +415,17 @@ void Scene::RunInvokes() {
     std::erase_if(invokes_, [](const InvokeEntry& entry) { return entry.cancelled; });
 }
 
+void Scene::RefreshActive() {
+    if (!activeListDirty_) return;
+    activeListDirty_ = false;
+    activeScratch_.clear();
+    for (auto& root : roots_) CollectActive(*root);
+}
+
 void Scene::CollectActive(GameObject& object) {
     if (!object.activeSelf_ || object.destroyPending_) return;
     for (auto& component : object.components_) {
-        if (component->enabled_) activeScratch_.push_back(component.get());
+        if (component->enabled_ && component->HasFrameHooks()) activeScratch_.push_back(component.get());
     }
     for (auto& child : object.children_) CollectActive(*child);
 }
@@ -436,8 +452,7 @@ void Scene::Tick() {
     fixedAccumulator_ += static_cast<double>(time_.timeScale) * Time::tickSeconds;
     while (fixedAccumulator_ >= Time::fixedDeltaTime - 1e-9) {
         fixedAccumulator_ -= Time::fixedDeltaTime;
-        activeScratch_.clear();
-        for (auto& root : roots_) CollectActive(*root);
+        RefreshActive();
         for (Component* component : activeScratch_) {
             // Like the update walk: nothing hidden or destroyed earlier in the step, nothing unstarted.
             if (!component->enabled_ || !component->started_ || component->gameObject_->destroyPending_)
@@ -453,8 +468,7 @@ void Scene::Tick() {
     time_.realtime += Time::tickSeconds;
     ++time_.frameCount;
 
-    activeScratch_.clear();
-    for (auto& root : roots_) CollectActive(*root);
+    RefreshActive();
     for (Component* component : activeScratch_) {
         // A component hidden or destroyed earlier in this walk is skipped.
         if (!component->enabled_ || component->gameObject_->destroyPending_) continue;

@@ -143,18 +143,30 @@ class Scene {
     const Services& services() const { return services_; }
     int qualityLevel = 2;
 
+    // The first system that is a T, or none. Components ask every frame, so each type's answer is
+    // kept (by the address of a per-type tag) until a system is added.
     template <class T>
     T* GetSystem() const {
-        for (const auto& system : systems_) {
-            if (auto* match = dynamic_cast<T*>(system.get())) return match;
+        static constexpr char tag = 0;
+        for (const SystemLookup& lookup : systemLookups_) {
+            if (lookup.key == &tag) return static_cast<T*>(lookup.system);
         }
-        return nullptr;
+        T* found = nullptr;
+        for (const auto& system : systems_) {
+            if (auto* match = dynamic_cast<T*>(system.get())) {
+                found = match;
+                break;
+            }
+        }
+        systemLookups_.push_back({&tag, found});
+        return found;
     }
     template <class T, class... Args>
     T* AddSystem(Args&&... args) {
         auto system = std::make_unique<T>(*this, std::forward<Args>(args)...);
         T* raw = system.get();
         systems_.push_back(std::move(system));
+        systemLookups_.clear();
         return raw;
     }
 
@@ -200,6 +212,7 @@ class Scene {
     void CancelInvokes(const Component& owner);
     void RunRoutines();
     void RunInvokes();
+    void RefreshActive();
     void CollectActive(GameObject& object);
     void MarkForDestroy(GameObject& object);
     void DestroyPending();
@@ -214,6 +227,11 @@ class Scene {
     std::map<std::string, TemplateBuilder, std::less<>> templates_;
     std::map<std::string, TemplatePool, std::less<>> pools_;
     std::vector<std::unique_ptr<SceneSystem>> systems_;
+    struct SystemLookup {
+        const void* key;
+        void* system;  // a T* for the T whose tag is `key`, stored without its type
+    };
+    mutable std::vector<SystemLookup> systemLookups_;
 
     Time time_;
     double fixedAccumulator_ = 0.0;
@@ -231,7 +249,11 @@ class Scene {
     std::vector<InvokeEntry> invokes_;
     std::vector<TimedDestroy> timedDestroys_;
     std::vector<GameObject*> destroyQueue_;
-    std::vector<Component*> activeScratch_;  // reused every tick: no allocation in a steady tick
+    // The visible components in hierarchy order, as the walks collect them. Collected again only after
+    // something that could change it (an object created, shown, hidden, moved or destroyed, a
+    // component enabled or disabled) marked it dirty; a walk in progress keeps what it collected.
+    std::vector<Component*> activeScratch_;  // reused: no allocation in a steady tick
+    bool activeListDirty_ = true;
     bool runningRoutines_ = false;
     bool tearingDown_ = false;
 };

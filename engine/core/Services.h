@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 #include <string>
-#include <typeindex>
+#include <type_traits>
 #include <typeinfo>
 #include <utility>
 #include <vector>
@@ -19,9 +19,9 @@ class Services {
     template <class T>
     T* Provide(T* service) {
         for (Entry& entry : entries_) {
-            if (entry.type == typeid(T)) return static_cast<T*>(std::exchange(entry.service, service));
+            if (entry.key == KeyOf<T>()) return static_cast<T*>(std::exchange(entry.service, service));
         }
-        if (service != nullptr) entries_.push_back({typeid(T), service});
+        if (service != nullptr) entries_.push_back({KeyOf<T>(), service});
         return nullptr;
     }
 
@@ -29,7 +29,7 @@ class Services {
     template <class T>
     T* Find() const {
         for (const Entry& entry : entries_) {
-            if (entry.type == typeid(T)) return static_cast<T*>(entry.service);
+            if (entry.key == KeyOf<T>()) return static_cast<T*>(entry.service);
         }
         return nullptr;
     }
@@ -42,8 +42,17 @@ class Services {
     }
 
   private:
+    // One address per type, compared as a pointer: components look services up every frame, and
+    // comparing type_info may compare the types' names as strings.
+    template <class T>
+    static constexpr char typeKey = 0;
+    template <class T>
+    static const void* KeyOf() {
+        return &typeKey<std::remove_cv_t<T>>;  // like typeid, const T is T
+    }
+
     struct Entry {
-        std::type_index type;
+        const void* key;
         void* service;
     };
     std::vector<Entry> entries_;

@@ -18,6 +18,7 @@ enum class BodyType { Dynamic, Kinematic, Static };
 // but no Rigidbody2D gets a static body.
 class Rigidbody2D final : public Component {
   public:
+    bool HasFrameHooks() const override { return false; }  // no Start, FixedUpdate or Update
     BodyType bodyType = BodyType::Dynamic;
     float gravityScale = 1.0f;
 
@@ -42,6 +43,7 @@ class Rigidbody2D final : public Component {
 // OnCollisionEnter2D of both objects' components.
 class BoxCollider2D final : public Component {
   public:
+    bool HasFrameHooks() const override { return false; }  // no Start, FixedUpdate or Update
     BoxCollider2D() = default;
     BoxCollider2D(Vec2 boxSize, Vec2 boxOffset = {}, bool trigger = false)
         : size(boxSize), offset(boxOffset), isTrigger(trigger) {}

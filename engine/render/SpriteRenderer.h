@@ -20,6 +20,7 @@ namespace engine {
 // turns so that the picture's right side faces the object.
 class SpriteRenderer final : public Component {
   public:
+    bool HasFrameHooks() const override { return false; }  // no Start, FixedUpdate or Update
     SpriteRenderer() = default;
     SpriteRenderer(std::string spriteName, Vec2 worldSize, int order = 0)
         : sprite(std::move(spriteName)), size(worldSize), sortingOrder(order) {}
@@ -41,6 +42,7 @@ class SpriteRenderer final : public Component {
 // plain area such as the earth under the ground, which as a picture would be rasterised in full.
 class RectRenderer final : public Component {
   public:
+    bool HasFrameHooks() const override { return false; }  // no Start, FixedUpdate or Update
     RectRenderer() = default;
     RectRenderer(Vec2 worldSize, Color fill, int order = 0)
         : size(worldSize), color(fill), sortingOrder(order) {}

@@ -16,12 +16,14 @@ namespace engine {
 // Marks the root of the interface tree. `sortingOrder` orders several canvases (higher on top).
 class Canvas final : public Component {
   public:
+    bool HasFrameHooks() const override { return false; }  // no Start, FixedUpdate or Update
     int sortingOrder = 0;
 };
 
 // The box of an interface object, centred on its position.
 class RectSize final : public Component {
   public:
+    bool HasFrameHooks() const override { return false; }  // no Start, FixedUpdate or Update
     RectSize() = default;
     RectSize(float w, float h) : width(w), height(h) {}
     float width = 100.0f;
@@ -49,6 +51,7 @@ struct TextRun {
 // label at, so that a small window keeps it legible (0: none).
 class Text final : public Component {
   public:
+    bool HasFrameHooks() const override { return false; }  // no Start, FixedUpdate or Update
     std::string text;
     float fontSize = 32.0f;
     Color color = Color::Hex("#2b2b2e");
@@ -90,6 +93,7 @@ bool ParseColorName(std::string_view name, Color& out);
 // A picture from content/sprites by name, or a flat rounded panel when `sprite` is empty.
 class Image final : public Component {
   public:
+    bool HasFrameHooks() const override { return false; }  // no Start, FixedUpdate or Update
     std::string sprite;
     Color color{1.0f, 1.0f, 1.0f, 1.0f};
     float cornerRadius = 0.0f;
@@ -112,6 +116,7 @@ class Selectable : public Component {
 // A clickable control. Clicks reach the topmost visible, interactable button under the pointer.
 class Button final : public Selectable {
   public:
+    bool HasFrameHooks() const override { return false; }  // no Start, FixedUpdate or Update
     // Clicks when the pointer goes down on it rather than when it is released there: for controls
     // whose moment matters, such as a shield raised against a weapon in flight.
     bool clickOnPress = false;
@@ -131,6 +136,7 @@ enum class Notify { No, Yes };
 // A horizontal slider between minValue and maxValue.
 class Slider final : public Selectable {
   public:
+    bool HasFrameHooks() const override { return false; }  // no Start, FixedUpdate or Update
     float minValue = 0.0f;
     float maxValue = 1.0f;
     std::function<void(float)> onValueChanged;
@@ -145,6 +151,7 @@ class Slider final : public Selectable {
 // An on/off switch.
 class Toggle final : public Selectable {
   public:
+    bool HasFrameHooks() const override { return false; }  // no Start, FixedUpdate or Update
     std::function<void(bool)> onValueChanged;
 
     bool isOn() const { return isOn_; }
@@ -159,6 +166,7 @@ class Toggle final : public Selectable {
 // the typed text, Backspace removes the last character and Enter ends the edit.
 class InputField final : public Selectable {
   public:
+    bool HasFrameHooks() const override { return false; }  // no Start, FixedUpdate or Update
     std::string text;
     size_t characterLimit = 0;  // in characters (UTF-8 code points); 0: no limit
     bool focused = false;

@@ -97,28 +97,34 @@ void HudBacking::Update() {
 
     auto* plate = gameObject().GetComponent<engine::RectSize>();
     if (plate == nullptr) return;
+    // The ink's extent along the row: a left-aligned text runs from its box's left edge, a
+    // right-aligned one ends at its box's right edge, so labels stacked or side by side both fit.
     float widest = 0.0f;
-    float left = 1e9f;
-    float right = -1e9f;
+    float inkLeft = 1e9f;
+    float inkRight = -1e9f;
     engine::TextAlign align = engine::TextAlign::Left;
     for (const auto& label : labels) {
         const engine::Text* text = label.Get();
         if (text == nullptr) continue;
-        widest = std::max(widest, MarkupWidth(*text));
+        const float width = MarkupWidth(*text);
+        widest = std::max(widest, width);
         const engine::GameObject& object = text->gameObject();
         const auto* box = object.GetComponent<engine::RectSize>();
         const float half = box != nullptr ? box->width * 0.5f : 0.0f;
-        left = std::min(left, object.transform.position.x - half);
-        right = std::max(right, object.transform.position.x + half);
+        const float boxLeft = object.transform.position.x - half;
+        const float boxRight = object.transform.position.x + half;
         align = text->align;
+        if (width <= 0.0f) continue;
+        inkLeft = std::min(inkLeft, align == engine::TextAlign::Right ? boxRight - width : boxLeft);
+        inkRight = std::max(inkRight, align == engine::TextAlign::Right ? boxRight : boxLeft + width);
     }
     if (widest <= 0.0f) return;
-    plate->width = widest + 2.0f * padding;
+    plate->width = (align == engine::TextAlign::Center ? widest : inkRight - inkLeft) + 2.0f * padding;
     // A centred label keeps its centre; the others keep the edge they are aligned to.
     if (align == engine::TextAlign::Right) {
-        gameObject().transform.position.x = right + padding - plate->width * 0.5f;
+        gameObject().transform.position.x = inkRight + padding - plate->width * 0.5f;
     } else if (align == engine::TextAlign::Left) {
-        gameObject().transform.position.x = left - padding + plate->width * 0.5f;
+        gameObject().transform.position.x = inkLeft - padding + plate->width * 0.5f;
     }
 }
 

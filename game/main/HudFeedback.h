@@ -23,15 +23,15 @@ struct BlockReport {
 // block paid. Nothing happens when the scene has none of them.
 void ReportBlock(const BlockReport& report);
 
-// A translucent plate behind a group of labels, as wide as the widest of their texts plus
-// `padding` on each side, kept against the side the labels are aligned to. It gives the labels
+// A translucent plate behind a group of labels, as wide as their texts reach (stacked or side by
+// side) plus `padding` on each side, kept against the side the labels are aligned to. It gives the labels
 // their contrast whatever the background behind them. The plate's height is its own RectSize's.
 // It is seen only while one of its labels is (a plate beside a label that comes and goes, such as
 // the series multiplier, follows it).
 class HudBacking final : public engine::Component {
   public:
     std::vector<engine::Ref<engine::Text>> labels;
-    float padding = 24.0f;  // reference pixels left and right of the widest text
+    float padding = 24.0f;  // reference pixels left and right of the texts
 
     void Update() override;
 

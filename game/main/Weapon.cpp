@@ -101,11 +101,10 @@ void Weapon::OnCollisionEnter2D(const engine::Collision2D& collision) {
         const int draw = scene().random().Range(0, 9);
         const double factor =
             draw == 5 && OtherUpgradeLevel(record, OtherUpgrade::DoublePay) >= 1 ? 2.0 : 1.0;
-        const double cashBefore = record.playerCash;
-        record.playerCash =
-            record.playerCash + factor * (record.clickGain * static_cast<double>(game.weaponGainMultipler));
+        const double paid = factor * (record.clickGain * static_cast<double>(game.weaponGainMultipler));
+        record.playerCash = record.playerCash + paid;
         const bool earnsExperience = record.playerLevel <= 99;
-        if (record.playerLevel <= 99) {
+        if (earnsExperience) {
             record.actualExperience = engine::SaturatingAdd(
                 engine::SaturatingAdd(record.actualExperience,
                                       OtherUpgradeLevel(record, OtherUpgrade::ExperiencePerBlock)),
@@ -123,10 +122,12 @@ void Weapon::OnCollisionEnter2D(const engine::Collision2D& collision) {
         Spawn(shieldParticle2, shieldAt);
         // What the block brought, for the pay popup and the series summary.
         BlockReport report;
-        report.paid = record.playerCash - cashBefore;
+        report.paid = paid;
         report.doubled = factor > 1.0;
-        report.experience =
-            earnsExperience ? OtherUpgradeLevel(record, OtherUpgrade::ExperiencePerBlock) + 1 : 0;
+        report.experience = earnsExperience
+                                ? engine::SaturatingAdd(
+                                      OtherUpgradeLevel(record, OtherUpgrade::ExperiencePerBlock), int32_t{1})
+                                : 0;
         report.at = shieldAt;
         ReportBlock(report);
         game.SpawnWeapon();

@@ -144,6 +144,14 @@ void Training::StartTraining() {
     r.leftTrainingTime = static_cast<int64_t>(game->GetActualTime()) + h->trainingTime;
     r.trainingIndexInProgress = h->itemIndex;
     r.trainingInProgress = true;
+    // A run disables every mission button; do it now rather than at the next frame, so that a click
+    // still handled in this one (the second half of a double click on the start button, landing on the
+    // mission row beneath it) cannot show another mission over the running one.
+    if (engine::GameObject* list = gameObject().parent()) {
+        for (Training* mission : list->GetComponentsInChildren<Training>(true)) {
+            if (engine::Button* button = mission->missionButton.Get()) button->interactable = false;
+        }
+    }
     if (engine::GameObject* panel = game->trainingPanel.Get()) panel->SetActive(false);
     if (r.trainingDone[static_cast<size_t>(h->itemIndex)] >= h->maxUpgradeLevel - 1) {
         if (r.actualItemLevel.size() <= kItemLevelTrainingSlot)

@@ -124,7 +124,7 @@ void RegisterShopComponents(engine::ComponentRegistry& registry) {
     registry.Add<ShopPanelButtons>("ShopPanelButtons")
         .Field("family", &ShopPanelButtons::family)
         .Field("items", &ShopPanelButtons::items)
-        .Field("itemName", &ShopPanelButtons::itemName)
+        .Field("shownText", &ShopPanelButtons::shownText)
         .Method("BuyUpgrade", &ShopPanelButtons::BuyUpgrade)
         .Method("ChoseWeapon", &ShopPanelButtons::ChoseWeapon);
 }

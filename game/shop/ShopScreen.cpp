@@ -130,7 +130,7 @@ void ShopPanelButtons::BuyUpgrade() {
 }
 
 void ShopPanelButtons::Update() {
-    engine::Text* label = itemName.Get();
+    engine::Text* label = shownText.Get();
     const ItemBuyHandle* h = ItemBuyHandle::Instnace;
     if (label == nullptr || h == nullptr) return;
     const platform::Localization& localization = LocalizationOf(scene());

@@ -48,13 +48,14 @@ class ShopItemView final : public engine::Component {
 // The buttons of an upgrade panel act on the item the panel shows (ItemBuyHandle::Instnace's
 // itemIndex), so the price after an upgrade comes from that item's own base price. `items` is the
 // object that holds the family's item components (a shop page's list). While the panel is shown,
-// `itemName` (when set) reads the shown item's name in the current language, so that the panel says
-// which item it upgrades.
+// `shownText` (when set) reads the shown item's first content text in the current language: an item's
+// name, so that the panel says which item it upgrades, or an other upgrade's description, so that it
+// says what the upgrade does.
 class ShopPanelButtons final : public engine::Component {
   public:
     int32_t family = 0;
     engine::Ref<engine::GameObject> items;
-    engine::Ref<engine::Text> itemName;
+    engine::Ref<engine::Text> shownText;
 
     void BuyUpgrade();
     void ChoseWeapon();

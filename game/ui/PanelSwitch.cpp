@@ -1,6 +1,9 @@
 #include "game/ui/PanelSwitch.h"
 
+#include <cmath>
+
 #include "engine/core/GameObject.h"
+#include "engine/ui/Widgets.h"
 
 namespace stickguard {
 namespace {
@@ -9,6 +12,27 @@ void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
     if (engine::GameObject* target = object.Get(); target != nullptr && target->activeSelf() != shown) {
         target->SetActive(shown);
     }
+}
+
+// An interface object's box in canvas reference pixels (centre and size), as the layout places it:
+// positions relative to the parent's centre, scaled by the parents' scales. False without a box.
+bool CanvasBox(const engine::GameObject& object, engine::Vec2& center, engine::Vec2& size) {
+    const auto* rect = object.GetComponent<engine::RectSize>();
+    if (rect == nullptr) return false;
+    center = {object.transform.position.x, object.transform.position.y};
+    engine::Vec2 scale{object.transform.scale.x, object.transform.scale.y};
+    for (const engine::GameObject* up = object.parent(); up != nullptr; up = up->parent()) {
+        center = {up->transform.position.x + center.x * up->transform.scale.x,
+                  up->transform.position.y + center.y * up->transform.scale.y};
+        scale = {scale.x * up->transform.scale.x, scale.y * up->transform.scale.y};
+    }
+    size = {rect->width * std::abs(scale.x), rect->height * std::abs(scale.y)};
+    return size.x > 0.0f && size.y > 0.0f;
+}
+
+bool Overlap(engine::Vec2 aCenter, engine::Vec2 aSize, engine::Vec2 bCenter, engine::Vec2 bSize) {
+    return std::abs(aCenter.x - bCenter.x) * 2.0f < aSize.x + bSize.x &&
+           std::abs(aCenter.y - bCenter.y) * 2.0f < aSize.y + bSize.y;
 }
 
 }  // namespace
@@ -27,6 +51,32 @@ void Backdrop::OnEnable() {
 
 void Backdrop::OnDisable() {
     SetShown(backdrop, false);
+}
+
+bool HideUnderPanels::Covered() const {
+    const engine::GameObject* own = plate.Get();
+    if (own == nullptr) return false;
+    engine::Vec2 center{};
+    engine::Vec2 size{};
+    if (!CanvasBox(*own, center, size)) return false;
+    // The canvas: the topmost object above the group.
+    const engine::GameObject* canvas = &gameObject();
+    while (canvas->parent() != nullptr) canvas = canvas->parent();
+    for (const auto& child : canvas->children()) {
+        if (!child->activeSelf() || child->GetComponent<Backdrop>() == nullptr) continue;
+        engine::Vec2 panelCenter{};
+        engine::Vec2 panelSize{};
+        if (CanvasBox(*child, panelCenter, panelSize) && Overlap(center, size, panelCenter, panelSize))
+            return true;
+    }
+    return false;
+}
+
+void HideUnderPanels::Update() {
+    auto* group = gameObject().GetComponent<engine::CanvasGroup>();
+    if (group == nullptr) return;
+    const float alpha = Covered() ? 0.0f : 1.0f;
+    if (group->alpha != alpha) group->alpha = alpha;
 }
 
 }  // namespace stickguard

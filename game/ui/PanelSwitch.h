@@ -28,4 +28,18 @@ class Backdrop final : public engine::Component {
     void OnDisable() override;
 };
 
+// Hides a group of the main screen's interface (the money or the level plate) while a shown modal
+// panel, a child of the canvas with a Backdrop, overlaps its plate: a plate cut by a panel's edge
+// reads as a fault, and a panel covers the world below it anyway. The group keeps working (its
+// components stay enabled and keep writing their labels); only its CanvasGroup's alpha goes to 0,
+// and back to 1 when no such panel overlaps it any more.
+class HideUnderPanels final : public engine::Component {
+  public:
+    engine::Ref<engine::GameObject> plate;  // the box that must not show beside a panel
+
+    void Update() override;
+    // Whether a shown modal panel overlaps the plate now.
+    bool Covered() const;
+};
+
 }  // namespace stickguard

@@ -20,6 +20,7 @@ void RegisterGameUiComponents(engine::ComponentRegistry& registry) {
         .Method("Show", &PanelSwitch::Show)
         .Method("Hide", &PanelSwitch::Hide);
     registry.Add<Backdrop>("Backdrop").Field("backdrop", &Backdrop::backdrop);
+    registry.Add<HideUnderPanels>("HideUnderPanels").Field("plate", &HideUnderPanels::plate);
 }
 
 }  // namespace stickguard

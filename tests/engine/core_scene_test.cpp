@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,112 @@ TEST(SceneTemplates, InstantiateBuildsAtPositionAndUnknownTemplateGivesNone) {
     EXPECT_FLOAT_EQ(copy->transform.rotation, 90.0f);
     EXPECT_NE(copy->FindChild("lid"), nullptr);
     EXPECT_EQ(scene.Instantiate({"nothing"}, {}), nullptr);
+}
+
+// Writes its label into a shared list on every Update and on nothing else.
+class UpdateLog final : public engine::Component {
+  public:
+    UpdateLog(std::vector<std::string>* updates, std::string label)
+        : updates_(updates), label_(std::move(label)) {}
+    void Update() override { updates_->push_back(label_); }
+
+  private:
+    std::vector<std::string>* updates_;
+    std::string label_;
+};
+
+// The update walk reuses what it collected while the tree stays as it is, so each kind of change made
+// between two ticks must show in the next walk, in hierarchy order.
+TEST(SceneUpdateWalk, EveryChangeBetweenTicksShowsInTheNextWalk) {
+    std::vector<std::string> updates;
+    Scene scene;
+    GameObject* a = scene.CreateObject("a");
+    a->AddComponent<UpdateLog>(&updates, "a");
+    GameObject* child = scene.CreateObject("child", a);
+    child->AddComponent<UpdateLog>(&updates, "child");
+    GameObject* b = scene.CreateObject("b");
+    b->AddComponent<UpdateLog>(&updates, "b");
+    scene.Awaken(a);
+    scene.Awaken(b);
+    scene.RegisterTemplate("puff", [&](Scene& s) {
+        GameObject* puff = s.CreateObject("puff");
+        puff->AddComponent<UpdateLog>(&updates, "puff");
+        return puff;
+    });
+    scene.KeepForReuse("puff", nullptr);
+    GameObject* late = scene.CreateObject("late");  // not live yet
+    late->AddComponent<UpdateLog>(&updates, "late");
+    GameObject* puff = nullptr;
+
+    struct Step {
+        const char* change;
+        std::function<void()> apply;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Step> steps = {
+        {"nothing", [] {}, {"a", "child", "b"}},
+        {"nothing again", [] {}, {"a", "child", "b"}},
+        {"hide a child", [&] { child->SetActive(false); }, {"a", "b"}},
+        {"show it again", [&] { child->SetActive(true); }, {"a", "child", "b"}},
+        {"hide a parent", [&] { a->SetActive(false); }, {"b"}},
+        {"show the parent", [&] { a->SetActive(true); }, {"a", "child", "b"}},
+        {"create under a live parent",
+         [&] { scene.CreateObject("c", a)->AddComponent<UpdateLog>(&updates, "c"); },
+         {"a", "child", "c", "b"}},
+        {"add a component",
+         [&] { b->AddComponent<UpdateLog>(&updates, "b2"); },
+         {"a", "child", "c", "b", "b2"}},
+        {"destroy a child", [&] { scene.Destroy(child); }, {"a", "c", "b", "b2"}},
+        {"after the removal", [] {}, {"a", "c", "b", "b2"}},
+        {"instantiate under b",
+         [&] { puff = scene.Instantiate({"puff"}, {}, 0.0f, b); },
+         {"a", "c", "b", "b2", "puff"}},
+        {"destroy the copy", [&] { scene.Destroy(puff); }, {"a", "c", "b", "b2"}},
+        {"reuse the kept copy as a root",
+         [&] {
+             puff = scene.Instantiate({"puff"}, {});
+             ASSERT_EQ(scene.KeptForReuse("puff"), 0u);
+         },
+         {"a", "c", "b", "b2", "puff"}},
+        {"hide, then wake, an object that was not live",
+         [&] {
+             late->SetActive(false);
+             scene.Awaken(late);
+         },
+         {"a", "c", "b", "b2", "puff"}},
+        {"show it", [&] { late->SetActive(true); }, {"a", "c", "b", "b2", "late", "puff"}},
+    };
+    for (const Step& step : steps) {
+        step.apply();
+        updates.clear();
+        scene.Tick();
+        EXPECT_EQ(updates, step.expected) << step.change;
+    }
+}
+
+// A component that says it has no frame hooks is passed by the walks; the others on its object are not.
+TEST(SceneUpdateWalk, AComponentWithoutFrameHooksIsPassedBy) {
+    class Passive final : public engine::Component {
+      public:
+        explicit Passive(int* calls) : calls_(calls) {}
+        bool HasFrameHooks() const override { return false; }
+        void Start() override { ++*calls_; }
+        void Update() override { ++*calls_; }
+
+      private:
+        int* calls_;
+    };
+    std::vector<std::string> updates;
+    int passiveCalls = 0;
+    Scene scene;
+    GameObject* object = scene.CreateObject("object");
+    object->AddComponent<Passive>(&passiveCalls);
+    object->AddComponent<UpdateLog>(&updates, "active");
+    scene.Awaken(object);
+    scene.Tick();
+    scene.Tick();
+    EXPECT_EQ(passiveCalls, 0);
+    EXPECT_EQ(updates, (std::vector<std::string>{"active", "active"}));
 }
 
 // A component whose routines and invocations count into fields.

@@ -11,6 +11,7 @@
 #include "ProgressFixture.h"
 #include "engine/ui/CanvasLayout.h"
 #include "engine/ui/UiSystem.h"
+#include "game/shop/ItemBuyHandle.h"
 #include "platform/gameservices/GameServices.h"
 
 namespace stickguard::testing {
@@ -197,6 +198,37 @@ TEST_F(PointerPlay, TwoClicksInOneFrameSpendOnlyThePointsThereAre) {
         EXPECT_EQ(record().basicDefense, c.defense);
         EXPECT_EQ(record().basicCritic, c.criticAfter);
     }
+}
+
+}  // namespace
+}  // namespace stickguard::testing
+
+namespace stickguard::testing {
+namespace {
+
+// A double click on the start button handled in one frame: the first starts the run and closes the
+// panel, the second lands on the mission row that lay under the button and must not open the panel
+// again for another mission while the run is on.
+TEST_F(PointerPlay, ADoubleClickOnStartOpensNoOtherMission) {
+    record().playerLevel = 20;
+    record().actualItemLevel[5] = 4;
+    record().showedInformations = 1;
+    record().chosedClass = {1, 1};  // no chooser in the way
+    session->Tick();
+    Tap("trainingButton");
+    Tap("Training1");
+    ASSERT_TRUE(Active("trainingPanel"));
+    const std::optional<engine::Vec2> at = CentreOf("startTrainingButton");
+    ASSERT_TRUE(at.has_value());
+    for (int click = 0; click < 2; ++click) {
+        scene().input().PushPointer({engine::PointerPhase::Down, *at, 0});
+        scene().input().PushPointer({engine::PointerPhase::Up, *at, 0});
+    }
+    session->Tick();
+    EXPECT_TRUE(record().trainingInProgress);
+    EXPECT_EQ(record().trainingIndexInProgress, 1);
+    EXPECT_FALSE(Active("trainingPanel"));
+    EXPECT_EQ(ItemBuyHandle::Instnace->itemIndex, 1) << "the selection still names the running mission";
 }
 
 }  // namespace

@@ -520,6 +520,31 @@ TEST_F(ShopTest, ThePanelLinesReadClearlyOnTheirCard) {
     }
 }
 
+// The shop's money and gains sit on a dark plate over the cream panel: every run (the gold money, the
+// white gains and their units) reads on the plate as it is blended over the panel, and the units are
+// written at a readable size.
+TEST_F(ShopTest, TheShopsMoneyReadsOnItsPlate) {
+    record().playerCash = 1e6;
+    OpenShop(0);
+    session->Tick();
+    engine::GameObject* plateObject = Find("canvas/shopPanel/shopCashPanel/shopCashBacking");
+    ASSERT_NE(plateObject, nullptr) << "no plate under the shop's money";
+    const engine::Color panel = Find("canvas/shopPanel")->GetComponent<engine::Image>()->color;
+    const engine::Color plate = plateObject->GetComponent<engine::Image>()->color;
+    const engine::Color behind{plate.r * plate.a + panel.r * (1.0f - plate.a),
+                               plate.g * plate.a + panel.g * (1.0f - plate.a),
+                               plate.b * plate.a + panel.b * (1.0f - plate.a), 1.0f};
+    for (const char* name : {"shopCashText", "shopIdleGainText", "shopClickGainText"}) {
+        const auto* label =
+            Find(std::string("canvas/shopPanel/shopCashPanel/") + name)->GetComponent<engine::Text>();
+        ASSERT_FALSE(label->Runs().empty()) << name;
+        for (const engine::TextRun& run : label->Runs()) {
+            EXPECT_GE(Contrast(run.color, behind), 4.5) << name << ": \"" << run.text << "\"";
+            EXPECT_GE(run.fontSize, 18.0f) << name << ": \"" << run.text << "\"";
+        }
+    }
+}
+
 // The helmet's lines read as a lowering: "-1.10% enemy critical chance", not a doubled negative.
 TEST_F(ShopTest, TheHelmetLinesReadAsALoweringOfTheEnemysChance) {
     record().charHelmetUnlock[0] = 1;
@@ -562,6 +587,31 @@ TEST_F(ShopTest, TheUpgradePanelNamesTheItemItShows) {
     EXPECT_EQ(Label("buyAndUpgradePanel4/itemName"), "Pałka");
     // The panel's first three labels are still the ones the rules write.
     EXPECT_EQ(PanelTexts(4)[0].rfind("<color='red'>Teraz</color>", 0), 0u) << PanelTexts(4)[0];
+}
+
+// The other upgrades' panel says what the shown entry does, with the entry's own description; its
+// label 2, which the rules never write, stays empty.
+TEST_F(ShopTest, TheOtherUpgradesPanelDescribesTheShownEntry) {
+    record().playerCash = 1e6;
+    OpenShop(5);
+    struct Case {
+        const char* entry;
+        const char* language;
+        const char* description;
+    };
+    const Case cases[] = {{"OtherShop3", "en", "Upgrades 2 % cheaper per level"},
+                          {"OtherShop9", "en", "Idle and click gain +10 % per level"},
+                          {"OtherShop9", "de", "Leerlauf- und Klickertrag +10 % je Stufe"},
+                          {"OtherShop5", "pl", "Odblokowuje nagrodę dzienną"}};
+    for (const Case& c : cases) {
+        LocalizationOf(scene()).SetLanguage(c.language);
+        ASSERT_TRUE(PressItem(c.entry)) << c.entry;
+        session->Tick();
+        EXPECT_EQ(Label("buyAndUpgradePanel5/entryDescription"), c.description)
+            << c.entry << " " << c.language;
+        EXPECT_EQ(PanelTexts(5)[2], "") << c.entry;
+        ASSERT_TRUE(PressInPanel(5, "closeButton"));
+    }
 }
 
 }  // namespace
