@@ -848,7 +848,7 @@ void Painter::DrawRect(const DrawItem& item) {
         int margin = 0;
         if (SDL_Texture* shadow =
                 ShadowTexture(place.width, place.height, place.radius, place.sigma, margin)) {
-            SDL_SetTextureColorMod(shadow, 0, 0, 0);
+            // The shadow's pixels are black already: no colour modulation (a slower blit).
             SDL_SetTextureAlphaMod(shadow, Channel(kShadowAlpha * alpha));
             SDL_RenderCopyF(renderer_, shadow, nullptr, &place.shadowAt);
         }
