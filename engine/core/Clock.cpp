@@ -11,9 +11,13 @@ namespace engine {
 LocalDate WallClock::Today() const {
     // A clock set far outside any calendar (a script, a damaged value) gives some date, never a fault.
     const std::time_t seconds = SaturatingCast<std::time_t>(std::floor(NowUtc()));
+    if (todayKnown_ && static_cast<int64_t>(seconds) == todaySecond_) return today_;
     std::tm local{};
     if (localtime_r(&seconds, &local) == nullptr) return {};
-    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+    todaySecond_ = static_cast<int64_t>(seconds);
+    today_ = {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+    todayKnown_ = true;
+    return today_;
 }
 
 double SystemClock::NowUtc() const {

@@ -17,6 +17,12 @@ class WallClock {
     virtual ~WallClock() = default;
     virtual double NowUtc() const = 0;  // fractional seconds
     virtual LocalDate Today() const;    // local date of NowUtc(), from the process's time zone
+
+  private:
+    // The game asks for the date every frame; converting to local time is worked out once per second.
+    mutable int64_t todaySecond_ = 0;
+    mutable LocalDate today_{};
+    mutable bool todayKnown_ = false;
 };
 
 // The machine's clock.

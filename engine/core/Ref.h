@@ -35,7 +35,11 @@ class ObjectRegistry {
         GameObject* object = nullptr;
         uint32_t generation = 0;
     };
-    static std::vector<Slot>& Slots();
+    // Inline, so that resolving a handle (many times a frame) costs no call.
+    static std::vector<Slot>& Slots() {
+        static std::vector<Slot> slots(1);  // slot 0 stays empty so that a zero id never resolves
+        return slots;
+    }
     static std::vector<uint32_t>& FreeList();
 };
 
