@@ -22,6 +22,14 @@ namespace {
 // drawn more than 4.4 % smaller than it was rasterised.
 constexpr double kLadderStepsPerOctave = 16.0;
 constexpr int kMaxRaster = 4096;
+// A picture gets a raster of its exact size the first time it is drawn, and for a size it is drawn
+// at later once it has been drawn at that size, or kept on screen at it, for this many frames in a
+// row: the passing sizes of an animation are drawn from the ladder.
+constexpr uint64_t kSettleFrames = 20;
+
+// Rounded panels are made in their own colour, a few new ones a frame at most.
+constexpr Uint32 kWhite = 0xFFFFFF;
+constexpr int kNewPanelsPerFrame = 4;
 
 // Texture memory the caches may hold before the least recently used textures go, and the number
 // of frames after which a texture nobody draws any more goes anyway (a text whose revision moved on).
@@ -105,6 +113,27 @@ float RoundedBoxDistance(float px, float py, float halfWidth, float halfHeight, 
     const float ox = std::max(qx, 0.0f);
     const float oy = std::max(qy, 0.0f);
     return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - radius;
+}
+
+// An item's colour as 0xRRGGBB.
+Uint32 PanelColour(const DrawItem& item) {
+    return static_cast<Uint32>(Channel(item.color.r)) << 16 |
+           static_cast<Uint32>(Channel(item.color.g)) << 8 | Channel(item.color.b);
+}
+
+// Whether the top left `width` x `height` pixels of a 32-bit surface are all fully opaque.
+bool Opaque(SDL_Surface* surface, int width, int height) {
+    if (surface->format->BytesPerPixel != 4 || surface->format->Amask == 0) return false;
+    const Uint32 mask = surface->format->Amask;
+    SDL_LockSurface(surface);
+    bool opaque = true;
+    for (int y = 0; y < height && opaque; ++y) {
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+        for (int x = 0; x < width && opaque; ++x) opaque = (row[x] & mask) == mask;
+    }
+    SDL_UnlockSurface(surface);
+    return opaque;
 }
 
 SDL_Surface* NewSurface(int width, int height) {
@@ -284,6 +313,9 @@ Painter::~Painter() {
         for (auto& [step, entry] : source.rasters) {
             if (entry.texture != nullptr) SDL_DestroyTexture(entry.texture);
         }
+        for (auto& [size, entry] : source.exact) {
+            if (entry.texture != nullptr) SDL_DestroyTexture(entry.texture);
+        }
     }
     for (auto& [key, entry] : panels_) SDL_DestroyTexture(entry.texture);
     for (auto& [key, entry] : shadows_) SDL_DestroyTexture(entry.texture);
@@ -364,7 +396,7 @@ void Painter::MarkUsed(const DrawItem& item) {
         case DrawKind::Sprite: {
             SpriteSource* source = nullptr;
             SDL_FRect box;
-            if (PlaceSprite(item, source, box)) SpriteTexture(*item.sprite, *source, box.w, box.h);
+            if (PlaceSprite(item, source, box)) SpriteTexture(*item.sprite, *source, box, false);
             break;
         }
         case DrawKind::Rect: {
@@ -372,7 +404,10 @@ void Painter::MarkUsed(const DrawItem& item) {
             if (!PlaceRect(item, place)) break;
             int margin = 0;
             if (item.shadow) ShadowTexture(place.width, place.height, place.radius, place.sigma, margin);
-            if (place.radius > 0) PanelTexture(place.width, place.height, place.radius);
+            if (place.radius > 0) {
+                PanelTexture(place.width, place.height, place.radius, PanelColour(item), false);
+                PanelTexture(place.width, place.height, place.radius, kWhite, false);
+            }
             break;
         }
         case DrawKind::Text: {
@@ -422,6 +457,7 @@ void Painter::DrawItems(const DrawList& frame, const SDL_Rect* region, const SDL
 
 void Painter::Draw(const DrawList& frame) {
     ++frame_;
+    newPanelsThisFrame_ = 0;
     Prepare(frame);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -452,6 +488,7 @@ void Painter::Draw(const DrawList& frame) {
 void Painter::DrawRegions(const DrawList& frame, const SDL_Rect* rects, int count,
                           const SDL_Rect* itemBounds) {
     ++frame_;
+    newPanelsThisFrame_ = 0;
     Prepare(frame);
     boundsScratch_.clear();
     if (itemBounds == nullptr) {
@@ -531,7 +568,7 @@ SDL_Rect Painter::Bounds(const DrawItem& item) {
 
 size_t Painter::spriteTextures() const {
     size_t count = 0;
-    for (const auto& [name, source] : sources_) count += source.rasters.size();
+    for (const auto& [name, source] : sources_) count += source.rasters.size() + source.exact.size();
     return count;
 }
 
@@ -575,19 +612,74 @@ Painter::SpriteSource& Painter::Source(const std::string& name) {
     return source;
 }
 
-SDL_Texture* Painter::SpriteTexture(const std::string& name, SpriteSource& source, float pixelWidth,
-                                    float pixelHeight) {
-    // The scale that covers the box in both directions, rounded up to the ladder.
-    const double scale = std::max(pixelWidth / source.width, pixelHeight / source.height);
-    if (!(scale > 0.0)) return nullptr;
-    const int step = static_cast<int>(std::ceil(std::log2(scale) * kLadderStepsPerOctave - 1e-6));
-    if (auto found = source.rasters.find(step); found != source.rasters.end()) {
-        found->second.lastUsed = frame_;
-        return found->second.texture;
+Painter::SpriteRaster Painter::SpriteTexture(const std::string& name, SpriteSource& source,
+                                             const SDL_FRect& box, bool create) {
+    // The scale that covers the box in both directions.
+    const double scale = std::max(box.w / source.width, box.h / source.height);
+    if (!(scale > 0.0)) return {};
+    SpriteRaster raster;
+
+    // A picture is best rasterised at the size it is drawn at: the software renderer then copies
+    // its pixels instead of scaling them, which costs several times as much. Unless its size keeps
+    // changing, when the ladder's few steps serve every size.
+    const int drawnWidth = std::max(1, static_cast<int>(std::lround(box.w)));
+    const int drawnHeight = std::max(1, static_cast<int>(std::lround(box.h)));
+    // SDL_image keeps the picture's aspect: a box of another aspect (a stretched picture) is
+    // drawn from the ladder, scaled.
+    const double fit = std::min(drawnWidth / source.width, drawnHeight / source.height);
+    const bool sameAspect = std::abs(source.width * fit - drawnWidth) <= 1.0 &&
+                            std::abs(source.height * fit - drawnHeight) <= 1.0;
+    if (sameAspect && drawnWidth <= kMaxRaster && drawnHeight <= kMaxRaster) {
+        const auto size = std::make_pair(drawnWidth, drawnHeight);
+        auto found = source.exact.find(size);
+        if (found == source.exact.end()) {
+            bool settled = source.exact.empty() && source.rasters.empty();
+            auto [sighting, fresh] = source.sightings.try_emplace(size, frame_, frame_);
+            if (!fresh) {
+                if (frame_ - sighting->second.second > 1) sighting->second.first = frame_;  // a gap
+                sighting->second.second = frame_;
+                settled = settled || frame_ - sighting->second.first >= kSettleFrames;
+            }
+            if (settled && create) {
+                source.sightings.erase(sighting);
+                found = source.exact
+                            .emplace(size, Rasterise(name, source, drawnWidth, drawnHeight, drawnWidth,
+                                                     drawnHeight))
+                            .first;
+            }
+        }
+        if (found != source.exact.end()) {
+            found->second.lastUsed = frame_;
+            raster.entry = &found->second;
+            // SDL_image may give a pixel more than asked (left out) or, rounding, one less.
+            const CachedTexture& entry = found->second;
+            raster.exact =
+                std::abs(entry.width - drawnWidth) <= 1 && std::abs(entry.height - drawnHeight) <= 1;
+            raster.width = raster.exact ? std::min(entry.width, drawnWidth) : entry.width;
+            raster.height = raster.exact ? std::min(entry.height, drawnHeight) : entry.height;
+            return raster;
+        }
     }
-    const double laddered = std::exp2(step / kLadderStepsPerOctave);
-    const int width = std::clamp(static_cast<int>(std::ceil(source.width * laddered)), 1, kMaxRaster);
-    const int height = std::clamp(static_cast<int>(std::ceil(source.height * laddered)), 1, kMaxRaster);
+
+    // On the ladder, rounded up.
+    const int step = static_cast<int>(std::ceil(std::log2(scale) * kLadderStepsPerOctave - 1e-6));
+    auto found = source.rasters.find(step);
+    if (found == source.rasters.end()) {
+        if (!create) return {};
+        const double laddered = std::exp2(step / kLadderStepsPerOctave);
+        const int width = std::clamp(static_cast<int>(std::ceil(source.width * laddered)), 1, kMaxRaster);
+        const int height = std::clamp(static_cast<int>(std::ceil(source.height * laddered)), 1, kMaxRaster);
+        found = source.rasters.emplace(step, Rasterise(name, source, width, height, width, height)).first;
+    }
+    found->second.lastUsed = frame_;
+    raster.entry = &found->second;
+    raster.width = found->second.width;
+    raster.height = found->second.height;
+    return raster;
+}
+
+Painter::CachedTexture Painter::Rasterise(const std::string& name, SpriteSource& source, int width,
+                                          int height, int drawnWidth, int drawnHeight) {
     // A returning player's pictures come from the raster cache on disk; the rest are rasterised.
     SDL_Surface* surface =
         rasterCache_ != nullptr ? rasterCache_->Load(source.bytes, width, height) : nullptr;
@@ -604,6 +696,7 @@ SDL_Texture* Painter::SpriteTexture(const std::string& name, SpriteSource& sourc
     if (surface == nullptr) {
         LogOnce(LogLevel::Error, "sprite \"" + name + "\": SDL_image cannot rasterise it: " + IMG_GetError());
     } else {
+        entry.opaque = Opaque(surface, std::min(drawnWidth, surface->w), std::min(drawnHeight, surface->h));
         entry.texture = Upload(surface);
         entry.width = surface->w;
         entry.height = surface->h;
@@ -611,8 +704,7 @@ SDL_Texture* Painter::SpriteTexture(const std::string& name, SpriteSource& sourc
     }
     entry.lastUsed = frame_;
     // A failed rasterisation is remembered too (as none), so it is not retried every frame.
-    source.rasters.emplace(step, entry);
-    return entry.texture;
+    return entry;
 }
 
 bool Painter::PlaceSprite(const DrawItem& item, SpriteSource*& source, SDL_FRect& box) {
@@ -635,21 +727,38 @@ void Painter::DrawSprite(const DrawItem& item) {
     SpriteSource* source = nullptr;
     SDL_FRect box;
     if (!PlaceSprite(item, source, box)) return;
-    SDL_Texture* texture = SpriteTexture(*item.sprite, *source, box.w, box.h);
-    if (texture == nullptr) return;
+    const SpriteRaster raster = SpriteTexture(*item.sprite, *source, box);
+    if (raster.entry == nullptr || raster.entry->texture == nullptr) return;
+    SDL_Texture* texture = raster.entry->texture;
+    const Uint8 alpha = Channel(item.color.a * item.opacity);
     SDL_SetTextureColorMod(texture, Channel(item.color.r), Channel(item.color.g), Channel(item.color.b));
-    SDL_SetTextureAlphaMod(texture, Channel(item.color.a * item.opacity));
+    SDL_SetTextureAlphaMod(texture, alpha);
+    // An opaque picture drawn at full strength covers what is under it: no blending needed.
+    SDL_SetTextureBlendMode(texture,
+                            raster.entry->opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    const SDL_Rect part{0, 0, raster.width, raster.height};
+    if (raster.exact && item.rotation == 0.0f && !item.flipX) {
+        // Whole pixels, the picture's own size: a plain copy.
+        const float w = static_cast<float>(raster.width);
+        const float h = static_cast<float>(raster.height);
+        const SDL_FRect at{std::floor(box.x + (box.w - w) * 0.5f), std::floor(box.y + (box.h - h) * 0.5f), w,
+                           h};
+        SDL_RenderCopyF(renderer_, texture, &part, &at);
+        return;
+    }
     // SDL turns clockwise on a screen whose y points down; the draw list turns counter-clockwise.
-    SDL_RenderCopyExF(renderer_, texture, nullptr, &box, -item.rotation, nullptr,
+    SDL_RenderCopyExF(renderer_, texture, &part, &box, -item.rotation, nullptr,
                       item.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
 }
 
-SDL_Texture* Painter::PanelTexture(int width, int height, int radius) {
-    const auto key = std::make_tuple(width, height, radius);
+SDL_Texture* Painter::PanelTexture(int width, int height, int radius, Uint32 rgb, bool create) {
+    const auto key = std::make_tuple(width, height, radius, rgb);
     if (auto found = panels_.find(key); found != panels_.end()) {
         found->second.lastUsed = frame_;
         return found->second.texture;
     }
+    if (!create) return nullptr;
+    if (rgb != kWhite) ++newPanelsThisFrame_;
     CachedTexture entry;
     entry.lastUsed = frame_;
     if (SDL_Surface* surface = NewSurface(width, height)) {
@@ -663,7 +772,7 @@ SDL_Texture* Painter::PanelTexture(int width, int height, int radius) {
                 const float d = RoundedBoxDistance(static_cast<float>(x) + 0.5f - hw,
                                                    static_cast<float>(y) + 0.5f - hh, hw, hh, r);
                 const float coverage = std::clamp(0.5f - d, 0.0f, 1.0f);
-                row[x] = (static_cast<Uint32>(std::lround(coverage * 255.0f)) << 24) | 0x00FFFFFFu;
+                row[x] = (static_cast<Uint32>(std::lround(coverage * 255.0f)) << 24) | rgb;
             }
         }
         SDL_UnlockSurface(surface);
@@ -739,21 +848,28 @@ void Painter::DrawRect(const DrawItem& item) {
         int margin = 0;
         if (SDL_Texture* shadow =
                 ShadowTexture(place.width, place.height, place.radius, place.sigma, margin)) {
-            SDL_SetTextureColorMod(shadow, 0, 0, 0);
+            // The shadow's pixels are black already: no colour modulation (a slower blit).
             SDL_SetTextureAlphaMod(shadow, Channel(kShadowAlpha * alpha));
             SDL_RenderCopyF(renderer_, shadow, nullptr, &place.shadowAt);
         }
     }
     if (place.radius <= 0) {
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        // A plain rectangle at full strength is a fill.
+        SDL_SetRenderDrawBlendMode(renderer_,
+                                   Channel(alpha) == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(renderer_, Channel(item.color.r), Channel(item.color.g), Channel(item.color.b),
                                Channel(alpha));
         SDL_RenderFillRectF(renderer_, &place.box);
         return;
     }
-    SDL_Texture* panel = PanelTexture(place.width, place.height, place.radius);
-    if (panel == nullptr) return;
-    SDL_SetTextureColorMod(panel, Channel(item.color.r), Channel(item.color.g), Channel(item.color.b));
+    // A panel whose colour changes every frame (an animation) is drawn from a white one, tinted.
+    SDL_Texture* panel = PanelTexture(place.width, place.height, place.radius, PanelColour(item),
+                                      newPanelsThisFrame_ < kNewPanelsPerFrame);
+    if (panel == nullptr) {
+        panel = PanelTexture(place.width, place.height, place.radius, kWhite);
+        if (panel == nullptr) return;
+        SDL_SetTextureColorMod(panel, Channel(item.color.r), Channel(item.color.g), Channel(item.color.b));
+    }
     SDL_SetTextureAlphaMod(panel, Channel(alpha));
     const SDL_FRect at{place.box.x, place.box.y, static_cast<float>(place.width),
                        static_cast<float>(place.height)};
@@ -938,7 +1054,12 @@ void Painter::Trim() {
                 }
             }
         };
-        for (auto& [name, source] : sources_) sweepMap(source.rasters);
+        for (auto& [name, source] : sources_) {
+            sweepMap(source.rasters);
+            sweepMap(source.exact);
+            std::erase_if(source.sightings,
+                          [&](const auto& sighting) { return frame_ - sighting.second.second > 2; });
+        }
         sweepMap(panels_);
         sweepMap(shadows_);
     };

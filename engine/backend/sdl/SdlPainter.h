@@ -101,6 +101,7 @@ class Painter {
         int width = 0;
         int height = 0;
         uint64_t lastUsed = 0;
+        bool opaque = false;  // every pixel (of the part drawn) fully covers what is under it
     };
     struct SpriteSource {
         std::string bytes;   // the SVG file, read once
@@ -108,6 +109,20 @@ class Painter {
         float height = 0.0f;
         bool ok = false;
         std::map<int, CachedTexture> rasters;  // by step of the size ladder
+        // Rasterised at the very pixel size they are drawn at, by that size: drawn as plain copies.
+        std::map<std::pair<int, int>, CachedTexture> exact;
+        // Sizes asked for that have no exact raster yet: the frames they were first and last asked
+        // for. A size gets its raster once it has been in use for a while; the passing sizes of an
+        // animation are drawn from the ladder.
+        std::map<std::pair<int, int>, std::pair<uint64_t, uint64_t>> sightings;
+    };
+    // The texture a sprite is drawn with: exactly its drawn size (`exact`, to be drawn as a copy of
+    // its top left `width` x `height` pixels) or a ladder step to be scaled.
+    struct SpriteRaster {
+        const CachedTexture* entry = nullptr;
+        bool exact = false;
+        int width = 0;
+        int height = 0;
     };
     struct TextKey {
         uint64_t revision = 0;
@@ -154,9 +169,15 @@ class Painter {
     void DrawText(const DrawItem& item);
 
     SpriteSource& Source(const std::string& name);
-    SDL_Texture* SpriteTexture(const std::string& name, SpriteSource& source, float pixelWidth,
-                               float pixelHeight);
-    SDL_Texture* PanelTexture(int width, int height, int radius);
+    // `create` false only marks what exists as used.
+    SpriteRaster SpriteTexture(const std::string& name, SpriteSource& source, const SDL_FRect& box,
+                               bool create = true);
+    CachedTexture Rasterise(const std::string& name, SpriteSource& source, int width, int height,
+                            int drawnWidth, int drawnHeight);
+    // A rounded panel's coverage in its colour (0xRRGGBB), so that it is drawn without colour
+    // modulation, which is SDL's slowest blit.
+    // `create` false only finds what exists.
+    SDL_Texture* PanelTexture(int width, int height, int radius, Uint32 rgb, bool create = true);
     SDL_Texture* ShadowTexture(int width, int height, int radius, int sigma, int& margin);
     const TextEntry* TextTexture(const DrawItem& item, const TextKey& key, float pixelScale);
     SDL_Texture* Upload(SDL_Surface* surface);
@@ -169,11 +190,12 @@ class Painter {
     RasterCache* rasterCache_ = nullptr;
     FontLibrary fonts_;
     std::unordered_map<std::string, SpriteSource> sources_;
-    std::map<std::tuple<int, int, int>, CachedTexture> panels_;
+    std::map<std::tuple<int, int, int, Uint32>, CachedTexture> panels_;
     std::map<std::tuple<int, int, int, int>, CachedTexture> shadows_;
     std::unordered_map<TextKey, TextEntry, TextKeyHash> texts_;
     size_t bytes_ = 0;
     uint64_t frame_ = 0;
+    int newPanelsThisFrame_ = 0;
     uint64_t rasterisations_ = 0;
 };
 
