@@ -94,37 +94,6 @@ const char* const kFamilyNames[] = {"throw weapons", "stickmen",          "shiel
 const char* const kItemPrefix[] = {"WeaponBuy", "StickmanBuy",   "ShieldBuy",
                                    "HelmetBuy", "CharWeaponBuy", "OtherShop"};
 
-std::vector<int32_t>& Levels(PlayerStatsInstance& r, int family) {
-    switch (family) {
-        case 0:
-            return r.throwItemUnlock;
-        case 1:
-            return r.stikcmanUnlock;
-        case 2:
-            return r.shieldUnlock;
-        case 3:
-            return r.charHelmetUnlock;
-        case 4:
-            return r.charWeaponUnlock;
-        default:
-            return r.otherUpgradesUnlock;
-    }
-}
-int32_t& Active(PlayerStatsInstance& r, int family) {
-    switch (family) {
-        case 0:
-            return r.actualThrowItem;
-        case 1:
-            return r.actualStickmen;
-        case 2:
-            return r.actualShield;
-        case 3:
-            return r.actualHelmet;
-        default:
-            return r.actualCharWeapon;
-    }
-}
-
 // What the policy knows of one shop entry: read from the live components on the shop screen.
 struct Entry {
     int family = 0;
@@ -306,7 +275,7 @@ class Player {
     void ReadEntries() {
         entries_.clear();
         for (int f = 0; f < 6; ++f) {
-            for (int i = 0; i < static_cast<int>(Levels(record(), f).size()); ++i) {
+            for (int i = 0; i < static_cast<int>(stickguard::FamilyLevels(record(), f).size()); ++i) {
                 engine::GameObject* object = Find(kItemPrefix[f] + std::to_string(i));
                 if (object == nullptr) continue;
                 Entry e;
@@ -363,7 +332,7 @@ class Player {
     // The price of the next step of an entry, or none when there is none (at the maximum, gated).
     std::optional<double> NextPrice(const Entry& e) {
         PlayerStatsInstance& r = record();
-        const int32_t level = stickguard::LevelAt(Levels(r, e.family), e.index);
+        const int32_t level = stickguard::LevelAt(stickguard::FamilyLevels(r, e.family), e.index);
         if (e.family == 5) {
             if (level >= e.maxLevel) return std::nullopt;
             return stickguard::OtherUpgradePrice(e.upgradeCost, level);
@@ -432,7 +401,7 @@ class Player {
         Press("shopTab" + std::to_string(e.family));
         Tick();
         const std::string name = kItemPrefix[e.family] + std::to_string(e.index);
-        const int32_t before = stickguard::LevelAt(Levels(r, e.family), e.index);
+        const int32_t before = stickguard::LevelAt(stickguard::FamilyLevels(r, e.family), e.index);
         if (!Press(name)) return false;
         Tick();
         engine::GameObject* panel = Find("buyAndUpgradePanel" + std::to_string(e.family));
@@ -440,7 +409,7 @@ class Player {
             Press(panel->FindChild("upgradeButton"));
             Tick();
         }
-        const int32_t after = stickguard::LevelAt(Levels(r, e.family), e.index);
+        const int32_t after = stickguard::LevelAt(stickguard::FamilyLevels(r, e.family), e.index);
         if (after == before) {
             if (panel->activeInHierarchy()) Press(panel->FindChild("closeButton"));
             return false;
@@ -458,7 +427,7 @@ class Player {
     // when it is the active one and was just bought, so that its bonus is written).
     void ChooseStrongest(const Entry& e, int32_t level, engine::GameObject* panel) {
         PlayerStatsInstance& r = record();
-        const int32_t active = Active(r, e.family);
+        const int32_t active = stickguard::FamilyActive(r, e.family);
         auto strength = [&](int index, int32_t lvl) {
             for (const Entry& other : entries_) {
                 if (other.family != e.family || other.index != index) continue;
@@ -471,7 +440,8 @@ class Player {
             active == e.index
                 ? level == 1
                 : active < 0 || strength(e.index, level) >
-                                    strength(active, stickguard::LevelAt(Levels(r, e.family), active));
+                                    strength(active, stickguard::LevelAt(
+                                                         stickguard::FamilyLevels(r, e.family), active));
         if (!choose) return;
         if (!panel->activeInHierarchy()) {
             Press(kItemPrefix[e.family] + std::to_string(e.index));

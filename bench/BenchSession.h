@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -23,6 +24,26 @@ inline std::unique_ptr<stickguard::GameSession> StartBenchSession() {
         std::abort();
     }
     return session;
+}
+
+// Measures one session tick per benchmark iteration after a warm-up in which caches, label texts and
+// vector capacities settle, and reports the heap allocations per tick and the share of ticks that
+// allocate at all (only ticks that create an object, such as the wind puff every 1.2 s, should).
+inline void MeasureTicks(benchmark::State& state, stickguard::GameSession& session) {
+    session.Tick(120);
+    uint64_t ticks = 0;
+    uint64_t allocatingTicks = 0;
+    const uint64_t before = testsupport::CountedAllocations();
+    for (auto _ : state) {
+        const uint64_t start = testsupport::CountedAllocations();
+        session.Tick();
+        if (testsupport::CountedAllocations() != start) ++allocatingTicks;
+        ++ticks;
+    }
+    state.counters["allocs_per_tick"] =
+        static_cast<double>(testsupport::CountedAllocations() - before) / static_cast<double>(ticks);
+    state.counters["allocating_ticks_pct"] =
+        100.0 * static_cast<double>(allocatingTicks) / static_cast<double>(ticks);
 }
 
 // The benchmark program's main, with the allocation counter on so that benchmarks can report how

@@ -38,24 +38,6 @@ void OpenShop(stickguard::GameSession& session) {
     Press(session, "shopButton");
 }
 
-void MeasureTicks(benchmark::State& state, stickguard::GameSession& session) {
-    session.Tick(120);  // warm up: labels, caches and capacities settle
-    uint64_t ticks = 0;
-    uint64_t allocatingTicks = 0;
-    const uint64_t before = testsupport::CountedAllocations();
-    for (auto _ : state) {
-        const uint64_t start = testsupport::CountedAllocations();
-        session.Tick();
-        if (testsupport::CountedAllocations() != start) ++allocatingTicks;
-        ++ticks;
-    }
-    state.counters["allocs_per_tick"] =
-        static_cast<double>(testsupport::CountedAllocations() - before) / static_cast<double>(ticks);
-    // The wind puff every 1.2 s is the one thing a steady tick creates.
-    state.counters["allocating_ticks_pct"] =
-        100.0 * static_cast<double>(allocatingTicks) / static_cast<double>(ticks);
-}
-
 void BM_TickShopOpen(benchmark::State& state) {
     auto session = StartBenchSession();
     OpenShop(*session);

@@ -24,28 +24,9 @@ void CloseWelcome(stickguard::GameSession& session) {
     if (engine::GameObject* panel = session.scene().Find("welcomePanel")) panel->SetActive(false);
 }
 
-void Measure(benchmark::State& state, stickguard::GameSession& session) {
-    // Warm up: caches, label texts and vector capacities settle.
-    session.Tick(120);
-    uint64_t ticks = 0;
-    uint64_t allocatingTicks = 0;
-    const uint64_t before = testsupport::CountedAllocations();
-    for (auto _ : state) {
-        const uint64_t start = testsupport::CountedAllocations();
-        session.Tick();
-        if (testsupport::CountedAllocations() != start) ++allocatingTicks;
-        ++ticks;
-    }
-    const uint64_t after = testsupport::CountedAllocations();
-    state.counters["allocs_per_tick"] = static_cast<double>(after - before) / static_cast<double>(ticks);
-    // Only ticks that create an object (a wind puff every 1.2 s) allocate; the rest allocate nothing.
-    state.counters["allocating_ticks_pct"] =
-        100.0 * static_cast<double>(allocatingTicks) / static_cast<double>(ticks);
-}
-
 void BM_TickIdleMenu(benchmark::State& state) {
     auto session = StartBenchSession();
-    Measure(state, *session);
+    MeasureTicks(state, *session);
 }
 BENCHMARK(BM_TickIdleMenu)->Unit(benchmark::kMicrosecond);
 

@@ -14,6 +14,40 @@ int32_t LevelAt(const std::vector<int32_t>& levels, int32_t index) {
     return levels[static_cast<size_t>(index)];
 }
 
+const std::vector<int32_t>& FamilyLevels(const PlayerStatsInstance& r, int family) {
+    switch (family) {
+        case 0:
+            return r.throwItemUnlock;
+        case 1:
+            return r.stikcmanUnlock;
+        case 2:
+            return r.shieldUnlock;
+        case 3:
+            return r.charHelmetUnlock;
+        case 4:
+            return r.charWeaponUnlock;
+        default:
+            return r.otherUpgradesUnlock;
+    }
+}
+
+int32_t FamilyActive(const PlayerStatsInstance& r, int family) {
+    switch (family) {
+        case 0:
+            return r.actualThrowItem;
+        case 1:
+            return r.actualStickmen;
+        case 2:
+            return r.actualShield;
+        case 3:
+            return r.actualHelmet;
+        case 4:
+            return r.actualCharWeapon;
+        default:
+            return -1;
+    }
+}
+
 float UpgradePriceFactor(ItemFamily family, int32_t level, int32_t maxLevel) {
     const float l = static_cast<float>(level);
     if (family == ItemFamily::ThrowWeapons && maxLevel > 20) return l / 20.0f + 0.95f;

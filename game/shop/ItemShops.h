@@ -9,6 +9,8 @@
 
 namespace stickguard {
 
+struct PlayerStatsInstance;
+
 // The five item families of the shop: throw weapons, stickmen, shields, helmets and character
 // weapons. Every item is a button in its family's list and carries one of the components below.
 // Buying makes the item owned at level 1; an owned item's button opens the family's upgrade panel
@@ -141,5 +143,12 @@ float UpgradePriceFactor(ItemFamily family, int32_t level, int32_t maxLevel);
 // Reads slot `index` of a level array; 0 for a slot the array does not have (a damaged record or a
 // selection of another panel must not read outside it).
 int32_t LevelAt(const std::vector<int32_t>& levels, int32_t index);
+
+// The record's level array of item family `family` (the ItemFamily order); the other upgrades' for
+// kOtherUpgradesPanel or any other number.
+const std::vector<int32_t>& FamilyLevels(const PlayerStatsInstance& r, int family);
+
+// The index of the active item of item family `family`; -1 for the other upgrades, which have none.
+int32_t FamilyActive(const PlayerStatsInstance& r, int family);
 
 }  // namespace stickguard

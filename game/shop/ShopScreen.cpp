@@ -32,40 +32,6 @@ void ContentText::Update() {
 
 namespace {
 
-const std::vector<int32_t>& FamilyLevels(const PlayerStatsInstance& r, int family) {
-    switch (family) {
-        case 0:
-            return r.throwItemUnlock;
-        case 1:
-            return r.stikcmanUnlock;
-        case 2:
-            return r.shieldUnlock;
-        case 3:
-            return r.charHelmetUnlock;
-        case 4:
-            return r.charWeaponUnlock;
-        default:
-            return r.otherUpgradesUnlock;
-    }
-}
-
-int32_t FamilyActive(const PlayerStatsInstance& r, int family) {
-    switch (family) {
-        case 0:
-            return r.actualThrowItem;
-        case 1:
-            return r.actualStickmen;
-        case 2:
-            return r.actualShield;
-        case 3:
-            return r.actualHelmet;
-        case 4:
-            return r.actualCharWeapon;
-        default:
-            return -1;
-    }
-}
-
 // The component of the family's class with this index under `root`.
 template <class Item>
 Item* ItemUnder(engine::GameObject* root, int32_t index) {

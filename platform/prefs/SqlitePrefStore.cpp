@@ -18,6 +18,7 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "platform/sqlite/SqliteHandles.h"
 
 namespace platform {
 namespace {
@@ -27,38 +28,10 @@ constexpr int kindInt = 0;
 constexpr int kindFloat = 1;
 constexpr int kindString = 2;
 
-constexpr int busyTimeoutMs = 2000;
-
-struct DbCloser {
-    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
-};
-struct StatementFinalizer {
-    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
-};
-using Db = std::unique_ptr<sqlite3, DbCloser>;
-using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
-
-// Resets a statement when one use of it ends, so that it keeps no read snapshot open and no bound text.
-class StatementUse {
-  public:
-    explicit StatementUse(const Statement& statement) : stmt(statement.get()) {}
-    ~StatementUse() {
-        sqlite3_reset(stmt);
-        sqlite3_clear_bindings(stmt);
-    }
-    StatementUse(const StatementUse&) = delete;
-    StatementUse& operator=(const StatementUse&) = delete;
-
-    void BindText(int index, std::string_view text) {
-        sqlite3_bind_text64(stmt, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
-    }
-    void BindInt(int index, int64_t value) { sqlite3_bind_int64(stmt, index, value); }
-    void BindDouble(int index, double value) { sqlite3_bind_double(stmt, index, value); }
-    void BindNull(int index) { sqlite3_bind_null(stmt, index); }
-    int Step() { return sqlite3_step(stmt); }
-
-    sqlite3_stmt* stmt;
-};
+using sqlite::busyTimeoutMs;
+using sqlite::Db;
+using sqlite::Statement;
+using sqlite::StatementUse;
 
 // A failure while opening; `unreadable` tells whether the file's content is at fault (not a database,
 // damaged, or a database of some other program), which is when moving it aside helps.
