@@ -7,9 +7,20 @@
 #include <string>
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include "game/scene/GameSession.h"
 #include "support/AllocationCounter.h"
+
+// User and system time of every thread of the process so far.
+inline double ProcessCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
+    };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
 
 // The real main scene for a benchmark: an in-memory store, a fixed clock and seed, started.
 inline std::unique_ptr<stickguard::GameSession> StartBenchSession() {

@@ -5,14 +5,13 @@
 // Run: SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ./bench/bench_idle
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
+#include "BenchSession.h"
 #include "engine/core/Scene.h"
 #include "game/scene/GameSession.h"
 
@@ -20,15 +19,6 @@
 #include "engine/backend/sdl/SdlBackend.h"
 
 namespace {
-
-double ProcessCpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    auto seconds = [](const timeval& t) {
-        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
-    };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
 
 void IdleMenu(benchmark::State& state, bool wind) {
     stickguard::SessionOptions sessionOptions;

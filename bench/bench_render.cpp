@@ -6,8 +6,6 @@
 //   SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ./bench/bench_render --benchmark_repetitions=5
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -57,16 +55,6 @@ void BM_BuildDrawListSeries(benchmark::State& state) {
 BENCHMARK(BM_BuildDrawListSeries)->Unit(benchmark::kMicrosecond);
 
 #ifdef STICKGUARD_HAVE_SDL
-// User and system time of every thread of the process so far.
-double ProcessCpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    auto seconds = [](const timeval& t) {
-        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
-    };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
 // Measures the whole process's CPU time over the benchmark loop: construct before it, Report after.
 struct ProcessCpu {
     double start = ProcessCpuSeconds();

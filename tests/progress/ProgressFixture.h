@@ -19,15 +19,6 @@ class ProgressFixture : public GameFixture {
 
     void CloseWelcome() { session->Tick(); }  // the fixture closed the welcome panel; one idle frame
 
-    // Presses the control named `name` under the object `parent`.
-    bool PressUnder(const std::string& parent, const std::string& name) {
-        engine::GameObject* root = Find(parent);
-        engine::GameObject* object = root != nullptr ? root->FindChild(name) : nullptr;
-        auto* button = object != nullptr ? object->GetComponent<engine::Button>() : nullptr;
-        if (button == nullptr || !object->activeInHierarchy() || !button->interactable) return false;
-        return button->Click();
-    }
-
     // The labels under an object, in hierarchy order.
     std::vector<std::string> Texts(const std::string& name) {
         std::vector<std::string> texts;

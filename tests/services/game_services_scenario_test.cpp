@@ -78,12 +78,7 @@ TEST_F(GameServicesScenario, MedalsAndScoresSurviveARestart) {
 
 TEST(GameServicesOffline, TheGamePlaysOnWithoutSignInMedalsOrScores) {
     TempDir dir;
-    SessionOptions options;
-    options.dataDir = dir.path.string();
-    options.clockUtc = 1.8e9;
-    options.seed = 1;
-    options.offline = true;
-    GameSession session(options);
+    GameSession session(OfflineSessionOptions(dir));
     std::string error;
     ASSERT_TRUE(session.Start(error)) << error;
     EXPECT_EQ(session.gameServices().State(), platform::SignInState::Failed);

@@ -13,13 +13,6 @@ class UnlocksScenario : public GameFixture {
   protected:
     UnlocksScenario() { closeWelcome = false; }
 
-    bool PressUnder(const std::string& parent, const std::string& name) {
-        engine::GameObject* root = Find(parent);
-        engine::GameObject* object = root != nullptr ? root->FindChild(name) : nullptr;
-        auto* button = object != nullptr ? object->GetComponent<engine::Button>() : nullptr;
-        if (button == nullptr || !object->activeInHierarchy() || !button->interactable) return false;
-        return button->Click();
-    }
     bool Reached(std::string_view medal) {
         const auto medals = session->gameServices().UnlockedAchievements();
         return std::find(medals.begin(), medals.end(), medal) != medals.end();
@@ -131,12 +124,7 @@ TEST_F(UnlocksScenario, MedalsAreReachedAtTheirThresholdsInOrder) {
 
 TEST(UnlocksOffline, ReachingAThresholdReportsNothingAndRaisesNoError) {
     TempDir dir;
-    SessionOptions options;
-    options.dataDir = dir.path.string();
-    options.clockUtc = 1.8e9;
-    options.seed = 1;
-    options.offline = true;
-    GameSession session(options);
+    GameSession session(OfflineSessionOptions(dir));
     std::string error;
     ASSERT_TRUE(session.Start(error)) << error;
     PlayerStats::Instance->playerCash = 1000.0;

@@ -23,6 +23,17 @@ namespace stickguard::testing {
 // The fixture's data directory is one of the tests' temporary directories.
 using TempDir = testsupport::TempDir;
 
+// The options of a session on `dir` at the fixture's start clock that plays offline: the game service
+// never signs in.
+inline SessionOptions OfflineSessionOptions(const TempDir& dir) {
+    SessionOptions options;
+    options.dataDir = dir.path.string();
+    options.clockUtc = 1.8e9;
+    options.seed = 1;
+    options.offline = true;
+    return options;
+}
+
 // Boots the real main scene headless on a temporary data directory with a manual clock, and offers
 // the steps a player takes: press a control by name, tick, raise the shield in time.
 class GameFixture : public ::testing::Test {
@@ -82,6 +93,14 @@ class GameFixture : public ::testing::Test {
     bool Press(const std::string& name) {
         if (!Usable(name)) return false;
         return Find(name)->GetComponent<engine::Button>()->Click();
+    }
+    // Presses the control named `name` under the object `parent`; false when it is hidden or not usable.
+    bool PressUnder(const std::string& parent, const std::string& name) {
+        engine::GameObject* root = Find(parent);
+        engine::GameObject* object = root != nullptr ? root->FindChild(name) : nullptr;
+        auto* button = object != nullptr ? object->GetComponent<engine::Button>() : nullptr;
+        if (button == nullptr || !object->activeInHierarchy() || !button->interactable) return false;
+        return button->Click();
     }
     std::string Label(const std::string& name) {
         engine::GameObject* object = Find(name);
