@@ -181,8 +181,9 @@ void Composite(SDL_Surface* destination, SDL_Surface* source, int atX, int atY, 
     if (converted != source) SDL_FreeSurface(converted);
 }
 
-// A black copy of the surface's alpha, blurred by two passes of a box filter of `radius` pixels.
-SDL_Surface* BlurredShadow(SDL_Surface* glyphs, int radius) {
+// A black copy of the surface's alpha, blurred by two passes of a box filter of `radius` pixels and
+// scaled by `strength` (the shadow's own opacity, kept in its pixels so that it blits unmodulated).
+SDL_Surface* BlurredShadow(SDL_Surface* glyphs, int radius, float strength) {
     SDL_Surface* shadow = NewSurface(glyphs->w, glyphs->h);
     if (shadow == nullptr) return nullptr;
     const int w = glyphs->w;
@@ -220,8 +221,8 @@ SDL_Surface* BlurredShadow(SDL_Surface* glyphs, int radius) {
     for (int y = 0; y < h; ++y) {
         auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(shadow->pixels) + y * shadow->pitch);
         for (int x = 0; x < w; ++x) {
-            const auto alpha =
-                static_cast<Uint32>(std::clamp(std::lround(a[static_cast<size_t>(y) * w + x]), 0L, 255L));
+            const auto alpha = static_cast<Uint32>(
+                std::clamp(std::lround(a[static_cast<size_t>(y) * w + x] * strength), 0L, 255L));
             row[x] = alpha << 24;
         }
     }
@@ -810,7 +811,8 @@ SDL_Texture* Painter::ShadowTexture(int width, int height, int radius, int sigma
                 // A Gaussian blur of the box edge: the normal distribution's tail beyond the distance
                 // (a logistic approximation of it, which is close and cheap).
                 const float shade = 1.0f / (1.0f + std::exp(1.702f * d / s));
-                row[x] = static_cast<Uint32>(std::lround(shade * 255.0f)) << 24;
+                // Its strength is in the pixels, so that at full opacity it blits unmodulated.
+                row[x] = static_cast<Uint32>(std::lround(shade * kShadowAlpha * 255.0f)) << 24;
             }
         }
         SDL_UnlockSurface(surface);
@@ -849,7 +851,7 @@ void Painter::DrawRect(const DrawItem& item) {
         if (SDL_Texture* shadow =
                 ShadowTexture(place.width, place.height, place.radius, place.sigma, margin)) {
             // The shadow's pixels are black already: no colour modulation (a slower blit).
-            SDL_SetTextureAlphaMod(shadow, Channel(kShadowAlpha * alpha));
+            SDL_SetTextureAlphaMod(shadow, Channel(alpha));
             SDL_RenderCopyF(renderer_, shadow, nullptr, &place.shadowAt);
         }
     }
@@ -973,8 +975,8 @@ const Painter::TextEntry* Painter::TextTexture(const DrawItem& item, const TextK
     entry.glyphs.width = surface->w;
     entry.glyphs.height = surface->h;
     if (key.shadow) {
-        if (SDL_Surface* shadow =
-                BlurredShadow(surface, static_cast<int>(std::lround(kTextShadowBlur * pixelScale)))) {
+        if (SDL_Surface* shadow = BlurredShadow(
+                surface, static_cast<int>(std::lround(kTextShadowBlur * pixelScale)), kTextShadowAlpha)) {
             entry.shadow.texture = Upload(shadow);
             entry.shadow.width = shadow->w;
             entry.shadow.height = shadow->h;
@@ -1014,7 +1016,7 @@ void Painter::DrawText(const DrawItem& item) {
     if (!PlaceText(item, place)) return;
     const float alpha = item.opacity;
     if (place.entry->shadow.texture != nullptr) {
-        SDL_SetTextureAlphaMod(place.entry->shadow.texture, Channel(kTextShadowAlpha * alpha));
+        SDL_SetTextureAlphaMod(place.entry->shadow.texture, Channel(alpha));
         SDL_RenderCopyF(renderer_, place.entry->shadow.texture, nullptr, &place.shadowAt);
     }
     SDL_SetTextureAlphaMod(place.entry->glyphs.texture, Channel(alpha));
