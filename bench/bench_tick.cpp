@@ -24,6 +24,20 @@ void CloseWelcome(stickguard::GameSession& session) {
     if (engine::GameObject* panel = session.scene().Find("welcomePanel")) panel->SetActive(false);
 }
 
+// One session tick per iteration, without a warm-up; reports the heap allocations of the ticks alone,
+// per tick.
+void CountTickAllocations(benchmark::State& state, stickguard::GameSession& session) {
+    uint64_t ticks = 0;
+    uint64_t allocated = 0;
+    for (auto _ : state) {
+        const uint64_t before = testsupport::CountedAllocations();
+        session.Tick();
+        allocated += testsupport::CountedAllocations() - before;
+        ++ticks;
+    }
+    state.counters["allocs_per_tick"] = static_cast<double>(allocated) / static_cast<double>(ticks);
+}
+
 void BM_TickIdleMenu(benchmark::State& state) {
     auto session = StartBenchSession();
     MeasureTicks(state, *session);
@@ -52,15 +66,7 @@ void BM_TickEveryMedalReached(benchmark::State& state) {
         return;
     }
     const uint64_t writes = services->writes();
-    uint64_t ticks = 0;
-    uint64_t allocated = 0;
-    for (auto _ : state) {
-        const uint64_t before = testsupport::CountedAllocations();
-        session->Tick();
-        allocated += testsupport::CountedAllocations() - before;
-        ++ticks;
-    }
-    state.counters["allocs_per_tick"] = static_cast<double>(allocated) / static_cast<double>(ticks);
+    CountTickAllocations(state, *session);
     state.counters["service_writes"] = static_cast<double>(services->writes() - writes);
 }
 BENCHMARK(BM_TickEveryMedalReached)->Unit(benchmark::kMicrosecond);
@@ -84,15 +90,7 @@ void BM_TickCharacterPanelOpen(benchmark::State& state) {
     engine::GameObject* panel = session->scene().Find(training ? "trainingListPanel" : "statisticPanel");
     panel->SetActive(true);
     session->Tick(120);
-    uint64_t ticks = 0;
-    uint64_t allocated = 0;
-    for (auto _ : state) {
-        const uint64_t before = testsupport::CountedAllocations();
-        session->Tick();
-        allocated += testsupport::CountedAllocations() - before;
-        ++ticks;
-    }
-    state.counters["allocs_per_tick"] = static_cast<double>(allocated) / static_cast<double>(ticks);
+    CountTickAllocations(state, *session);
 }
 BENCHMARK(BM_TickCharacterPanelOpen)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
