@@ -59,22 +59,36 @@ bool HideUnderPanels::Covered() const {
     engine::Vec2 center{};
     engine::Vec2 size{};
     if (!CanvasBox(*own, center, size)) return false;
-    // The canvas: the topmost object above the group.
-    const engine::GameObject* canvas = &gameObject();
-    while (canvas->parent() != nullptr) canvas = canvas->parent();
-    for (const auto& child : canvas->children()) {
-        if (!child->activeSelf() || child->GetComponent<Backdrop>() == nullptr) continue;
+    for (const engine::Ref<engine::GameObject>& ref : panels_) {
+        const engine::GameObject* panel = ref.Get();
+        if (panel == nullptr || !panel->activeSelf()) continue;
         engine::Vec2 panelCenter{};
         engine::Vec2 panelSize{};
-        if (CanvasBox(*child, panelCenter, panelSize) && Overlap(center, size, panelCenter, panelSize))
+        if (CanvasBox(*panel, panelCenter, panelSize) && Overlap(center, size, panelCenter, panelSize))
             return true;
     }
     return false;
 }
 
+void HideUnderPanels::FindPanels() {
+    // The canvas: the topmost object above the group. Its modal panels are found again only when its
+    // children change, so that a steady tick looks at a handful of flags instead of every child's
+    // components.
+    const engine::GameObject* canvas = &gameObject();
+    while (canvas->parent() != nullptr) canvas = canvas->parent();
+    if (canvas == canvas_ && canvas->children().size() == seenChildren_) return;
+    canvas_ = canvas;
+    seenChildren_ = canvas->children().size();
+    panels_.clear();
+    for (const auto& child : canvas->children()) {
+        if (child->GetComponent<Backdrop>() != nullptr) panels_.emplace_back(child.get());
+    }
+}
+
 void HideUnderPanels::Update() {
     auto* group = gameObject().GetComponent<engine::CanvasGroup>();
     if (group == nullptr) return;
+    FindPanels();
     const float alpha = Covered() ? 0.0f : 1.0f;
     if (group->alpha != alpha) group->alpha = alpha;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
@@ -40,6 +42,16 @@ class HideUnderPanels final : public engine::Component {
     void Update() override;
     // Whether a shown modal panel overlaps the plate now.
     bool Covered() const;
+
+  private:
+    void FindPanels();
+
+    // The canvas's children that are modal panels, as of the last time its child count changed
+    // (panels come from the screen files and stay for the scene's life; one that is destroyed reads
+    // as none until the list is made again).
+    std::vector<engine::Ref<engine::GameObject>> panels_;
+    const engine::GameObject* canvas_ = nullptr;
+    size_t seenChildren_ = 0;
 };
 
 }  // namespace stickguard
