@@ -439,6 +439,82 @@ TEST_F(TinyScene, ASecondWindowTakesItsPicturesFromTheRasterCache) {
     }
 }
 
+TEST_F(TinyScene, AMirroredSpriteDrawsItsPictureMirrored) {
+    // A picture that is not its own mirror: red on the left, a blue wedge pointing right.
+    testsupport::WriteFile(content.path / "sprites" / "arrow.svg",
+                           "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"64\" height=\"32\" "
+                           "viewBox=\"0 0 64 32\"><rect x=\"0\" y=\"4\" width=\"24\" height=\"24\" "
+                           "fill=\"#e5484d\"/><path d=\"M28 0 L64 16 L28 32 Z\" fill=\"#2f80ed\"/></svg>");
+    GameObject* plain = scene.CreateObject("plain");
+    plain->AddComponent<SpriteRenderer>("arrow", Vec2{2.0f, 1.0f}, 1);
+    plain->transform.position = {-4.0f, 0.0f, 0.0f};
+    GameObject* mirrored = scene.CreateObject("mirrored");
+    mirrored->AddComponent<SpriteRenderer>("arrow", Vec2{2.0f, 1.0f}, 1)->flipX = true;
+    mirrored->transform.position = {6.0f, 0.0f, 0.0f};
+
+    SdlBackendOptions options;
+    options.windowWidth = 640;
+    options.windowHeight = 360;
+    options.contentDir = content.path.string();
+    options.audio = false;
+    options.renderer = RendererChoice::Software;
+    std::string error;
+    auto backend = SdlBackend::Create(options, error);
+    ASSERT_NE(backend, nullptr) << error;
+    auto shot = [&](const std::string& name) {
+        const std::string path = (out.path / name).string();
+        EXPECT_TRUE(backend->SaveScreenshot(path));
+        return LoadPicture(path).value_or(Picture{});
+    };
+    // The world's pixels of a sprite 72 x 36 pixels big centred on (x, y) in the 640x360 window.
+    auto at = [](const Picture& picture, float x, float y, int column, int row) {
+        return picture.At(320 + static_cast<int>(x * 36.0f) - 36 + column,
+                          180 - static_cast<int>(y * 36.0f) - 18 + row);
+    };
+    // The mirrored sprite's pixels are the plain one's across its middle: all of them once the
+    // mirrored sprite is drawn from a raster of its own size, all but a row or two of edge pixels before,
+    // when it is scaled from a raster of another size.
+    auto expectMirrored = [&](const Picture& picture, int allowedMisses) {
+        ASSERT_EQ(picture.width, 640);
+        int coloured = 0;
+        int misses = 0;
+        for (int row = 0; row < 36; ++row) {
+            for (int column = 0; column < 72; ++column) {
+                const uint32_t want = at(picture, -4.0f, 0.0f, 71 - column, row);
+                const uint32_t got = at(picture, 6.0f, 0.0f, column, row);
+                misses += !Near(got, want, 12);
+                coloured += Near(got, Argb("#2f80ed"), 12);
+            }
+        }
+        EXPECT_LE(misses, allowedMisses);
+        EXPECT_GT(coloured, 200) << "the wedge is drawn";
+        // The wedge points left: blue near the left edge, red near the right one.
+        EXPECT_TRUE(Near(at(picture, 6.0f, 0.0f, 6, 18), Argb("#2f80ed"), 12));
+        EXPECT_TRUE(Near(at(picture, 6.0f, 0.0f, 60, 18), Argb("#e5484d"), 12));
+    };
+
+    BuildDrawList(scene, frame);
+    backend->Present(frame);
+    const Picture first = shot("first.png");
+    expectMirrored(first, 250);
+    // Frames go on (the disc and the mirrored sprite move to and fro) until the mirrored size has a raster of
+    // its own; drawn from it, the mirrored sprite looks as it did.
+    for (int i = 0; i < 40; ++i) {
+        scene.Find("dot")->transform.position.x = i % 2 == 0 ? 3.5f : 3.0f;
+        mirrored->transform.position.x = i % 2 == 0 ? 5.5f : 6.0f;
+        BuildDrawList(scene, frame);
+        backend->Present(frame);
+    }
+    const Picture later = shot("later.png");
+    expectMirrored(later, 0);
+    int changed = 0;
+    for (int row = 0; row < 36; ++row) {
+        for (int column = 0; column < 72; ++column)
+            changed += !Near(at(later, 6.0f, 0.0f, column, row), at(first, 6.0f, 0.0f, column, row), 12);
+    }
+    EXPECT_LE(changed, 250);
+}
+
 TEST(RendererChoice, SoftwareRasterisersAreToldFromGpus) {
     struct Case {
         const char* renderer;

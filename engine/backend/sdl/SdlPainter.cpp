@@ -136,6 +136,24 @@ bool Opaque(SDL_Surface* surface, int width, int height) {
     return opaque;
 }
 
+// Mirrors the leftmost `width` columns of a surface left to right, in place.
+void MirrorColumns(SDL_Surface* surface, int width) {
+    const int bytes = surface->format->BytesPerPixel;
+    SDL_LockSurface(surface);
+    for (int y = 0; y < surface->h; ++y) {
+        auto* row = static_cast<Uint8*>(surface->pixels) + y * surface->pitch;
+        for (int left = 0, right = width - 1; left < right; ++left, --right)
+            std::swap_ranges(row + left * bytes, row + (left + 1) * bytes, row + right * bytes);
+    }
+    SDL_UnlockSurface(surface);
+}
+
+// An unturned, mirrored sprite is drawn from a raster mirrored once, as a plain copy; a turned one
+// is mirrored by SDL as it turns it.
+bool MirroredCopy(const DrawItem& item) {
+    return item.flipX && item.rotation == 0.0f;
+}
+
 SDL_Surface* NewSurface(int width, int height) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (surface == nullptr) LogSdlError("creating a surface");
@@ -397,7 +415,8 @@ void Painter::MarkUsed(const DrawItem& item) {
         case DrawKind::Sprite: {
             SpriteSource* source = nullptr;
             SDL_FRect box;
-            if (PlaceSprite(item, source, box)) SpriteTexture(*item.sprite, *source, box, false);
+            if (PlaceSprite(item, source, box))
+                SpriteTexture(*item.sprite, *source, box, MirroredCopy(item), false);
             break;
         }
         case DrawKind::Rect: {
@@ -614,7 +633,7 @@ Painter::SpriteSource& Painter::Source(const std::string& name) {
 }
 
 Painter::SpriteRaster Painter::SpriteTexture(const std::string& name, SpriteSource& source,
-                                             const SDL_FRect& box, bool create) {
+                                             const SDL_FRect& box, bool mirrored, bool create) {
     // The scale that covers the box in both directions.
     const double scale = std::max(box.w / source.width, box.h / source.height);
     if (!(scale > 0.0)) return {};
@@ -631,7 +650,7 @@ Painter::SpriteRaster Painter::SpriteTexture(const std::string& name, SpriteSour
     const bool sameAspect = std::abs(source.width * fit - drawnWidth) <= 1.0 &&
                             std::abs(source.height * fit - drawnHeight) <= 1.0;
     if (sameAspect && drawnWidth <= kMaxRaster && drawnHeight <= kMaxRaster) {
-        const auto size = std::make_pair(drawnWidth, drawnHeight);
+        const auto size = std::make_tuple(drawnWidth, drawnHeight, mirrored);
         auto found = source.exact.find(size);
         if (found == source.exact.end()) {
             bool settled = source.exact.empty() && source.rasters.empty();
@@ -645,13 +664,14 @@ Painter::SpriteRaster Painter::SpriteTexture(const std::string& name, SpriteSour
                 source.sightings.erase(sighting);
                 found = source.exact
                             .emplace(size, Rasterise(name, source, drawnWidth, drawnHeight, drawnWidth,
-                                                     drawnHeight))
+                                                     drawnHeight, mirrored))
                             .first;
             }
         }
         if (found != source.exact.end()) {
             found->second.lastUsed = frame_;
             raster.entry = &found->second;
+            raster.mirrored = mirrored;
             // SDL_image may give a pixel more than asked (left out) or, rounding, one less.
             const CachedTexture& entry = found->second;
             raster.exact =
@@ -680,7 +700,7 @@ Painter::SpriteRaster Painter::SpriteTexture(const std::string& name, SpriteSour
 }
 
 Painter::CachedTexture Painter::Rasterise(const std::string& name, SpriteSource& source, int width,
-                                          int height, int drawnWidth, int drawnHeight) {
+                                          int height, int drawnWidth, int drawnHeight, bool mirrored) {
     // A returning player's pictures come from the raster cache on disk; the rest are rasterised.
     SDL_Surface* surface =
         rasterCache_ != nullptr ? rasterCache_->Load(source.bytes, width, height) : nullptr;
@@ -697,6 +717,8 @@ Painter::CachedTexture Painter::Rasterise(const std::string& name, SpriteSource&
     if (surface == nullptr) {
         LogOnce(LogLevel::Error, "sprite \"" + name + "\": SDL_image cannot rasterise it: " + IMG_GetError());
     } else {
+        // Mirrored, only the part drawn turns over: a pixel SDL_image gave beyond it stays left out.
+        if (mirrored) MirrorColumns(surface, std::min(drawnWidth, surface->w));
         entry.opaque = Opaque(surface, std::min(drawnWidth, surface->w), std::min(drawnHeight, surface->h));
         entry.texture = Upload(surface);
         entry.width = surface->w;
@@ -728,7 +750,7 @@ void Painter::DrawSprite(const DrawItem& item) {
     SpriteSource* source = nullptr;
     SDL_FRect box;
     if (!PlaceSprite(item, source, box)) return;
-    const SpriteRaster raster = SpriteTexture(*item.sprite, *source, box);
+    const SpriteRaster raster = SpriteTexture(*item.sprite, *source, box, MirroredCopy(item));
     if (raster.entry == nullptr || raster.entry->texture == nullptr) return;
     SDL_Texture* texture = raster.entry->texture;
     const Uint8 alpha = Channel(item.color.a * item.opacity);
@@ -738,8 +760,8 @@ void Painter::DrawSprite(const DrawItem& item) {
     SDL_SetTextureBlendMode(texture,
                             raster.entry->opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     const SDL_Rect part{0, 0, raster.width, raster.height};
-    if (raster.exact && item.rotation == 0.0f && !item.flipX) {
-        // Whole pixels, the picture's own size: a plain copy.
+    if (raster.exact && item.rotation == 0.0f && raster.mirrored == item.flipX) {
+        // Whole pixels, the picture's own size, mirrored already if it is to be: a plain copy.
         const float w = static_cast<float>(raster.width);
         const float h = static_cast<float>(raster.height);
         const SDL_FRect at{std::floor(box.x + (box.w - w) * 0.5f), std::floor(box.y + (box.h - h) * 0.5f), w,
@@ -748,8 +770,9 @@ void Painter::DrawSprite(const DrawItem& item) {
         return;
     }
     // SDL turns clockwise on a screen whose y points down; the draw list turns counter-clockwise.
+    const bool flip = item.flipX != raster.mirrored;
     SDL_RenderCopyExF(renderer_, texture, &part, &box, -item.rotation, nullptr,
-                      item.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+                      flip ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
 }
 
 SDL_Texture* Painter::PanelTexture(int width, int height, int radius, Uint32 rgb, bool create) {

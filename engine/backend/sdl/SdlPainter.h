@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -109,18 +110,20 @@ class Painter {
         float height = 0.0f;
         bool ok = false;
         std::map<int, CachedTexture> rasters;  // by step of the size ladder
-        // Rasterised at the very pixel size they are drawn at, by that size: drawn as plain copies.
-        std::map<std::pair<int, int>, CachedTexture> exact;
+        // Rasterised at the very pixel size they are drawn at, by that size and whether the picture
+        // is mirrored (its pixels flipped once, when rasterised): drawn as plain copies.
+        std::map<std::tuple<int, int, bool>, CachedTexture> exact;
         // Sizes asked for that have no exact raster yet: the frames they were first and last asked
         // for. A size gets its raster once it has been in use for a while; the passing sizes of an
         // animation are drawn from the ladder.
-        std::map<std::pair<int, int>, std::pair<uint64_t, uint64_t>> sightings;
+        std::map<std::tuple<int, int, bool>, std::pair<uint64_t, uint64_t>> sightings;
     };
     // The texture a sprite is drawn with: exactly its drawn size (`exact`, to be drawn as a copy of
     // its top left `width` x `height` pixels) or a ladder step to be scaled.
     struct SpriteRaster {
         const CachedTexture* entry = nullptr;
         bool exact = false;
+        bool mirrored = false;  // the texture's pixels are already mirrored left to right
         int width = 0;
         int height = 0;
     };
@@ -169,11 +172,12 @@ class Painter {
     void DrawText(const DrawItem& item);
 
     SpriteSource& Source(const std::string& name);
-    // `create` false only marks what exists as used.
+    // `create` false only marks what exists as used. `mirrored` asks for an exact raster whose
+    // pixels are mirrored left to right (the ladder's are never mirrored; SpriteRaster says which).
     SpriteRaster SpriteTexture(const std::string& name, SpriteSource& source, const SDL_FRect& box,
-                               bool create = true);
+                               bool mirrored, bool create = true);
     CachedTexture Rasterise(const std::string& name, SpriteSource& source, int width, int height,
-                            int drawnWidth, int drawnHeight);
+                            int drawnWidth, int drawnHeight, bool mirrored = false);
     // A rounded panel's coverage in its colour (0xRRGGBB), so that it is drawn without colour
     // modulation, which is SDL's slowest blit.
     // `create` false only finds what exists.
