@@ -13,7 +13,7 @@ namespace stickguard {
 // "Level N", a bar that fills with the experience, and "E/R EXP" ("MAX EXP" at the level cap).
 // Texts are rebuilt only when a shown value changes.
 class LevelDisplay final : public engine::Component {
-public:
+  public:
     engine::Ref<engine::Text> levelLabel;
     engine::Ref<engine::Text> experienceLabel;
     engine::Ref<engine::RectSize> experienceFill;
@@ -21,7 +21,7 @@ public:
 
     void Update() override;
 
-private:
+  private:
     int32_t shownLevel_ = -1;
     int32_t shownExperience_ = -1;
     int32_t shownRequirement_ = -1;

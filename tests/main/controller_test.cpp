@@ -227,7 +227,8 @@ TEST_F(ControllerTest, TheLevelDisplayFollowsLevelAndExperience) {
     session->Tick();
     EXPECT_EQ(Label("levelLabel"), "Level 1");
     EXPECT_EQ(Label("experienceLabel"), "3/11 EXP");
-    EXPECT_NEAR(Find("experienceFill")->GetComponent<engine::RectSize>()->width, 400.0f * 3.0f / 11.0f, 0.01f);
+    EXPECT_NEAR(Find("experienceFill")->GetComponent<engine::RectSize>()->width, 400.0f * 3.0f / 11.0f,
+                0.01f);
     record().playerLevel = 100;
     session->Tick();
     EXPECT_EQ(Label("experienceLabel"), "MAX EXP");

@@ -69,7 +69,10 @@ inline stickguard::PlayerStatsInstance RecordOfGeneration(int32_t g) {
 }
 
 // Compares the 49 saved fields (lastTime is not among them: the save writes the clock, not the field).
-inline void ExpectSameSavedFields(const stickguard::PlayerStatsInstance& a, const stickguard::PlayerStatsInstance& b) {
+inline void ExpectSameSavedFields(const stickguard::PlayerStatsInstance& a,
+                                  const stickguard::PlayerStatsInstance& b) {
+// One compact block of the field names, as the record lists them.
+// clang-format off
 #define SG_SAME(field) EXPECT_EQ(a.field, b.field) << #field
     SG_SAME(sfxVolume); SG_SAME(musicVolume); SG_SAME(menuFade); SG_SAME(lowerSettings);
     SG_SAME(particlesEnabled); SG_SAME(idleGainBoost); SG_SAME(actualItemLevel); SG_SAME(actualThrowItem);
@@ -85,6 +88,7 @@ inline void ExpectSameSavedFields(const stickguard::PlayerStatsInstance& a, cons
     SG_SAME(basicCritic); SG_SAME(basicBlock); SG_SAME(actualEnemy); SG_SAME(trainingInProgress);
     SG_SAME(leftTrainingTime); SG_SAME(trainingIndexInProgress); SG_SAME(showedInformations);
     SG_SAME(rateGame); SG_SAME(showedStartTip);
+    // clang-format on
 #undef SG_SAME
 }
 
