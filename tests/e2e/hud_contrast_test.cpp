@@ -20,24 +20,11 @@
 #include "game/main/GameText.h"
 #include "game/main/HudFeedback.h"
 #include "game/ui/PanelSwitch.h"
+#include "support/Contrast.h"
 #include "support/GameFixture.h"
 
 namespace stickguard::testing {
 namespace {
-
-double Linear(int channel) {
-    const double c = channel / 255.0;
-    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-}
-
-double Luminance(uint32_t argb) {
-    return 0.2126 * Linear((argb >> 16) & 0xFF) + 0.7152 * Linear((argb >> 8) & 0xFF) +
-           0.0722 * Linear(argb & 0xFF);
-}
-
-double Contrast(double a, double b) {
-    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
-}
 
 int Difference(uint32_t a, uint32_t b) {
     int sum = 0;
@@ -65,7 +52,7 @@ Measure MeasureInk(const engine::Picture& with, const engine::Picture& without) 
         for (int x = 0; x < with.width; ++x) {
             const int d = Difference(with.At(x, y), without.At(x, y));
             if (d <= 60) continue;
-            ink.push_back({d, Luminance(with.At(x, y))});
+            ink.push_back({d, RelativeLuminance(with.At(x, y))});
             left = std::min(left, x);
             right = std::max(right, x);
             top = std::min(top, y);
@@ -83,7 +70,7 @@ Measure MeasureInk(const engine::Picture& with, const engine::Picture& without) 
     std::vector<double> behind;
     for (int y = std::max(0, top - 4); y <= std::min(with.height - 1, bottom + 4); ++y) {
         for (int x = std::max(0, left - 4); x <= std::min(with.width - 1, right + 4); ++x)
-            behind.push_back(Contrast(text, Luminance(without.At(x, y))));
+            behind.push_back(ContrastOfLuminances(text, RelativeLuminance(without.At(x, y))));
     }
     std::sort(behind.begin(), behind.end());
     measure.contrast = behind[behind.size() / 50];

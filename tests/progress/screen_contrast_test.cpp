@@ -12,24 +12,10 @@
 #include "engine/core/ObjectPath.h"
 #include "game/progress/Training.h"
 #include "platform/gameservices/GameServices.h"
+#include "support/Contrast.h"
 
 namespace stickguard::testing {
 namespace {
-
-double Channel(float c) {
-    const double v = static_cast<double>(c);
-    return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-}
-
-double Luminance(const engine::Color& c) {
-    return 0.2126 * Channel(c.r) + 0.7152 * Channel(c.g) + 0.0722 * Channel(c.b);
-}
-
-double Contrast(const engine::Color& a, const engine::Color& b) {
-    const double la = Luminance(a);
-    const double lb = Luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
 
 TEST(ContrastRatio, MatchesKnownPairs) {
     struct Case {

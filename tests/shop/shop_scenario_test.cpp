@@ -16,6 +16,7 @@
 #include "game/shop/OtherShop.h"
 #include "game/ui/TabHandle.h"
 #include "platform/l10n/Localization.h"
+#include "support/Contrast.h"
 #include "support/GameFixture.h"
 
 namespace stickguard::testing {
@@ -473,19 +474,6 @@ TEST_F(ShopTest, TheTabOfTheShownPageIsMarked) {
     session->Tick();
     EXPECT_EQ(marked(), "1");
     EXPECT_EQ(Label("shopTab1"), "Stickmen");  // the caption stays the tab's first label
-}
-
-// WCAG contrast ratio of two colours.
-double Contrast(const engine::Color& a, const engine::Color& b) {
-    auto channel = [](float c) {
-        return c <= 0.03928f ? c / 12.92 : std::pow((static_cast<double>(c) + 0.055) / 1.055, 2.4);
-    };
-    auto luminance = [&](const engine::Color& c) {
-        return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);
-    };
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 // Every piece of the current and next lines (the red caption, the yellow values, the white level of an
