@@ -6,14 +6,14 @@
 
 namespace engine {
 
-bool AudioMixer::SetFloat(const std::string& parameter, float value) {
+bool AudioMixer::SetFloat(std::string_view parameter, float value) {
     auto found = parameters_.find(parameter);
     if (found == parameters_.end()) return false;
     found->second = value;
     return true;
 }
 
-bool AudioMixer::GetFloat(const std::string& parameter, float& value) const {
+bool AudioMixer::GetFloat(std::string_view parameter, float& value) const {
     auto found = parameters_.find(parameter);
     if (found == parameters_.end()) return false;
     value = found->second;

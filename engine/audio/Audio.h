@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -24,8 +25,8 @@ struct AudioClip {
 // A mixer with exposed float parameters; the music mixer exposes "volume" (0..1, handed on as is).
 class AudioMixer {
   public:
-    bool SetFloat(const std::string& parameter, float value);
-    bool GetFloat(const std::string& parameter, float& value) const;
+    bool SetFloat(std::string_view parameter, float value);
+    bool GetFloat(std::string_view parameter, float& value) const;
     void Expose(const std::string& parameter, float initial) { parameters_[parameter] = initial; }
 
   private:
