@@ -12,7 +12,9 @@
 #include <string>
 
 #include "BenchSession.h"
+#include "engine/core/ObjectPath.h"
 #include "engine/render/FrameBuilder.h"
+#include "engine/ui/Widgets.h"
 #include "game/main/Game.h"
 #include "game/scene/GameSession.h"
 
@@ -22,9 +24,14 @@
 
 namespace {
 
+// The main scene as a returning player sees it: the first start's welcome panel closed.
 std::unique_ptr<stickguard::GameSession> StartSession() {
     auto session = StartBenchSession();
     session->Tick(120);
+    if (engine::GameObject* close = engine::FindPath(session->scene(), "welcomePanel/closeButton")) {
+        if (auto* button = close->GetComponent<engine::Button>()) button->Click();
+    }
+    session->Tick(60);
     return session;
 }
 
@@ -82,9 +89,8 @@ std::unique_ptr<engine::SdlBackend> OpenWindow(
     return backend;
 }
 
-// A window of the given size; each iteration presents a frame that differs from the last (the
-// camera moves by a hair), so it is drawn in full. Args: window width (16:9), renderer (0 software,
-// 1 GPU).
+// A window of the given size; each iteration presents the frame drawn in full. Args: window width
+// (16:9), renderer (0 software, 1 GPU).
 void BM_PresentChangedFrame(benchmark::State& state) {
     auto session = StartSession();
     const auto renderer =
@@ -94,11 +100,9 @@ void BM_PresentChangedFrame(benchmark::State& state) {
     engine::DrawList frame;
     engine::BuildDrawList(session->scene(), frame);
     backend->Present(frame);
-    float nudge = 0.0f;
     const ProcessCpu cpu;
     for (auto _ : state) {
-        nudge = nudge == 0.0f ? 0.001f : 0.0f;
-        frame.cameraPosition.x = nudge;
+        backend->Invalidate();
         backend->Present(frame);
     }
     cpu.Report(state);
@@ -109,6 +113,43 @@ BENCHMARK(BM_PresentChangedFrame)
     ->ArgsProduct({{768, 1280, 1920}, {0, 1}})
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
+
+// The camera following a thrown weapon during a series, as after a jump: each iteration the camera
+// takes a step and the frame is built and presented. Arg: 0 along the ground (the weapon jumped
+// behind the stickman; the sky stays put on screen), 1 down from the sky (the sky sinks by half).
+void BM_PresentFollowingCamera(benchmark::State& state) {
+    auto session = StartSession();
+    stickguard::Game::Instance->StartGame();
+    session->Tick(30);
+    auto backend = OpenWindow(*session, 1440, state, engine::RendererChoice::Software);
+    if (!backend) return;
+    engine::Camera& camera = session->scene().camera();
+    const bool down = state.range(0) == 1;
+    const engine::Vec3 start = camera.position;
+    engine::DrawList frame;
+    engine::BuildDrawList(session->scene(), frame);
+    backend->Present(frame);
+    const uint64_t partialBefore = backend->partialFrames();
+    const uint64_t drawnBefore = backend->presentedFrames();
+    int step = 0;
+    const ProcessCpu cpu;
+    for (auto _ : state) {
+        // Sixty steps of a throw's speed one way, then back, so that the view stays near the stickman.
+        step = (step + 1) % 120;
+        const float travelled = 0.2f * static_cast<float>(step < 60 ? step : 120 - step);
+        camera.position = down ? engine::Vec3{start.x, start.y + 12.0f - travelled, start.z}
+                               : engine::Vec3{start.x - 12.0f + travelled, start.y, start.z};
+        engine::BuildDrawList(session->scene(), frame);
+        backend->Present(frame);
+    }
+    cpu.Report(state);
+    camera.position = start;
+    const double drawn = static_cast<double>(backend->presentedFrames() - drawnBefore);
+    state.counters["in_part"] =
+        drawn > 0.0 ? static_cast<double>(backend->partialFrames() - partialBefore) / drawn : 0.0;
+    state.SetLabel(down ? "down from the sky" : "along the ground");
+}
+BENCHMARK(BM_PresentFollowingCamera)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 // A label that counts, as the money does: only its region is drawn again. Arg: renderer (0
 // software, 1 GPU).

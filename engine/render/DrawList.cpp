@@ -45,11 +45,11 @@ class Hasher {
     uint64_t state_ = 0xcbf29ce484222325ULL;
 };
 
-void HashItem(Hasher& hash, const DrawItem& item) {
+void HashItem(Hasher& hash, const DrawItem& item, Vec2 origin = {}) {
     hash.Value(static_cast<uint8_t>(item.kind));
     hash.Value(static_cast<uint8_t>(item.space));
-    hash.Float(item.center.x);
-    hash.Float(item.center.y);
+    hash.Float(item.center.x - origin.x);
+    hash.Float(item.center.y - origin.y);
     hash.Float(item.size.x);
     hash.Float(item.size.y);
     hash.Float(item.rotation);
@@ -84,9 +84,9 @@ void HashItem(Hasher& hash, const DrawItem& item) {
 
 }  // namespace
 
-uint64_t DrawItem::Digest() const {
+uint64_t DrawItem::Digest(Vec2 origin) const {
     Hasher hash;
-    HashItem(hash, *this);
+    HashItem(hash, *this, origin);
     return hash.Finish();
 }
 

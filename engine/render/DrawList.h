@@ -49,8 +49,11 @@ struct DrawItem {
     const GameObject* object = nullptr;
 
     // A digest of this item's look alone (what DrawList::Digest combines), so a backend can tell
-    // which items of a frame are new and redraw only where they are.
-    uint64_t Digest() const;
+    // which items of a frame are new and redraw only where they are. With an origin, the centre is
+    // taken relative to it (centre minus origin, as a float subtraction): a world item's digest
+    // against the camera's position stays the same while the item keeps its place on screen, as a
+    // distant layer that moves with the camera does.
+    uint64_t Digest(Vec2 origin = {}) const;
 };
 
 struct DrawList {

@@ -711,20 +711,24 @@ void SdlBackend::Present(const DrawList& frame) {
     painter.Prepare(frame);
     s.regions.BeginFrame();
     s.itemBounds.clear();
+    // World items are told apart by their place relative to the camera, which is where the painter
+    // puts them on screen: when the camera moves, what moves along with it (a distant layer) stays
+    // unchanged, and the rest is redrawn where it was and where it is.
+    const Vec2 camera{frame.cameraPosition.x, frame.cameraPosition.y};
     for (const DrawItem& item : frame.items) {
         s.itemBounds.push_back(painter.Bounds(item));
-        s.regions.Add(item.Digest(), FromSdl(s.itemBounds.back()));
+        s.regions.Add(item.Digest(item.space == DrawSpace::World ? camera : Vec2{}),
+                      FromSdl(s.itemBounds.back()));
     }
     // The software path draws into the window surface, which keeps the last picture; the GPU path
     // keeps it in the screen texture (without one, every frame is drawn in full).
     bool freshPicture = false;
     const bool keepsPicture = s.software || s.EnsureTarget(freshPicture);
-    // A moved camera or a new clear colour changes every pixel of the world.
-    const bool sameView = s.presentedOnce && frame.cameraPosition == s.lastFrame.cameraPosition &&
-                          frame.cameraOrthographicSize == s.lastFrame.cameraOrthographicSize &&
-                          frame.clearColor == s.lastFrame.clearColor &&
-                          frame.letterboxColor == s.lastFrame.letterboxColor &&
-                          frame.letterboxFloorColor == s.lastFrame.letterboxFloorColor;
+    // A new scale or clear colour changes every pixel of the world.
+    const bool sameView =
+        s.presentedOnce && frame.cameraOrthographicSize == s.lastFrame.cameraOrthographicSize &&
+        frame.clearColor == s.lastFrame.clearColor && frame.letterboxColor == s.lastFrame.letterboxColor &&
+        frame.letterboxFloorColor == s.lastFrame.letterboxFloorColor;
     const bool partial = keepsPicture && !freshPicture && !s.dirty && sameView &&
                          s.regions.Compare(FromSdl(painter.ViewportRect()));
     s.damage.clear();
