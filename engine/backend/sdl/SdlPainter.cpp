@@ -27,8 +27,11 @@ constexpr int kMaxRaster = 4096;
 // row: the passing sizes of an animation are drawn from the ladder.
 constexpr uint64_t kSettleFrames = 20;
 
-// Rounded panels are made in their own colour, a few new ones a frame at most.
-constexpr Uint32 kWhite = 0xFFFFFF;
+// Rounded panels and their shadows are made in their own colour and strength (0xAARRGGBB, the
+// strength in the pixels' alpha), a few new ones a frame at most, so that they are drawn without
+// colour or alpha modulation, which is SDL's slowest blit. Past the few, a panel is drawn from a
+// white one at full strength, modulated.
+constexpr Uint32 kWhite = 0xFFFFFFFF;
 constexpr int kNewPanelsPerFrame = 4;
 
 // Texture memory the caches may hold before the least recently used textures go, and the number
@@ -115,10 +118,18 @@ float RoundedBoxDistance(float px, float py, float halfWidth, float halfHeight, 
     return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - radius;
 }
 
-// An item's colour as 0xRRGGBB.
+// An item's colour and strength (its alpha times its opacity) as 0xAARRGGBB.
 Uint32 PanelColour(const DrawItem& item) {
-    return static_cast<Uint32>(Channel(item.color.r)) << 16 |
+    return static_cast<Uint32>(Channel(item.color.a * item.opacity)) << 24 |
+           static_cast<Uint32>(Channel(item.color.r)) << 16 |
            static_cast<Uint32>(Channel(item.color.g)) << 8 | Channel(item.color.b);
+}
+
+// A turn too small to move any pixel of a box by a fifth of a pixel (a body resting a hair off
+// upright) is drawn unturned: SDL's software renderer turns a picture by resampling all of it.
+bool Turned(const DrawItem& item, const SDL_FRect& box) {
+    const float halfDiagonal = 0.5f * std::sqrt(box.w * box.w + box.h * box.h);
+    return std::abs(item.rotation) * (3.14159265f / 180.0f) * halfDiagonal >= 0.2f;
 }
 
 // Whether the top left `width` x `height` pixels of a 32-bit surface are all fully opaque.
@@ -423,7 +434,11 @@ void Painter::MarkUsed(const DrawItem& item) {
             RectPlacement place;
             if (!PlaceRect(item, place)) break;
             int margin = 0;
-            if (item.shadow) ShadowTexture(place.width, place.height, place.radius, place.sigma, margin);
+            const Uint8 strength = static_cast<Uint8>(PanelColour(item) >> 24);
+            if (item.shadow) {
+                ShadowTexture(place.width, place.height, place.radius, place.sigma, strength, margin, false);
+                ShadowTexture(place.width, place.height, place.radius, place.sigma, 255, margin, false);
+            }
             if (place.radius > 0) {
                 PanelTexture(place.width, place.height, place.radius, PanelColour(item), false);
                 PanelTexture(place.width, place.height, place.radius, kWhite, false);
@@ -644,12 +659,23 @@ Painter::SpriteRaster Painter::SpriteTexture(const std::string& name, SpriteSour
     // changing, when the ladder's few steps serve every size.
     const int drawnWidth = std::max(1, static_cast<int>(std::lround(box.w)));
     const int drawnHeight = std::max(1, static_cast<int>(std::lround(box.h)));
-    // SDL_image keeps the picture's aspect: a box of another aspect (a stretched picture) is
-    // drawn from the ladder, scaled.
-    const double fit = std::min(drawnWidth / source.width, drawnHeight / source.height);
-    const bool sameAspect = std::abs(source.width * fit - drawnWidth) <= 1.0 &&
-                            std::abs(source.height * fit - drawnHeight) <= 1.0;
-    if (sameAspect && drawnWidth <= kMaxRaster && drawnHeight <= kMaxRaster) {
+    // SDL_image keeps the picture's aspect, scaling by the smaller of the two ratios it is asked
+    // for and rounding the sides up. A box whose sides are the picture's at one scale, to a pixel,
+    // gets a raster at that scale: asked with the other side large enough that this scale is the
+    // one used. A box of another aspect (a stretched picture) is drawn from the ladder, scaled.
+    const double byWidth = drawnWidth / source.width;
+    const double byHeight = drawnHeight / source.height;
+    int askWidth = drawnWidth;
+    int askHeight = drawnHeight;
+    bool sameAspect = true;
+    if (std::abs(source.height * byWidth - drawnHeight) <= 1.0) {
+        askHeight = std::max(drawnHeight, static_cast<int>(std::ceil(source.height * byWidth)));
+    } else if (std::abs(source.width * byHeight - drawnWidth) <= 1.0) {
+        askWidth = std::max(drawnWidth, static_cast<int>(std::ceil(source.width * byHeight)));
+    } else {
+        sameAspect = false;
+    }
+    if (sameAspect && askWidth <= kMaxRaster && askHeight <= kMaxRaster) {
         const auto size = std::make_tuple(drawnWidth, drawnHeight, mirrored);
         auto found = source.exact.find(size);
         if (found == source.exact.end()) {
@@ -663,7 +689,7 @@ Painter::SpriteRaster Painter::SpriteTexture(const std::string& name, SpriteSour
             if (settled && create) {
                 source.sightings.erase(sighting);
                 found = source.exact
-                            .emplace(size, Rasterise(name, source, drawnWidth, drawnHeight, drawnWidth,
+                            .emplace(size, Rasterise(name, source, askWidth, askHeight, drawnWidth,
                                                      drawnHeight, mirrored))
                             .first;
             }
@@ -760,7 +786,8 @@ void Painter::DrawSprite(const DrawItem& item) {
     SDL_SetTextureBlendMode(texture,
                             raster.entry->opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     const SDL_Rect part{0, 0, raster.width, raster.height};
-    if (raster.exact && item.rotation == 0.0f && raster.mirrored == item.flipX) {
+    const bool turned = Turned(item, box);
+    if (raster.exact && !turned && raster.mirrored == item.flipX) {
         // Whole pixels, the picture's own size, mirrored already if it is to be: a plain copy.
         const float w = static_cast<float>(raster.width);
         const float h = static_cast<float>(raster.height);
@@ -771,18 +798,20 @@ void Painter::DrawSprite(const DrawItem& item) {
     }
     // SDL turns clockwise on a screen whose y points down; the draw list turns counter-clockwise.
     const bool flip = item.flipX != raster.mirrored;
-    SDL_RenderCopyExF(renderer_, texture, &part, &box, -item.rotation, nullptr,
+    SDL_RenderCopyExF(renderer_, texture, &part, &box, turned ? -item.rotation : 0.0, nullptr,
                       flip ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
 }
 
-SDL_Texture* Painter::PanelTexture(int width, int height, int radius, Uint32 rgb, bool create) {
-    const auto key = std::make_tuple(width, height, radius, rgb);
+SDL_Texture* Painter::PanelTexture(int width, int height, int radius, Uint32 argb, bool create) {
+    const auto key = std::make_tuple(width, height, radius, argb);
     if (auto found = panels_.find(key); found != panels_.end()) {
         found->second.lastUsed = frame_;
         return found->second.texture;
     }
     if (!create) return nullptr;
-    if (rgb != kWhite) ++newPanelsThisFrame_;
+    if (argb != kWhite) ++newPanelsThisFrame_;
+    const float strength = static_cast<float>(argb >> 24);
+    const Uint32 rgb = argb & 0xFFFFFF;
     CachedTexture entry;
     entry.lastUsed = frame_;
     if (SDL_Surface* surface = NewSurface(width, height)) {
@@ -796,7 +825,7 @@ SDL_Texture* Painter::PanelTexture(int width, int height, int radius, Uint32 rgb
                 const float d = RoundedBoxDistance(static_cast<float>(x) + 0.5f - hw,
                                                    static_cast<float>(y) + 0.5f - hh, hw, hh, r);
                 const float coverage = std::clamp(0.5f - d, 0.0f, 1.0f);
-                row[x] = (static_cast<Uint32>(std::lround(coverage * 255.0f)) << 24) | rgb;
+                row[x] = (static_cast<Uint32>(std::lround(coverage * strength)) << 24) | rgb;
             }
         }
         SDL_UnlockSurface(surface);
@@ -809,13 +838,16 @@ SDL_Texture* Painter::PanelTexture(int width, int height, int radius, Uint32 rgb
     return entry.texture;
 }
 
-SDL_Texture* Painter::ShadowTexture(int width, int height, int radius, int sigma, int& margin) {
+SDL_Texture* Painter::ShadowTexture(int width, int height, int radius, int sigma, Uint8 strength, int& margin,
+                                    bool create) {
     margin = 3 * sigma;
-    const auto key = std::make_tuple(width, height, radius, sigma);
+    const auto key = std::make_tuple(width, height, radius, sigma, strength);
     if (auto found = shadows_.find(key); found != shadows_.end()) {
         found->second.lastUsed = frame_;
         return found->second.texture;
     }
+    if (!create) return nullptr;
+    if (strength != 255) ++newPanelsThisFrame_;
     CachedTexture entry;
     entry.lastUsed = frame_;
     const int w = width + 2 * margin;
@@ -834,8 +866,9 @@ SDL_Texture* Painter::ShadowTexture(int width, int height, int radius, int sigma
                 // A Gaussian blur of the box edge: the normal distribution's tail beyond the distance
                 // (a logistic approximation of it, which is close and cheap).
                 const float shade = 1.0f / (1.0f + std::exp(1.702f * d / s));
-                // Its strength is in the pixels, so that at full opacity it blits unmodulated.
-                row[x] = static_cast<Uint32>(std::lround(shade * kShadowAlpha * 255.0f)) << 24;
+                // Its strength is in the pixels, so that it blits unmodulated.
+                row[x] = static_cast<Uint32>(std::lround(shade * kShadowAlpha * static_cast<float>(strength)))
+                         << 24;
             }
         }
         SDL_UnlockSurface(surface);
@@ -870,11 +903,19 @@ void Painter::DrawRect(const DrawItem& item) {
     if (!PlaceRect(item, place)) return;
     const float alpha = item.color.a * item.opacity;
     if (item.shadow) {
+        // The shadow's pixels are black already: no colour modulation, and its strength in them too
+        // when a texture of that strength can be made.
         int margin = 0;
-        if (SDL_Texture* shadow =
-                ShadowTexture(place.width, place.height, place.radius, place.sigma, margin)) {
-            // The shadow's pixels are black already: no colour modulation (a slower blit).
-            SDL_SetTextureAlphaMod(shadow, Channel(alpha));
+        const Uint8 strength = Channel(alpha);
+        Uint8 modulation = 255;
+        SDL_Texture* shadow = ShadowTexture(place.width, place.height, place.radius, place.sigma, strength,
+                                            margin, newPanelsThisFrame_ < kNewPanelsPerFrame);
+        if (shadow == nullptr) {
+            shadow = ShadowTexture(place.width, place.height, place.radius, place.sigma, 255, margin);
+            modulation = strength;
+        }
+        if (shadow != nullptr) {
+            SDL_SetTextureAlphaMod(shadow, modulation);
             SDL_RenderCopyF(renderer_, shadow, nullptr, &place.shadowAt);
         }
     }
@@ -890,12 +931,14 @@ void Painter::DrawRect(const DrawItem& item) {
     // A panel whose colour changes every frame (an animation) is drawn from a white one, tinted.
     SDL_Texture* panel = PanelTexture(place.width, place.height, place.radius, PanelColour(item),
                                       newPanelsThisFrame_ < kNewPanelsPerFrame);
+    Uint8 modulation = 255;
     if (panel == nullptr) {
         panel = PanelTexture(place.width, place.height, place.radius, kWhite);
         if (panel == nullptr) return;
         SDL_SetTextureColorMod(panel, Channel(item.color.r), Channel(item.color.g), Channel(item.color.b));
+        modulation = Channel(alpha);
     }
-    SDL_SetTextureAlphaMod(panel, Channel(alpha));
+    SDL_SetTextureAlphaMod(panel, modulation);
     const SDL_FRect at{place.box.x, place.box.y, static_cast<float>(place.width),
                        static_cast<float>(place.height)};
     SDL_RenderCopyF(renderer_, panel, nullptr, &at);

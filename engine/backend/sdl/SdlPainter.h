@@ -178,11 +178,14 @@ class Painter {
                                bool mirrored, bool create = true);
     CachedTexture Rasterise(const std::string& name, SpriteSource& source, int width, int height,
                             int drawnWidth, int drawnHeight, bool mirrored = false);
-    // A rounded panel's coverage in its colour (0xRRGGBB), so that it is drawn without colour
-    // modulation, which is SDL's slowest blit.
-    // `create` false only finds what exists.
-    SDL_Texture* PanelTexture(int width, int height, int radius, Uint32 rgb, bool create = true);
-    SDL_Texture* ShadowTexture(int width, int height, int radius, int sigma, int& margin);
+    // A rounded panel's coverage in its colour and strength (0xAARRGGBB), so that it is drawn
+    // without colour or alpha modulation, which is SDL's slowest blit. `create` false only finds
+    // what exists.
+    SDL_Texture* PanelTexture(int width, int height, int radius, Uint32 argb, bool create = true);
+    // A panel's shadow at a strength (255: full), in its pixels; `create` false only finds what
+    // exists.
+    SDL_Texture* ShadowTexture(int width, int height, int radius, int sigma, Uint8 strength, int& margin,
+                               bool create = true);
     const TextEntry* TextTexture(const DrawItem& item, const TextKey& key, float pixelScale);
     SDL_Texture* Upload(SDL_Surface* surface);
     void Trim();
@@ -195,7 +198,7 @@ class Painter {
     FontLibrary fonts_;
     std::unordered_map<std::string, SpriteSource> sources_;
     std::map<std::tuple<int, int, int, Uint32>, CachedTexture> panels_;
-    std::map<std::tuple<int, int, int, int>, CachedTexture> shadows_;
+    std::map<std::tuple<int, int, int, int, Uint8>, CachedTexture> shadows_;
     std::unordered_map<TextKey, TextEntry, TextKeyHash> texts_;
     size_t bytes_ = 0;
     uint64_t frame_ = 0;
