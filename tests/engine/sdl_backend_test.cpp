@@ -418,6 +418,130 @@ TEST_F(TinyScene, AMovingCameraRedrawsOnlyWhatMovesOnScreen) {
     EXPECT_TRUE(Near(picture.At(320 + 126, 180 - 18), Argb("#e5484d"))) << std::hex << picture.At(446, 162);
 }
 
+// Panels and their shadows keep their strength in their pixels (a few new ones a frame) or are
+// tinted from a white one: either way a translucent panel blends as its alpha says.
+TEST_F(TinyScene, TranslucentPanelsAndTheirShadowsBlendAsTheirStrengthSays) {
+    scene.Find("panel")->SetActive(false);
+    text->SetText("");
+    GameObject* canvas = scene.Find("canvas");
+    // Six panels in one frame: more than are made in their own colour at once.
+    const char* colours[] = {"#2f80ed", "#e5484d", "#30a46c", "#f5b700", "#8e4ec6", "#1d1d1f"};
+    for (int i = 0; i < 6; ++i) {
+        GameObject* panel = scene.CreateObject("plate" + std::to_string(i), canvas);
+        panel->transform.position = {-750.0f + 300.0f * static_cast<float>(i), 200.0f, 0.0f};
+        panel->AddComponent<RectSize>(200.0f, 200.0f);
+        Image* image = panel->AddComponent<Image>();
+        image->color = Color::Hex(colours[i]);
+        image->color.a = 0.5f;
+        image->cornerRadius = 16.0f;
+    }
+    // Two with shadows, at half and at full strength.
+    for (float strength : {0.5f, 1.0f}) {
+        GameObject* panel = scene.CreateObject("shadowed", canvas);
+        panel->transform.position = {strength < 1.0f ? -750.0f : 0.0f, -250.0f, 0.0f};
+        panel->AddComponent<RectSize>(200.0f, 200.0f);
+        Image* image = panel->AddComponent<Image>();
+        image->color = Color::Hex("#2f80ed");
+        image->color.a = strength;
+        image->cornerRadius = 16.0f;
+        image->shadow = true;
+    }
+
+    auto backend = OpenWindow();
+    ASSERT_NE(backend, nullptr);
+    BuildDrawList(scene, frame);
+    backend->Present(frame);
+    const std::string path = (out.path / "plates.png").string();
+    ASSERT_TRUE(backend->SaveScreenshot(path));
+    // Drawn again and again, they settle and get their strength in their own pixels.
+    for (int i = 0; i < 30; ++i) {
+        backend->Invalidate();
+        backend->Present(frame);
+    }
+    const std::string settledPath = (out.path / "plates-settled.png").string();
+    ASSERT_TRUE(backend->SaveScreenshot(settledPath));
+    for (const std::string& shot : {path, settledPath}) {
+        SCOPED_TRACE(shot);
+        const auto picture = LoadPicture(shot);
+        ASSERT_TRUE(picture.has_value());
+        const Letterbox box = Letterbox::Fit(picture->width, picture->height);
+        const uint32_t sky = Argb("#8ec5ff");
+        auto channel = [](uint32_t argb, int shift) { return static_cast<int>((argb >> shift) & 0xFF); };
+        for (int i = 0; i < 6; ++i) {
+            SCOPED_TRACE(colours[i]);
+            const Vec2 centre = box.ToOutput({-750.0f + 300.0f * static_cast<float>(i), 200.0f});
+            const uint32_t got = picture->At(static_cast<int>(centre.x), static_cast<int>(centre.y));
+            const uint32_t colour = Argb(colours[i]);
+            for (int shift : {0, 8, 16})
+                EXPECT_NEAR(channel(got, shift), (channel(colour, shift) + channel(sky, shift)) / 2.0, 3.0)
+                    << std::hex << got;
+        }
+        // Under the bottom edge, a half-strength panel's shadow darkens the sky half as much as a full
+        // one's.
+        auto darkening = [&](Vec2 canvasPoint) {
+            const Vec2 at = box.ToOutput(canvasPoint);
+            const uint32_t got = picture->At(static_cast<int>(at.x), static_cast<int>(at.y));
+            return channel(sky, 16) - channel(got, 16);
+        };
+        const int full = darkening({0.0f, -250.0f - 100.0f - 8.0f});
+        const int half = darkening({-750.0f, -250.0f - 100.0f - 8.0f});
+        EXPECT_GT(full, 6);
+        EXPECT_NEAR(half, full / 2.0, 2.0);
+    }
+}
+
+// A picture turned by a hair draws exactly as it stands, one turned by more does not.
+TEST_F(TinyScene, AHairsTurnDrawsThePictureAsItStands) {
+    testsupport::WriteFile(content.path / "sprites" / "bar.svg",
+                           "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"64\" height=\"64\">"
+                           "<rect x=\"4\" y=\"4\" width=\"40\" height=\"14\" fill=\"#1d1d1f\"/></svg>");
+    scene.Find("panel")->SetActive(false);
+    text->SetText("");
+    GameObject* dot = scene.Find("dot");
+    dot->GetComponent<SpriteRenderer>()->sprite = "bar";
+    auto shot = [&](float degrees, const std::string& name) {
+        dot->transform.rotation = degrees;
+        return LoadPicture(Shot(name)).value_or(Picture{});
+    };
+    const Picture upright = shot(0.0f, "upright.png");
+    auto differing = [&](const Picture& other) {
+        size_t count = 0;
+        for (size_t i = 0; i < upright.argb.size() && i < other.argb.size(); ++i)
+            count += upright.argb[i] == other.argb[i] ? 0 : 1;
+        return count;
+    };
+    EXPECT_EQ(differing(shot(0.05f, "hair.png")), 0u);
+    EXPECT_GT(differing(shot(3.0f, "turned.png")), 100u);
+}
+
+// A picture whose box has its aspect but for the rounding of a side (a ground tile 20 units long)
+// gets a raster of its very size, and tiles laid end to end leave no gap between them.
+TEST_F(TinyScene, APictureInABoxOfItsAspectToAPixelGetsItsOwnSize) {
+    testsupport::WriteFile(content.path / "sprites" / "tile.svg",
+                           "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"2160\" height=\"129.6\">"
+                           "<rect width=\"2160\" height=\"129.6\" fill=\"#6b4f3a\"/></svg>");
+    scene.Find("panel")->SetActive(false);
+    for (int i = 0; i < 2; ++i) {
+        GameObject* tile = scene.CreateObject("tile" + std::to_string(i));
+        tile->AddComponent<SpriteRenderer>("tile", Vec2{8.0f, 0.48f}, 0);
+        tile->transform.position = {-4.0f + 8.0f * static_cast<float>(i), -2.0f, 0.0f};
+    }
+    auto backend = OpenWindow();
+    ASSERT_NE(backend, nullptr);
+    BuildDrawList(scene, frame);
+    backend->Present(frame);
+    // The disc and the tile: 288 x 17.28 pixels is the picture's aspect to a pixel.
+    EXPECT_EQ(backend->cacheStats().exactRasters, 2u);
+    const std::string path = (out.path / "tiles.png").string();
+    ASSERT_TRUE(backend->SaveScreenshot(path));
+    const auto picture = LoadPicture(path);
+    ASSERT_TRUE(picture.has_value());
+    // World y -2 is pixel row 252; the seam at world x 0 is pixel column 320.
+    for (int x : {40, 318, 319, 320, 321, 600})
+        EXPECT_TRUE(Near(picture->At(x, 252), Argb("#6b4f3a")))
+            << x << ": " << std::hex << picture->At(x, 252);
+}
+
 TEST_F(TinyScene, ItemsLeftOutOfPartialRedrawsKeepTheirTextures) {
     auto backend = OpenWindow();
     ASSERT_NE(backend, nullptr);

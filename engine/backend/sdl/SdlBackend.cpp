@@ -874,6 +874,7 @@ SdlBackend::CacheStats SdlBackend::cacheStats() const {
     stats.textTextures = impl_->painter->textTextures();
     stats.bytes = impl_->painter->cachedBytes();
     stats.rasterisations = impl_->painter->rasterisations();
+    stats.exactRasters = impl_->painter->exactRasters();
     return stats;
 }
 

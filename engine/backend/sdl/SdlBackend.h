@@ -110,6 +110,7 @@ class SdlBackend final : public Backend {
         size_t textTextures = 0;
         size_t bytes = 0;
         uint64_t rasterisations = 0;  // SVG rasterisations since the window opened
+        size_t exactRasters = 0;      // sprite textures of the very size drawn (drawn as copies)
     };
     CacheStats cacheStats() const;
     // The size of the drawing area in pixels.

@@ -27,10 +27,11 @@ constexpr int kMaxRaster = 4096;
 // row: the passing sizes of an animation are drawn from the ladder.
 constexpr uint64_t kSettleFrames = 20;
 
-// Rounded panels and their shadows are made in their own colour and strength (0xAARRGGBB, the
-// strength in the pixels' alpha), a few new ones a frame at most, so that they are drawn without
-// colour or alpha modulation, which is SDL's slowest blit. Past the few, a panel is drawn from a
-// white one at full strength, modulated.
+// Rounded panels and their shadows are made in their own colour (a few new ones a frame at most), so
+// that they are drawn without colour modulation, which is SDL's slowest blit; past the few, a panel
+// is drawn from a white one, tinted. A translucent one gets its strength in its pixels as well
+// (0xAARRGGBB) once it has held that strength for kSettleFrames frames; until then, as while it
+// fades, it is drawn from the one at full strength with its alpha modulated.
 constexpr Uint32 kWhite = 0xFFFFFFFF;
 constexpr int kNewPanelsPerFrame = 4;
 
@@ -47,6 +48,18 @@ constexpr float kShadowAlpha = 0.18f;
 constexpr float kTextShadowOffset = 3.0f;
 constexpr float kTextShadowBlur = 3.0f;
 constexpr float kTextShadowAlpha = 0.45f;
+
+// Notes that `key` is drawn in this frame; true once it has been drawn in every frame for
+// kSettleFrames frames.
+template <class Key>
+bool Steady(std::map<Key, std::pair<uint64_t, uint64_t>>& sightings, const Key& key, uint64_t frame) {
+    auto [sighting, fresh] = sightings.try_emplace(key, frame, frame);
+    if (!fresh) {
+        if (frame - sighting->second.second > 1) sighting->second.first = frame;  // a gap
+        sighting->second.second = frame;
+    }
+    return frame - sighting->second.first >= kSettleFrames;
+}
 
 Uint8 Channel(float value) {
     return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
@@ -434,13 +447,18 @@ void Painter::MarkUsed(const DrawItem& item) {
             RectPlacement place;
             if (!PlaceRect(item, place)) break;
             int margin = 0;
-            const Uint8 strength = static_cast<Uint8>(PanelColour(item) >> 24);
+            const Uint32 colour = PanelColour(item);
+            const Uint8 strength = static_cast<Uint8>(colour >> 24);
             if (item.shadow) {
+                Steady(shadowSightings_, ShadowKey(place, strength), frame_);
                 ShadowTexture(place.width, place.height, place.radius, place.sigma, strength, margin, false);
                 ShadowTexture(place.width, place.height, place.radius, place.sigma, 255, margin, false);
             }
             if (place.radius > 0) {
-                PanelTexture(place.width, place.height, place.radius, PanelColour(item), false);
+                Steady(panelSightings_, std::make_tuple(place.width, place.height, place.radius, colour),
+                       frame_);
+                PanelTexture(place.width, place.height, place.radius, colour, false);
+                PanelTexture(place.width, place.height, place.radius, colour | 0xFF000000u, false);
                 PanelTexture(place.width, place.height, place.radius, kWhite, false);
             }
             break;
@@ -604,6 +622,12 @@ SDL_Rect Painter::Bounds(const DrawItem& item) {
 size_t Painter::spriteTextures() const {
     size_t count = 0;
     for (const auto& [name, source] : sources_) count += source.rasters.size() + source.exact.size();
+    return count;
+}
+
+size_t Painter::exactRasters() const {
+    size_t count = 0;
+    for (const auto& [name, source] : sources_) count += source.exact.size();
     return count;
 }
 
@@ -841,7 +865,7 @@ SDL_Texture* Painter::PanelTexture(int width, int height, int radius, Uint32 arg
 SDL_Texture* Painter::ShadowTexture(int width, int height, int radius, int sigma, Uint8 strength, int& margin,
                                     bool create) {
     margin = 3 * sigma;
-    const auto key = std::make_tuple(width, height, radius, sigma, strength);
+    const ShadowKeyType key = std::make_tuple(width, height, radius, sigma, strength);
     if (auto found = shadows_.find(key); found != shadows_.end()) {
         found->second.lastUsed = frame_;
         return found->second.texture;
@@ -881,6 +905,10 @@ SDL_Texture* Painter::ShadowTexture(int width, int height, int radius, int sigma
     return entry.texture;
 }
 
+Painter::ShadowKeyType Painter::ShadowKey(const RectPlacement& place, Uint8 strength) {
+    return std::make_tuple(place.width, place.height, place.radius, place.sigma, strength);
+}
+
 bool Painter::PlaceRect(const DrawItem& item, RectPlacement& place) const {
     place.box = item.space == DrawSpace::Canvas ? CanvasRect(item.center, item.size)
                                                 : WorldRect(item.center, item.size);
@@ -908,8 +936,9 @@ void Painter::DrawRect(const DrawItem& item) {
         int margin = 0;
         const Uint8 strength = Channel(alpha);
         Uint8 modulation = 255;
+        const bool steady = strength == 255 || Steady(shadowSightings_, ShadowKey(place, strength), frame_);
         SDL_Texture* shadow = ShadowTexture(place.width, place.height, place.radius, place.sigma, strength,
-                                            margin, newPanelsThisFrame_ < kNewPanelsPerFrame);
+                                            margin, steady && newPanelsThisFrame_ < kNewPanelsPerFrame);
         if (shadow == nullptr) {
             shadow = ShadowTexture(place.width, place.height, place.radius, place.sigma, 255, margin);
             modulation = strength;
@@ -929,9 +958,18 @@ void Painter::DrawRect(const DrawItem& item) {
         return;
     }
     // A panel whose colour changes every frame (an animation) is drawn from a white one, tinted.
-    SDL_Texture* panel = PanelTexture(place.width, place.height, place.radius, PanelColour(item),
-                                      newPanelsThisFrame_ < kNewPanelsPerFrame);
+    const Uint32 colour = PanelColour(item);
+    const int width = place.width, height = place.height, radius = place.radius;
+    const bool steady = (colour >> 24) == 255 ||
+                        Steady(panelSightings_, std::make_tuple(width, height, radius, colour), frame_);
+    SDL_Texture* panel =
+        PanelTexture(width, height, radius, colour, steady && newPanelsThisFrame_ < kNewPanelsPerFrame);
     Uint8 modulation = 255;
+    if (panel == nullptr && (colour >> 24) != 255) {
+        panel = PanelTexture(width, height, radius, colour | 0xFF000000u,
+                             newPanelsThisFrame_ < kNewPanelsPerFrame);
+        modulation = Channel(alpha);
+    }
     if (panel == nullptr) {
         panel = PanelTexture(place.width, place.height, place.radius, kWhite);
         if (panel == nullptr) return;
@@ -1130,6 +1168,10 @@ void Painter::Trim() {
         }
         sweepMap(panels_);
         sweepMap(shadows_);
+        std::erase_if(panelSightings_,
+                      [&](const auto& sighting) { return frame_ - sighting.second.second > 2; });
+        std::erase_if(shadowSightings_,
+                      [&](const auto& sighting) { return frame_ - sighting.second.second > 2; });
     };
     if (frame_ % 60 == 0) sweep(kUnusedFrames);
     // Over the budget: drop older and older textures, never those of this frame.

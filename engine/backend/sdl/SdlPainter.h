@@ -86,6 +86,7 @@ class Painter {
 
     // What the caches hold, for tests and diagnostics.
     size_t spriteTextures() const;
+    size_t exactRasters() const;
     size_t textTextures() const { return texts_.size(); }
     size_t cachedBytes() const { return bytes_; }
     uint64_t rasterisations() const { return rasterisations_; }
@@ -197,8 +198,14 @@ class Painter {
     RasterCache* rasterCache_ = nullptr;
     FontLibrary fonts_;
     std::unordered_map<std::string, SpriteSource> sources_;
-    std::map<std::tuple<int, int, int, Uint32>, CachedTexture> panels_;
-    std::map<std::tuple<int, int, int, int, Uint8>, CachedTexture> shadows_;
+    using PanelKeyType = std::tuple<int, int, int, Uint32>;       // width, height, radius, 0xAARRGGBB
+    using ShadowKeyType = std::tuple<int, int, int, int, Uint8>;  // width, height, radius, sigma, strength
+    static ShadowKeyType ShadowKey(const RectPlacement& place, Uint8 strength);
+    std::map<PanelKeyType, CachedTexture> panels_;
+    std::map<ShadowKeyType, CachedTexture> shadows_;
+    // Translucent panels and shadows: the frames each was first and last drawn at its strength.
+    std::map<PanelKeyType, std::pair<uint64_t, uint64_t>> panelSightings_;
+    std::map<ShadowKeyType, std::pair<uint64_t, uint64_t>> shadowSightings_;
     std::unordered_map<TextKey, TextEntry, TextKeyHash> texts_;
     size_t bytes_ = 0;
     uint64_t frame_ = 0;
