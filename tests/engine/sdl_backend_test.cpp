@@ -366,56 +366,68 @@ TEST_F(TinyScene, ARedrawOfOnlyTheChangedPartsGivesThePictureAFullRedrawGives) {
 
 // A camera that moves shifts what stands in the world and leaves a layer that moves along with it
 // where it is on screen: only the first is drawn again, and the picture is the one a full redraw
-// gives.
+// gives, on either renderer.
 TEST_F(TinyScene, AMovingCameraRedrawsOnlyWhatMovesOnScreen) {
     GameObject* far = scene.CreateObject("far");
     auto* layer = far->AddComponent<SpriteRenderer>("dot", Vec2{3.0f, 3.0f}, -5);
     layer->color = Color::Hex("#2f80ed");
     layer->parallax = {1.0f, 0.5f};
     far->transform.position = {-4.0f, -1.0f, 0.0f};
-    auto backend = OpenWindow();
-    ASSERT_NE(backend, nullptr);
-    auto present = [&] {
-        BuildDrawList(scene, frame);
-        backend->Present(frame);
-    };
-    auto capture = [&](const std::string& name) {
-        const std::string path = (out.path / name).string();
-        EXPECT_TRUE(backend->SaveScreenshot(path));
-        return LoadPicture(path).value_or(Picture{});
-    };
-    auto differing = [](const Picture& a, const Picture& b) {
-        EXPECT_EQ(a.argb.size(), b.argb.size());
-        size_t count = 0;
-        for (size_t i = 0; i < std::min(a.argb.size(), b.argb.size()); ++i)
-            count += Near(a.argb[i], b.argb[i], 2) ? 0 : 1;
-        return count;
-    };
-    present();
-    // The disc (72 pixels wide) is redrawn where it was and 18 pixels beside it, the layer (108
-    // pixels) is not: together they would be over 8 % of the window.
-    struct Move {
-        const char* name;
-        Vec2 by;
-        double most;  // share of the window redrawn at most
-    };
-    for (const Move& move : {Move{"along", {0.5f, 0.0f}, 0.05}, Move{"back", {-1.0f, 0.0f}, 0.08},
-                             Move{"up", {0.0f, 0.5f}, 0.12}}) {
-        SCOPED_TRACE(move.name);
-        const uint64_t partialBefore = backend->partialFrames();
-        scene.camera().position.x += move.by.x;
-        scene.camera().position.y += move.by.y;
+    for (RendererChoice choice : {RendererChoice::Software, RendererChoice::Gpu}) {
+        SCOPED_TRACE(choice == RendererChoice::Gpu ? "gpu" : "software");
+        scene.camera().position = {0.0f, 0.0f, -10.0f};
+        SdlBackendOptions options;
+        options.windowWidth = 640;
+        options.windowHeight = 360;
+        options.contentDir = content.path.string();
+        options.audio = false;
+        options.renderer = choice;
+        std::string error;
+        auto backend = SdlBackend::Create(options, error);
+        ASSERT_NE(backend, nullptr) << error;
+        auto present = [&] {
+            BuildDrawList(scene, frame);
+            backend->Present(frame);
+        };
+        auto capture = [&](const std::string& name) {
+            const std::string path = (out.path / name).string();
+            EXPECT_TRUE(backend->SaveScreenshot(path));
+            return LoadPicture(path).value_or(Picture{});
+        };
+        auto differing = [](const Picture& a, const Picture& b) {
+            EXPECT_EQ(a.argb.size(), b.argb.size());
+            size_t count = 0;
+            for (size_t i = 0; i < std::min(a.argb.size(), b.argb.size()); ++i)
+                count += Near(a.argb[i], b.argb[i], 2) ? 0 : 1;
+            return count;
+        };
         present();
-        EXPECT_EQ(backend->partialFrames(), partialBefore + 1);
-        EXPECT_LT(backend->lastRedrawShare(), move.most);
-        const Picture partly = capture("moved.png");
-        backend->Invalidate();
-        present();
-        EXPECT_EQ(differing(partly, capture("moved-full.png")), 0u);
+        // The disc (72 pixels wide) is redrawn where it was and 18 pixels beside it, the layer (108
+        // pixels) is not: together they would be over 8 % of the window.
+        struct Move {
+            const char* name;
+            Vec2 by;
+            double most;  // share of the window redrawn at most
+        };
+        for (const Move& move : {Move{"along", {0.5f, 0.0f}, 0.05}, Move{"back", {-1.0f, 0.0f}, 0.08},
+                                 Move{"up", {0.0f, 0.5f}, 0.12}}) {
+            SCOPED_TRACE(move.name);
+            const uint64_t partialBefore = backend->partialFrames();
+            scene.camera().position.x += move.by.x;
+            scene.camera().position.y += move.by.y;
+            present();
+            EXPECT_EQ(backend->partialFrames(), partialBefore + 1);
+            EXPECT_LT(backend->lastRedrawShare(), move.most);
+            const Picture partly = capture("moved.png");
+            backend->Invalidate();
+            present();
+            EXPECT_EQ(differing(partly, capture("moved-full.png")), 0u);
+        }
+        // The disc is where the camera's move put it: world (3, 1) seen from (-0.5, 0.5).
+        const Picture picture = capture("last.png");
+        EXPECT_TRUE(Near(picture.At(320 + 126, 180 - 18), Argb("#e5484d")))
+            << std::hex << picture.At(446, 162);
     }
-    // The disc is where the camera's move put it: world (3, 1) seen from (-0.5, 0.5).
-    const Picture picture = capture("last.png");
-    EXPECT_TRUE(Near(picture.At(320 + 126, 180 - 18), Argb("#e5484d"))) << std::hex << picture.At(446, 162);
 }
 
 // Panels and their shadows keep their strength in their pixels (a few new ones a frame) or are
