@@ -69,16 +69,33 @@ class TinyScene : public ::testing::Test {
     }
 
     // A 640x360 window on the tiny content, without sound; none (with a failure) when it cannot open.
-    std::unique_ptr<SdlBackend> OpenWindow() {
+    std::unique_ptr<SdlBackend> OpenWindow(RendererChoice renderer = RendererChoice::Auto) {
         SdlBackendOptions options;
         options.windowWidth = 640;
         options.windowHeight = 360;
         options.contentDir = content.path.string();
         options.audio = false;
+        options.renderer = renderer;
         std::string error;
         auto backend = SdlBackend::Create(options, error);
         EXPECT_NE(backend, nullptr) << error;
         return backend;
+    }
+
+    // What the window shows now (empty when it cannot be read).
+    Picture Capture(SdlBackend& backend, const std::string& name) {
+        const std::string path = (out.path / name).string();
+        EXPECT_TRUE(backend.SaveScreenshot(path));
+        return LoadPicture(path).value_or(Picture{});
+    }
+
+    // Pixels that differ by more than `tolerance` in a channel (pictures of different sizes differ).
+    static size_t DifferingPixels(const Picture& a, const Picture& b, int tolerance = 2) {
+        EXPECT_EQ(a.argb.size(), b.argb.size());
+        size_t count = 0;
+        for (size_t i = 0; i < std::min(a.argb.size(), b.argb.size()); ++i)
+            count += Near(a.argb[i], b.argb[i], tolerance) ? 0 : 1;
+        return count;
     }
 
     std::string Shot(const std::string& name, ScreenshotOptions options = {}) {
@@ -313,17 +330,8 @@ TEST_F(TinyScene, ARedrawOfOnlyTheChangedPartsGivesThePictureAFullRedrawGives) {
         BuildDrawList(scene, frame);
         backend->Present(frame);
     };
-    auto capture = [&](const std::string& name) {
-        const std::string path = (out.path / name).string();
-        EXPECT_TRUE(backend->SaveScreenshot(path));
-        return LoadPicture(path).value_or(Picture{});
-    };
-    auto expectSame = [&](const Picture& a, const Picture& b) {
-        ASSERT_EQ(a.argb.size(), b.argb.size());
-        size_t differing = 0;
-        for (size_t i = 0; i < a.argb.size(); ++i) differing += Near(a.argb[i], b.argb[i], 2) ? 0 : 1;
-        EXPECT_EQ(differing, 0u);
-    };
+    auto capture = [&](const std::string& name) { return Capture(*backend, name); };
+    auto expectSame = [&](const Picture& a, const Picture& b) { EXPECT_EQ(DifferingPixels(a, b), 0u); };
     present();
     EXPECT_EQ(backend->partialFrames(), 0u) << "the first frame is drawn in full";
 
@@ -376,31 +384,13 @@ TEST_F(TinyScene, AMovingCameraRedrawsOnlyWhatMovesOnScreen) {
     for (RendererChoice choice : {RendererChoice::Software, RendererChoice::Gpu}) {
         SCOPED_TRACE(choice == RendererChoice::Gpu ? "gpu" : "software");
         scene.camera().position = {0.0f, 0.0f, -10.0f};
-        SdlBackendOptions options;
-        options.windowWidth = 640;
-        options.windowHeight = 360;
-        options.contentDir = content.path.string();
-        options.audio = false;
-        options.renderer = choice;
-        std::string error;
-        auto backend = SdlBackend::Create(options, error);
-        ASSERT_NE(backend, nullptr) << error;
+        auto backend = OpenWindow(choice);
+        ASSERT_NE(backend, nullptr);
         auto present = [&] {
             BuildDrawList(scene, frame);
             backend->Present(frame);
         };
-        auto capture = [&](const std::string& name) {
-            const std::string path = (out.path / name).string();
-            EXPECT_TRUE(backend->SaveScreenshot(path));
-            return LoadPicture(path).value_or(Picture{});
-        };
-        auto differing = [](const Picture& a, const Picture& b) {
-            EXPECT_EQ(a.argb.size(), b.argb.size());
-            size_t count = 0;
-            for (size_t i = 0; i < std::min(a.argb.size(), b.argb.size()); ++i)
-                count += Near(a.argb[i], b.argb[i], 2) ? 0 : 1;
-            return count;
-        };
+        auto capture = [&](const std::string& name) { return Capture(*backend, name); };
         present();
         // The disc (72 pixels wide) is redrawn where it was and 18 pixels beside it, the layer (108
         // pixels) is not: together they would be over 8 % of the window.
@@ -421,7 +411,7 @@ TEST_F(TinyScene, AMovingCameraRedrawsOnlyWhatMovesOnScreen) {
             const Picture partly = capture("moved.png");
             backend->Invalidate();
             present();
-            EXPECT_EQ(differing(partly, capture("moved-full.png")), 0u);
+            EXPECT_EQ(DifferingPixels(partly, capture("moved-full.png")), 0u);
         }
         // The disc is where the camera's move put it: world (3, 1) seen from (-0.5, 0.5).
         const Picture picture = capture("last.png");
@@ -516,14 +506,8 @@ TEST_F(TinyScene, AHairsTurnDrawsThePictureAsItStands) {
         return LoadPicture(Shot(name)).value_or(Picture{});
     };
     const Picture upright = shot(0.0f, "upright.png");
-    auto differing = [&](const Picture& other) {
-        size_t count = 0;
-        for (size_t i = 0; i < upright.argb.size() && i < other.argb.size(); ++i)
-            count += upright.argb[i] == other.argb[i] ? 0 : 1;
-        return count;
-    };
-    EXPECT_EQ(differing(shot(0.05f, "hair.png")), 0u);
-    EXPECT_GT(differing(shot(3.0f, "turned.png")), 100u);
+    EXPECT_EQ(DifferingPixels(upright, shot(0.05f, "hair.png"), 0), 0u);
+    EXPECT_GT(DifferingPixels(upright, shot(3.0f, "turned.png"), 0), 100u);
 }
 
 // A picture whose box has its aspect but for the rounding of a side (a ground tile 20 units long)
@@ -802,15 +786,8 @@ TEST_F(TinyScene, TheRendererFollowsTheChoiceAndTheProbesAnswer) {
 // on the software path (the window surface).
 TEST_F(TinyScene, BothRenderersRedrawPartsExactly) {
     for (RendererChoice choice : {RendererChoice::Software, RendererChoice::Gpu}) {
-        SdlBackendOptions options;
-        options.windowWidth = 640;
-        options.windowHeight = 360;
-        options.contentDir = content.path.string();
-        options.audio = false;
-        options.renderer = choice;
-        std::string error;
-        auto backend = SdlBackend::Create(options, error);
-        ASSERT_NE(backend, nullptr) << error;
+        auto backend = OpenWindow(choice);
+        ASSERT_NE(backend, nullptr);
         scene.Find("dot")->transform.position.x = 3.0f;
         BuildDrawList(scene, frame);
         backend->Present(frame);
@@ -818,19 +795,11 @@ TEST_F(TinyScene, BothRenderersRedrawPartsExactly) {
         BuildDrawList(scene, frame);
         backend->Present(frame);
         EXPECT_EQ(backend->partialFrames(), 1u);
-        const std::string partly = (out.path / "partly.png").string();
-        const std::string fully = (out.path / "fully.png").string();
-        ASSERT_TRUE(backend->SaveScreenshot(partly));
+        const Picture partly = Capture(*backend, "partly.png");
         backend->Invalidate();
         backend->Present(frame);
-        ASSERT_TRUE(backend->SaveScreenshot(fully));
-        const auto a = LoadPicture(partly);
-        const auto b = LoadPicture(fully);
-        ASSERT_TRUE(a && b);
-        ASSERT_EQ(a->argb.size(), b->argb.size());
-        size_t differing = 0;
-        for (size_t i = 0; i < a->argb.size(); ++i) differing += Near(a->argb[i], b->argb[i], 2) ? 0 : 1;
-        EXPECT_EQ(differing, 0u) << (choice == RendererChoice::Gpu ? "gpu" : "software");
+        EXPECT_EQ(DifferingPixels(partly, Capture(*backend, "fully.png")), 0u)
+            << (choice == RendererChoice::Gpu ? "gpu" : "software");
     }
 }
 
