@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -536,6 +537,52 @@ TEST_F(TinyScene, APictureInABoxOfItsAspectToAPixelGetsItsOwnSize) {
     for (int x : {40, 318, 319, 320, 321, 600})
         EXPECT_TRUE(Near(picture->At(x, 252), Argb("#6b4f3a")))
             << x << ": " << std::hex << picture->At(x, 252);
+}
+
+// A label that swells for a moment and settles is rendered a few times, not once a frame, is drawn
+// at each moment's size, and is back as it was once it has settled.
+TEST_F(TinyScene, ALabelThatSwellsIsRenderedAFewTimesAndSettlesAsItWas) {
+    text->SetText("$1,234.56");
+    text->fontSize = 300.0f;  // 100 pixels in the window: sizes a percent apart tell apart
+    auto backend = OpenWindow();
+    ASSERT_NE(backend, nullptr);
+    GameObject* label = scene.Find("label");
+    label->transform.position.x = 0.0f;  // wholly in the window at any size of the swell
+    auto present = [&](float scale) {
+        label->transform.scale = {scale, scale};
+        BuildDrawList(scene, frame);
+        backend->Present(frame);
+    };
+    // The span of columns in the label's band whose pixels are far from the sky.
+    auto inkWidth = [&](const Picture& picture) {
+        int first = picture.width, last = -1;
+        for (int y = 260; y < 320; ++y) {
+            for (int x = 0; x < picture.width; ++x) {
+                if (Near(picture.At(x, y), Argb("#8ec5ff"), 40)) continue;
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+        }
+        return last - first + 1;
+    };
+    present(1.0f);
+    const Picture resting = Capture(*backend, "resting.png");
+    const size_t textsBefore = backend->cacheStats().textTextures;
+    const int restingWidth = inkWidth(resting);
+    ASSERT_GT(restingWidth, 50);
+    constexpr int kSteps = 15;
+    for (int i = 1; i < kSteps; ++i) {
+        const float scale = 1.0f + 0.12f * std::sin(static_cast<float>(i) / kSteps * 3.14159265f);
+        present(scale);
+        if (i == kSteps / 2) {
+            SCOPED_TRACE("at the height of the swell");
+            EXPECT_NEAR(inkWidth(Capture(*backend, "swollen.png")), restingWidth * scale,
+                        restingWidth * 0.01);
+        }
+    }
+    EXPECT_LE(backend->cacheStats().textTextures, textsBefore + 3);
+    present(1.0f);
+    EXPECT_EQ(DifferingPixels(resting, Capture(*backend, "settled.png"), 0), 0u);
 }
 
 TEST_F(TinyScene, ItemsLeftOutOfPartialRedrawsKeepTheirTextures) {

@@ -1095,17 +1095,26 @@ bool Painter::PlaceText(const DrawItem& item, TextPlacement& place) {
     if (item.runs == nullptr || item.runs->empty()) return false;
     place.pixelScale = item.fontScale * view_.canvasScale;
     const SDL_FRect box = CanvasRect(item.center, item.size);
+    // A label drawn at other than its own size (one that swells for a moment, a pressed button's) is
+    // rendered at the ladder's step at or above that size and drawn scaled down, so that a swell
+    // costs a few renderings instead of one a frame. At its own size it is rendered as drawn.
+    float renderScale = place.pixelScale;
+    if (item.fontScale != 1.0f && item.fontScale > 0.0f) {
+        const double step = std::ceil(std::log2(item.fontScale) * kLadderStepsPerOctave - 1e-6);
+        renderScale = view_.canvasScale * static_cast<float>(std::exp2(step / kLadderStepsPerOctave));
+    }
+    const float shrink = renderScale > 0.0f ? place.pixelScale / renderScale : 1.0f;
     TextKey key;
     key.revision = item.textRevision;
-    key.scaleMilli = static_cast<int32_t>(std::lround(place.pixelScale * 1000.0f));
-    key.wrapWidth = static_cast<int32_t>(std::floor(box.w));
+    key.scaleMilli = static_cast<int32_t>(std::lround(renderScale * 1000.0f));
+    key.wrapWidth = static_cast<int32_t>(std::floor(box.w / shrink));
     key.align = static_cast<uint8_t>(item.align);
     key.shadow = item.shadow;
-    place.entry = TextTexture(item, key, place.pixelScale);
+    place.entry = TextTexture(item, key, renderScale);
     if (place.entry == nullptr || place.entry->glyphs.texture == nullptr) return false;
-    const float w = static_cast<float>(place.entry->glyphs.width);
-    const float h = static_cast<float>(place.entry->glyphs.height);
-    const float pad = static_cast<float>(place.entry->pad);
+    const float w = static_cast<float>(place.entry->glyphs.width) * shrink;
+    const float h = static_cast<float>(place.entry->glyphs.height) * shrink;
+    const float pad = static_cast<float>(place.entry->pad) * shrink;
     float left = box.x + (box.w - (w - 2.0f * pad)) * 0.5f - pad;
     if (item.align == TextAlign::Left) left = box.x - pad;
     if (item.align == TextAlign::Right) left = box.x + box.w - w + pad;
