@@ -455,8 +455,7 @@ void Painter::MarkUsed(const DrawItem& item) {
                 ShadowTexture(place.width, place.height, place.radius, place.sigma, 255, margin, false);
             }
             if (place.radius > 0) {
-                Steady(panelSightings_, std::make_tuple(place.width, place.height, place.radius, colour),
-                       frame_);
+                Steady(panelSightings_, PanelKey(place, colour), frame_);
                 PanelTexture(place.width, place.height, place.radius, colour, false);
                 PanelTexture(place.width, place.height, place.radius, colour | 0xFF000000u, false);
                 PanelTexture(place.width, place.height, place.radius, kWhite, false);
@@ -827,7 +826,7 @@ void Painter::DrawSprite(const DrawItem& item) {
 }
 
 SDL_Texture* Painter::PanelTexture(int width, int height, int radius, Uint32 argb, bool create) {
-    const auto key = std::make_tuple(width, height, radius, argb);
+    const PanelKeyType key = std::make_tuple(width, height, radius, argb);
     if (auto found = panels_.find(key); found != panels_.end()) {
         found->second.lastUsed = frame_;
         return found->second.texture;
@@ -905,6 +904,10 @@ SDL_Texture* Painter::ShadowTexture(int width, int height, int radius, int sigma
     return entry.texture;
 }
 
+Painter::PanelKeyType Painter::PanelKey(const RectPlacement& place, Uint32 argb) {
+    return std::make_tuple(place.width, place.height, place.radius, argb);
+}
+
 Painter::ShadowKeyType Painter::ShadowKey(const RectPlacement& place, Uint8 strength) {
     return std::make_tuple(place.width, place.height, place.radius, place.sigma, strength);
 }
@@ -959,14 +962,13 @@ void Painter::DrawRect(const DrawItem& item) {
     }
     // A panel whose colour changes every frame (an animation) is drawn from a white one, tinted.
     const Uint32 colour = PanelColour(item);
-    const int width = place.width, height = place.height, radius = place.radius;
-    const bool steady = (colour >> 24) == 255 ||
-                        Steady(panelSightings_, std::make_tuple(width, height, radius, colour), frame_);
-    SDL_Texture* panel =
-        PanelTexture(width, height, radius, colour, steady && newPanelsThisFrame_ < kNewPanelsPerFrame);
+    const bool opaque = (colour >> 24) == 255;
+    const bool steady = opaque || Steady(panelSightings_, PanelKey(place, colour), frame_);
+    SDL_Texture* panel = PanelTexture(place.width, place.height, place.radius, colour,
+                                      steady && newPanelsThisFrame_ < kNewPanelsPerFrame);
     Uint8 modulation = 255;
-    if (panel == nullptr && (colour >> 24) != 255) {
-        panel = PanelTexture(width, height, radius, colour | 0xFF000000u,
+    if (panel == nullptr && !opaque) {
+        panel = PanelTexture(place.width, place.height, place.radius, colour | 0xFF000000u,
                              newPanelsThisFrame_ < kNewPanelsPerFrame);
         modulation = Channel(alpha);
     }

@@ -200,6 +200,7 @@ class Painter {
     std::unordered_map<std::string, SpriteSource> sources_;
     using PanelKeyType = std::tuple<int, int, int, Uint32>;       // width, height, radius, 0xAARRGGBB
     using ShadowKeyType = std::tuple<int, int, int, int, Uint8>;  // width, height, radius, sigma, strength
+    static PanelKeyType PanelKey(const RectPlacement& place, Uint32 argb);
     static ShadowKeyType ShadowKey(const RectPlacement& place, Uint8 strength);
     std::map<PanelKeyType, CachedTexture> panels_;
     std::map<ShadowKeyType, CachedTexture> shadows_;
