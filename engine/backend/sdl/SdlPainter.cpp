@@ -61,6 +61,20 @@ bool Steady(std::map<Key, std::pair<uint64_t, uint64_t>>& sightings, const Key& 
     return frame - sighting->second.first >= kSettleFrames;
 }
 
+// Forgets what was not drawn in the last frames: a size or strength that comes back starts over.
+template <class Key>
+void ForgetGaps(std::map<Key, std::pair<uint64_t, uint64_t>>& sightings, uint64_t frame) {
+    std::erase_if(sightings, [frame](const auto& sighting) { return frame - sighting.second.second > 2; });
+}
+
+// The ladder's step at or above a scale, and the scale of a step.
+int LadderStep(double scale) {
+    return static_cast<int>(std::ceil(std::log2(scale) * kLadderStepsPerOctave - 1e-6));
+}
+double LadderScale(int step) {
+    return std::exp2(step / kLadderStepsPerOctave);
+}
+
 Uint8 Channel(float value) {
     return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
 }
@@ -450,12 +464,12 @@ void Painter::MarkUsed(const DrawItem& item) {
             const Uint32 colour = PanelColour(item);
             const Uint8 strength = static_cast<Uint8>(colour >> 24);
             if (item.shadow) {
-                Steady(shadowSightings_, ShadowKey(place, strength), frame_);
+                if (strength != 255) Steady(shadowSightings_, ShadowKey(place, strength), frame_);
                 ShadowTexture(place.width, place.height, place.radius, place.sigma, strength, margin, false);
                 ShadowTexture(place.width, place.height, place.radius, place.sigma, 255, margin, false);
             }
             if (place.radius > 0) {
-                Steady(panelSightings_, PanelKey(place, colour), frame_);
+                if (strength != 255) Steady(panelSightings_, PanelKey(place, colour), frame_);
                 PanelTexture(place.width, place.height, place.radius, colour, false);
                 PanelTexture(place.width, place.height, place.radius, colour | 0xFF000000u, false);
                 PanelTexture(place.width, place.height, place.radius, kWhite, false);
@@ -702,15 +716,11 @@ Painter::SpriteRaster Painter::SpriteTexture(const std::string& name, SpriteSour
         const auto size = std::make_tuple(drawnWidth, drawnHeight, mirrored);
         auto found = source.exact.find(size);
         if (found == source.exact.end()) {
-            bool settled = source.exact.empty() && source.rasters.empty();
-            auto [sighting, fresh] = source.sightings.try_emplace(size, frame_, frame_);
-            if (!fresh) {
-                if (frame_ - sighting->second.second > 1) sighting->second.first = frame_;  // a gap
-                sighting->second.second = frame_;
-                settled = settled || frame_ - sighting->second.first >= kSettleFrames;
-            }
+            // The first size a picture is drawn at gets its raster at once.
+            const bool settled =
+                Steady(source.sightings, size, frame_) || (source.exact.empty() && source.rasters.empty());
             if (settled && create) {
-                source.sightings.erase(sighting);
+                source.sightings.erase(size);
                 found = source.exact
                             .emplace(size, Rasterise(name, source, askWidth, askHeight, drawnWidth,
                                                      drawnHeight, mirrored))
@@ -732,11 +742,11 @@ Painter::SpriteRaster Painter::SpriteTexture(const std::string& name, SpriteSour
     }
 
     // On the ladder, rounded up.
-    const int step = static_cast<int>(std::ceil(std::log2(scale) * kLadderStepsPerOctave - 1e-6));
+    const int step = LadderStep(scale);
     auto found = source.rasters.find(step);
     if (found == source.rasters.end()) {
         if (!create) return {};
-        const double laddered = std::exp2(step / kLadderStepsPerOctave);
+        const double laddered = LadderScale(step);
         const int width = std::clamp(static_cast<int>(std::ceil(source.width * laddered)), 1, kMaxRaster);
         const int height = std::clamp(static_cast<int>(std::ceil(source.height * laddered)), 1, kMaxRaster);
         found = source.rasters.emplace(step, Rasterise(name, source, width, height, width, height)).first;
@@ -1102,8 +1112,7 @@ bool Painter::PlaceText(const DrawItem& item, TextPlacement& place) {
     // costs a few renderings instead of one a frame. At its own size it is rendered as drawn.
     float renderScale = place.pixelScale;
     if (item.fontScale != 1.0f && item.fontScale > 0.0f) {
-        const double step = std::ceil(std::log2(item.fontScale) * kLadderStepsPerOctave - 1e-6);
-        renderScale = view_.canvasScale * static_cast<float>(std::exp2(step / kLadderStepsPerOctave));
+        renderScale = view_.canvasScale * static_cast<float>(LadderScale(LadderStep(item.fontScale)));
     }
     const float shrink = renderScale > 0.0f ? place.pixelScale / renderScale : 1.0f;
     TextKey key;
@@ -1174,15 +1183,12 @@ void Painter::Trim() {
         for (auto& [name, source] : sources_) {
             sweepMap(source.rasters);
             sweepMap(source.exact);
-            std::erase_if(source.sightings,
-                          [&](const auto& sighting) { return frame_ - sighting.second.second > 2; });
+            ForgetGaps(source.sightings, frame_);
         }
         sweepMap(panels_);
         sweepMap(shadows_);
-        std::erase_if(panelSightings_,
-                      [&](const auto& sighting) { return frame_ - sighting.second.second > 2; });
-        std::erase_if(shadowSightings_,
-                      [&](const auto& sighting) { return frame_ - sighting.second.second > 2; });
+        ForgetGaps(panelSightings_, frame_);
+        ForgetGaps(shadowSightings_, frame_);
     };
     if (frame_ % 60 == 0) sweep(kUnusedFrames);
     // Over the budget: drop older and older textures, never those of this frame.
