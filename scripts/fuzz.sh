@@ -9,17 +9,20 @@ build="${STICKGUARD_FUZZ_BUILD_DIR:-$root/build-fuzz}"
 seconds="${1:-60}"
 shift || true
 
-bash "$root/scripts/install-deps.sh"
-if ! command -v clang++ >/dev/null || [ ! -e "$(clang++ -print-file-name=libclang_rt.fuzzer-x86_64.a)" ]; then
-    sudo_cmd=()
-    [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
-    export DEBIAN_FRONTEND=noninteractive
-    "${sudo_cmd[@]}" apt-get update -qq
-    "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends clang libclang-rt-14-dev
+# STICKGUARD_FUZZ_SKIP_BUILD=1 runs the targets already in the build directory as they are.
+if [ "${STICKGUARD_FUZZ_SKIP_BUILD:-0}" != "1" ]; then
+    bash "$root/scripts/install-deps.sh"
+    if ! command -v clang++ >/dev/null || [ ! -e "$(clang++ -print-file-name=libclang_rt.fuzzer-x86_64.a)" ]; then
+        sudo_cmd=()
+        [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
+        export DEBIAN_FRONTEND=noninteractive
+        "${sudo_cmd[@]}" apt-get update -qq
+        "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends clang libclang-rt-14-dev
+    fi
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+        -DSTICKGUARD_FUZZ=ON -DSTICKGUARD_BUILD_TESTS=OFF -DSTICKGUARD_BUILD_BENCH=OFF -DSTICKGUARD_BUILD_SDL=OFF
+    cmake --build "$build" -j "$(nproc)"
 fi
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-    -DSTICKGUARD_FUZZ=ON -DSTICKGUARD_BUILD_TESTS=OFF -DSTICKGUARD_BUILD_BENCH=OFF -DSTICKGUARD_BUILD_SDL=OFF
-cmake --build "$build" -j "$(nproc)"
 
 # The targets' scratch files (content they write per input) live here and go at the end.
 scratch="$(mktemp -d "${TMPDIR:-/tmp}/stickguard-fuzz.XXXXXX")"
