@@ -61,6 +61,9 @@ TEST(StoreSafety, ValuesOfTheWrongKindReadAsDefaultsAndAreKeptAsideBeforeTheNext
         {"itemunlock", 2, "'AQ$$not base64'", "AQ$$not base64"},  // an array that does not decode
         {"skillPoints", 0, "'7'", "7"},                           // an int row holding a text
         {"leftTrainingTime_highBits", 1, "2.5", "2.5"},           // half of a 64-bit entry of the wrong kind
+        {"weaponclickgain", 2, "'NaN'", "NaN"},                   // numbers that are no amount of money
+        {"basicAttack", 2, "'Infinity'", "Infinity"},
+        {"basicDefense", 2, "'-Infinity'", "-Infinity"},
     };
     for (const Case& c : cases) {
         Exec(file, std::string("UPDATE prefs SET kind = ") + std::to_string(c.kind) +
@@ -79,6 +82,9 @@ TEST(StoreSafety, ValuesOfTheWrongKindReadAsDefaultsAndAreKeptAsideBeforeTheNext
     EXPECT_EQ(r.playerCash, 0.0);
     EXPECT_EQ(r.throwItemUnlock, std::vector<int32_t>(17, 0));
     EXPECT_EQ(r.skillPoints, 0);
+    EXPECT_EQ(r.weaponGivedClickGain, 1.0);
+    EXPECT_EQ(r.basicAttack, 0.0);
+    EXPECT_EQ(r.basicDefense, 0.0);
     // The rest of the save came back.
     EXPECT_EQ(r.stikcmanUnlock, testsupport::RecordOfGeneration(2).stikcmanUnlock);
     EXPECT_TRUE(store->QuarantinedRows().empty()) << "the load writes nothing";
