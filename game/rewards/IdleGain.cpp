@@ -61,7 +61,8 @@ void IdleGain::GenerateIdle() {
     if (!(record->idleGain > 0.0)) return;
     timePass = AwaySeconds(record->lastTime, now, record->maxDay);
 
-    const bool bonus = OtherUpgradeLevel(*record, OtherUpgrade::IdleBonus) == 1 && scene().random().Range(0, 6) == 3;
+    const bool bonus =
+        OtherUpgradeLevel(*record, OtherUpgrade::IdleBonus) == 1 && scene().random().Range(0, 6) == 3;
     gainedCash = static_cast<double>(timePass) * record->idleGain * (bonus ? 1.5 : 1.0);
     std::string text = game->TranslateText("idlegaininfo") + "\n" + game->FormatCashNumber(gainedCash, false);
     if (bonus) text += " <color=red>X1.5</color>";

@@ -2,6 +2,7 @@
 
 #include "engine/core/Registry.h"
 #include "engine/ui/Widgets.h"
+#include "game/rewards/DailyReward.h"
 #include "game/rewards/IdleGain.h"
 
 namespace stickguard {
@@ -13,6 +14,11 @@ void RegisterRewardsComponents(engine::ComponentRegistry& registry) {
         .Field("gainedCash", &IdleGain::gainedCash)
         .Method("GenerateIdle", &IdleGain::GenerateIdle)
         .Method("Close", &IdleGain::Close);
+    registry.Add<DailyReward>("DailyReward")
+        .Field("prizePanel", &DailyReward::prizePanel)
+        .Field("givedPrizeGain", &DailyReward::givedPrizeGain)
+        .Method("ShowPrizePanel", &DailyReward::ShowPrizePanel)
+        .Method("ClaimPrize", &DailyReward::ClaimPrize);
 }
 
 }  // namespace stickguard
