@@ -30,7 +30,8 @@ void DailyReward::ShowPrizePanel() {
     givedPrizeGain = DailyPrize(record->idleGain, record->clickGain);
     panel->SetActive(true);
     if (auto* label = panel->GetComponentInChildren<engine::Text>(true)) {
-        label->SetText(game->TranslateText("idleprize") + "\n " + game->FormatCashNumber(givedPrizeGain, false));
+        label->SetText(game->TranslateText("idleprize") + "\n " +
+                       game->FormatCashNumber(givedPrizeGain, false));
     }
 }
 
