@@ -231,8 +231,8 @@ void TrainingBoard::ShowRunning(engine::Text& label) {
         shownMission_ = -1;
         return;
     }
-    const int64_t since = engine::SaturatingSub(static_cast<int64_t>(game->GetActualTime()),
-                                                ReachableEnd(r->leftTrainingTime));
+    const int64_t since =
+        engine::SaturatingSub(static_cast<int64_t>(game->GetActualTime()), ReachableEnd(r->leftTrainingTime));
     const int64_t span = since < 0 ? engine::SaturatingSub(int64_t{0}, since) : since;
     const uint64_t texts = LocalizationOf(scene()).Revision();
     if (span / 60 == shownMinutes_ && r->trainingIndexInProgress == shownMission_ && texts == shownTexts_)

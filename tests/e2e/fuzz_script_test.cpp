@@ -71,8 +71,8 @@ TEST(FuzzScript, RunsEveryListedTargetAndPassesWhenNoneFinds) {
 TEST(FuzzScript, AnyFindingAMissingTargetOrAFailingFuzzerFailsTheRun) {
     struct Case {
         const char* what;
-        std::string body;       // of fuzz_number_text
-        std::string mustName;   // in the output
+        std::string body;      // of fuzz_number_text
+        std::string mustName;  // in the output
     };
     const Case cases[] = {
         {"a crash alone", "echo x > \"${out}crash-1234\"", "crash-1234"},

@@ -73,6 +73,7 @@ class Process {
         if (pid_ > 0 && !reaped_) kill(pid_, signal);
     }
     std::string Err() const { return ReadFile(errPath_); }
+    std::string Out() const { return ReadFile(outPath_); }
 
     // Waits until the process ends or the deadline passes (then kills it).
     Run Wait(std::chrono::milliseconds deadline) {
