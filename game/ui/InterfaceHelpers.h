@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Listeners.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Widgets.h"
 
@@ -85,7 +86,7 @@ class csAnimationPlay final : public engine::Component {};
 // so OnPress is never raised.
 class PressHandler final : public engine::Component {
   public:
-    std::vector<std::function<void()>> OnPress;
+    engine::Listeners<> OnPress;
 };
 
 enum class EDialogType : int32_t { PromptPopup = 0, OverlayHtml = 1 };

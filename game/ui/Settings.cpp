@@ -35,7 +35,8 @@ void SendAnalyticsEvent(const engine::Scene& scene, std::string_view name, std::
 }
 
 std::string StoreLink(bool alternativeStore, std::string_view package) {
-    return std::string(alternativeStore ? "amzn://apps/android?p=" : "market://details?id=") + std::string(package);
+    return std::string(alternativeStore ? "amzn://apps/android?p=" : "market://details?id=") +
+           std::string(package);
 }
 
 void Settings::OnEnable() {
@@ -115,7 +116,8 @@ void Settings::OpenFacebook() {
 }
 
 std::string Settings::FeedbackMailLink() const {
-    return "mailto:" + feedbackAddress + "?subject=" + MyEscapeURL(kMailSubject) + "&body=" + MyEscapeURL(kMailBody);
+    return "mailto:" + feedbackAddress + "?subject=" + MyEscapeURL(kMailSubject) +
+           "&body=" + MyEscapeURL(kMailBody);
 }
 
 void Settings::EmailOwner() {

@@ -40,7 +40,8 @@ std::string LocalAnalytics::EventLine(const AnalyticsEvent& event) {
 
 void LocalAnalytics::CustomEvent(std::string_view name, std::vector<AnalyticsParameter> parameters) {
     const engine::SystemClock systemClock;
-    const double now = (clock_ != nullptr ? *clock_ : static_cast<const engine::WallClock&>(systemClock)).NowUtc();
+    const double now =
+        (clock_ != nullptr ? *clock_ : static_cast<const engine::WallClock&>(systemClock)).NowUtc();
     AnalyticsEvent event{static_cast<int64_t>(std::trunc(now)), std::string(name), std::move(parameters)};
     if (!file_.empty() && !failed_) {
         if (fd_ < 0) fd_ = open(file_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);

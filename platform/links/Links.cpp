@@ -56,7 +56,8 @@ void XdgLinkOpener::Open(std::string_view link) {
     const int failed = posix_spawnp(&child, program.c_str(), &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
     if (failed != 0) {
-        engine::LogWarning("the link " + argument + " cannot be opened: " + program + ": " + std::strerror(failed));
+        engine::LogWarning("the link " + argument + " cannot be opened: " + program + ": " +
+                           std::strerror(failed));
         return;
     }
     children_.push_back(child);

@@ -7,8 +7,8 @@
 #include <sstream>
 
 #include "engine/core/Clock.h"
-#include "platform/analytics/Analytics.h"
 #include "platform/TestSupport.h"
+#include "platform/analytics/Analytics.h"
 
 namespace {
 
@@ -36,7 +36,8 @@ TEST(LocalAnalytics, AppendsOneJsonLinePerEventAndKeepsThem) {
     std::vector<nlohmann::json> lines;
     for (std::string line; std::getline(file, line);) lines.push_back(nlohmann::json::parse(line));
     ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[0], nlohmann::json::parse(R"({"time":1800000000,"name":"GameStatistic","parameters":{"textSave":1}})"));
+    EXPECT_EQ(lines[0], nlohmann::json::parse(
+                            R"({"time":1800000000,"name":"GameStatistic","parameters":{"textSave":1}})"));
     EXPECT_EQ(lines[1]["parameters"]["other \"q\""], -3);
     EXPECT_EQ(lines[1]["time"], 1'800'000'005);
     EXPECT_EQ(lines[2]["parameters"]["textLoad"], 1);

@@ -51,8 +51,8 @@ TEST(Links, TheSystemOpenerPassesTheLinkAsOneArgumentAndReapsTheChild) {
     const auto pwned = dir.path / "pwned";
     testsupport::WriteFile(program, "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > '" + written.string() + "'\n");
     std::filesystem::permissions(program, std::filesystem::perms::owner_all);
-    const std::string link = "https://example.org/?a=1&b=$(touch " + pwned.string() + ");`touch " + pwned.string() +
-                             "` 'x' \"y\"";
+    const std::string link =
+        "https://example.org/?a=1&b=$(touch " + pwned.string() + ");`touch " + pwned.string() + "` 'x' \"y\"";
     platform::XdgLinkOpener opener(program.string());
     opener.Open(link);
     ASSERT_EQ(opener.opened().size(), 1u);

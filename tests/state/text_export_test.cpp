@@ -73,7 +73,8 @@ std::string Export(const PlayerStatsInstance& record) {
 }
 
 // The export of `record` with one member's JSON text replaced (the member must be there).
-std::string ExportWithMember(const PlayerStatsInstance& record, const std::string& member, const std::string& json) {
+std::string ExportWithMember(const PlayerStatsInstance& record, const std::string& member,
+                             const std::string& json) {
     std::string text = RecordToJson(record);
     const std::string key = "\"" + member + "\":";
     const size_t at = text.find(key);
@@ -186,10 +187,12 @@ TEST(TextExport, EveryFaultyTextIsRefusedWithItsReason) {
     const std::string padding(60, ' ');
     const std::vector<Case> cases = {
         {"not Base64", std::string(60, '*'), "not Base64"},
-        {"Base64 of no JSON", platform::Base64EncodeText("this is a note, not a saved game at all....."), "not JSON"},
+        {"Base64 of no JSON", platform::Base64EncodeText("this is a note, not a saved game at all....."),
+         "not JSON"},
         {"a JSON array", platform::Base64EncodeText("[1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20]"),
          "not an object"},
-        {"no UTF-8", platform::Base64EncodeText("{\"language\":\"\xff\xfe\",\"playerLevel\":1,\"x\":11111111}"),
+        {"no UTF-8",
+         platform::Base64EncodeText("{\"language\":\"\xff\xfe\",\"playerLevel\":1,\"x\":11111111}"),
          "not UTF-8"},
         {"a text for a number", ExportWithMember(base, "playerCash", "\"100\""), "playerCash"},
         {"a number for a bool", ExportWithMember(base, "menuFade", "1"), "menuFade"},
@@ -212,7 +215,8 @@ TEST(TextExport, EveryFaultyTextIsRefusedWithItsReason) {
         {"a helmet past the list", ExportWithMember(base, "actualHelmet", "8"), "actualHelmet"},
         {"a weapon past the list", ExportWithMember(base, "actualCharWeapon", "99"), "actualCharWeapon"},
         {"an enemy past the ladder", ExportWithMember(base, "actualEnemy", "18"), "actualEnemy"},
-        {"a mission past the list", ExportWithMember(base, "trainingIndexInProgress", "4"), "trainingIndexInProgress"},
+        {"a mission past the list", ExportWithMember(base, "trainingIndexInProgress", "4"),
+         "trainingIndexInProgress"},
         {"an unknown class code", ExportWithMember(base, "chosedClass", "[1,4]"), "chosedClass[1]"},
         {"a negative class code", ExportWithMember(base, "chosedClass", "[-1,0]"), "chosedClass[0]"},
         {"too long", Export(base) + std::string(64 * 1024, 'A'), "longer than 64 KiB"},
@@ -223,13 +227,14 @@ TEST(TextExport, EveryFaultyTextIsRefusedWithItsReason) {
         EXPECT_NE(read.reason.find(c.reason), std::string::npos) << c.what << ": " << read.reason;
     }
     // The edges of each range are accepted.
-    for (const auto& [member, json] : std::vector<std::pair<std::string, std::string>>{
-             {"actualThrowItem", "16"},
-             {"actualShield", "-1"},
-             {"actualEnemy", "17"},
-             {"trainingIndexInProgress", "-1"},
-             {"chosedClass", "[3,0]"}}) {
-        EXPECT_EQ(ReadImportText(ExportWithMember(base, member, json), base).outcome, Outcome::Imported) << member;
+    for (const auto& [member, json] :
+         std::vector<std::pair<std::string, std::string>>{{"actualThrowItem", "16"},
+                                                          {"actualShield", "-1"},
+                                                          {"actualEnemy", "17"},
+                                                          {"trainingIndexInProgress", "-1"},
+                                                          {"chosedClass", "[3,0]"}}) {
+        EXPECT_EQ(ReadImportText(ExportWithMember(base, member, json), base).outcome, Outcome::Imported)
+            << member;
     }
 }
 

@@ -171,8 +171,7 @@ TEST_F(InterfaceHelpersTest, TheRatingPromptShowsOnceAtLevelFiveWithAnIdleGainOf
     Restart();
     EXPECT_FALSE(Active("androidPanel"));
     EXPECT_TRUE(session->links().opened().empty());
-    EXPECT_TRUE(session->analytics().sent().empty() ||
-                session->analytics().sent().back().name != "Android");
+    EXPECT_TRUE(session->analytics().sent().empty() || session->analytics().sent().back().name != "Android");
 }
 
 TEST_F(InterfaceHelpersTest, RatingOpensTheStorePageAndOnlyTheMainStoreBuildSendsTheEvent) {
@@ -188,8 +187,9 @@ TEST_F(InterfaceHelpersTest, RatingOpensTheStorePageAndOnlyTheMainStoreBuildSend
         ASSERT_TRUE(PressUnder("androidPanel", "rateButton"));
         EXPECT_FALSE(Active("androidPanel"));
         ASSERT_EQ(session->links().opened().size(), 1u);
-        EXPECT_EQ(session->links().opened()[0], alternativeStore ? "amzn://apps/android?p=io.github.stickguard.game"
-                                                                 : "market://details?id=io.github.stickguard.game");
+        EXPECT_EQ(session->links().opened()[0], alternativeStore
+                                                    ? "amzn://apps/android?p=io.github.stickguard.game"
+                                                    : "market://details?id=io.github.stickguard.game");
         if (alternativeStore) {
             EXPECT_EQ(session->analytics().sent().size(), events);
         } else {
@@ -230,7 +230,8 @@ TEST_F(InterfaceHelpersTest, TheDriverListsTheMixerVolumeTheLinksAndTheEvents) {
     session->links().Open("https://example.org/");
     session->analytics().CustomEvent("GameStatistic", {{"textSave", 1}});
     EXPECT_EQ(Run("links\nanalytics\n"),
-              "https://example.org/\n{\"time\":1800000000,\"name\":\"GameStatistic\",\"parameters\":{\"textSave\":1}}\n");
+              "https://example.org/"
+              "\n{\"time\":1800000000,\"name\":\"GameStatistic\",\"parameters\":{\"textSave\":1}}\n");
     EXPECT_EQ(Run("links now\n"), "error: unexpected argument 'now'\n");
 }
 
