@@ -5,8 +5,8 @@
 
 #include <sys/stat.h>
 
+#include <cctype>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <string>
 
@@ -16,14 +16,16 @@ namespace {
 
 constexpr std::chrono::milliseconds kDeadline{60000};
 
-// The targets tests/fuzz/CMakeLists.txt lists, read here with a pattern of the test's own.
+// The targets tests/fuzz/CMakeLists.txt lists (one an indented line), read here on the test's own terms.
 std::set<std::string> ListedTargets() {
     std::ifstream in(STICKGUARD_SOURCE_DIR "/tests/fuzz/CMakeLists.txt");
     std::set<std::string> names;
-    const std::regex entry("^    (fuzz_[A-Za-z0-9_]+)\\s*\\)?\\s*$");
     for (std::string line; std::getline(in, line);) {
-        std::smatch match;
-        if (std::regex_match(line, match, entry)) names.insert(match[1]);
+        if (!line.starts_with("    fuzz_")) continue;
+        size_t end = 4;
+        while (end < line.size() && (std::isalnum(static_cast<unsigned char>(line[end])) || line[end] == '_'))
+            ++end;
+        names.insert(line.substr(4, end - 4));
     }
     return names;
 }
