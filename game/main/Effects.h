@@ -1,7 +1,14 @@
 #pragma once
 
+#include <string>
+
 #include "engine/audio/Audio.h"
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+class Scene;
+}
 
 namespace stickguard {
 
@@ -23,5 +30,12 @@ class Burst final : public engine::Component {
   private:
     float elapsed_ = 0.0f;
 };
+
+// Registers the template `name`: the picture `sprite` (`size` world units square) as a Burst with
+// these settings, its copies kept for reuse (effects come with every block, hit and blow).
+void RegisterEffect(engine::Scene& scene, const std::string& name, const std::string& sprite, float size,
+                    float seconds, float startScale, float endScale, float spin,
+                    const std::string& sound = {}, bool loop = false, engine::Color tint = {},
+                    float hold = 0.0f);
 
 }  // namespace stickguard
