@@ -20,11 +20,11 @@ class Enemy final : public engine::Component {
     static Enemy* Instance;
 
     int32_t attack = 0;
-    int32_t defense = 0;                // subtracted from the player's attack
-    int32_t criticalAttackChance = 0;   // percent
+    int32_t defense = 0;               // subtracted from the player's attack
+    int32_t criticalAttackChance = 0;  // percent
     int32_t healthPoints = 0;
-    engine::Prefab attackParticle;      // shown at the player when this enemy strikes
-    engine::Prefab hitParticle;         // the hit effects of the blows of both sides
+    engine::Prefab attackParticle;  // shown at the player when this enemy strikes
+    engine::Prefab hitParticle;     // the hit effects of the blows of both sides
     engine::Prefab hitParticle2;
     engine::AudioClip attackSound;
 

@@ -17,8 +17,8 @@ constexpr const char* kLanguages[] = {"en", "de", "pl"};
     throw std::runtime_error(file + ": " + where + ": " + what);
 }
 
-int32_t Whole(const nlohmann::json& entry, const std::string& file, const std::string& where, const char* name,
-              int64_t low, int64_t high) {
+int32_t Whole(const nlohmann::json& entry, const std::string& file, const std::string& where,
+              const char* name, int64_t low, int64_t high) {
     const auto found = entry.find(name);
     const std::string at = where + "." + name;
     if (found == entry.end()) Fail(file, at, "is missing");
@@ -34,11 +34,13 @@ int32_t Whole(const nlohmann::json& entry, const std::string& file, const std::s
 
 // A name that reaches a file path or a template: letters, digits and '_' only.
 bool PlainName(const std::string& name) {
-    return !name.empty() && name.find_first_not_of("abcdefghijklmnopqrstuvwxyz"
-                                                   "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_") == std::string::npos;
+    return !name.empty() && name.find_first_not_of(
+                                "abcdefghijklmnopqrstuvwxyz"
+                                "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_") == std::string::npos;
 }
 
-std::string Name(const nlohmann::json& entry, const std::string& file, const std::string& where, const char* name) {
+std::string Name(const nlohmann::json& entry, const std::string& file, const std::string& where,
+                 const char* name) {
     const auto found = entry.find(name);
     const std::string at = where + "." + name;
     if (found == entry.end()) Fail(file, at, "is missing");
@@ -55,7 +57,7 @@ bool IsFile(const std::filesystem::path& path) {
 }  // namespace
 
 const std::vector<std::string>& FightEffectNames() {
-    static const std::vector<std::string> names = {"fx_punch", "fx_slash", "fx_smash", "fx_magic",
+    static const std::vector<std::string> names = {"fx_punch",    "fx_slash",   "fx_smash",    "fx_magic",
                                                    "fx_hitSpark", "fx_hitStar", "fx_hitBlood", "fx_hitRing"};
     return names;
 }
@@ -69,7 +71,8 @@ std::vector<EnemyContent> LoadEnemies(const std::string& contentDir) {
     const auto list = root.find("enemies");
     if (list == root.end() || !list->is_array()) Fail(file, "enemies", "missing or not a list");
     if (list->size() != kSteps) {
-        Fail(file, "enemies", "needs " + std::to_string(kSteps) + " entries, has " + std::to_string(list->size()));
+        Fail(file, "enemies",
+             "needs " + std::to_string(kSteps) + " entries, has " + std::to_string(list->size()));
     }
     const std::vector<std::string>& effects = FightEffectNames();
     std::vector<EnemyContent> enemies;
@@ -78,7 +81,8 @@ std::vector<EnemyContent> LoadEnemies(const std::string& contentDir) {
         const std::string where = "enemies[" + std::to_string(i) + "]";
         if (!entry.is_object()) Fail(file, where, "must be an object");
         if (Whole(entry, file, where, "step", 0, kSteps - 1) != static_cast<int32_t>(i))
-            Fail(file, where + ".step", "must be " + std::to_string(i) + " (the enemies are listed in step order)");
+            Fail(file, where + ".step",
+                 "must be " + std::to_string(i) + " (the enemies are listed in step order)");
         EnemyContent e;
         e.attack = Whole(entry, file, where, "attack", 0, 1'000'000);
         e.defense = Whole(entry, file, where, "defense", 0, 1'000'000);

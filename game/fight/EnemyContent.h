@@ -10,16 +10,16 @@ namespace stickguard {
 // The scene values of one enemy of the fight ladder, from content/enemies.json. The fight builds one
 // enemy template per entry; this reading checks the values first.
 struct EnemyContent {
-    int32_t attack = 0;                 // 0 to 10^6
-    int32_t defense = 0;                // 0 to 10^6
-    int32_t criticalAttackChance = 0;   // percent, 0 to 100
-    int32_t healthPoints = 0;           // 1 to 10^8
-    std::array<std::string, 3> names;   // en, de, pl
-    std::string sprite;                 // the pictures SPRITE_fall, SPRITE_idle, SPRITE_attack
-    std::string attackParticle;         // effect templates of the fight
+    int32_t attack = 0;                // 0 to 10^6
+    int32_t defense = 0;               // 0 to 10^6
+    int32_t criticalAttackChance = 0;  // percent, 0 to 100
+    int32_t healthPoints = 0;          // 1 to 10^8
+    std::array<std::string, 3> names;  // en, de, pl
+    std::string sprite;                // the pictures SPRITE_fall, SPRITE_idle, SPRITE_attack
+    std::string attackParticle;        // effect templates of the fight
     std::string hitParticle;
     std::string hitParticle2;
-    std::string attackSound;            // a sound of content/sounds
+    std::string attackSound;  // a sound of content/sounds
 };
 
 // The effect templates the fight registers; an enemy's effects are named from this list.

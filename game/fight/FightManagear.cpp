@@ -95,7 +95,8 @@ void FightManagear::StartBattle() {
         fighter = 0;
     }
     player = scene().Instantiate(playerCharacters[fighter], {-6.13f, 3.7f, 0.0f});
-    enemy = scene().Instantiate(enemyCharacters[static_cast<size_t>(record.actualEnemy)], {6.13f, 3.7f, 0.0f});
+    enemy =
+        scene().Instantiate(enemyCharacters[static_cast<size_t>(record.actualEnemy)], {6.13f, 3.7f, 0.0f});
 
     playerAnimations = player ? player->GetComponentInChildren<engine::Animator>(true) : nullptr;
     enemyAnimations = enemy ? enemy->GetComponentInChildren<engine::Animator>(true) : nullptr;
@@ -137,8 +138,10 @@ void FightManagear::Update() {
     }
     if (game->enemyLand && game->stickmenOnGround && !positionGet) {
         positionGet = true;
-        if (engine::GameObject* p = player.Get()) playerPosition = {p->transform.position.x, p->transform.position.y};
-        if (engine::GameObject* e = enemy.Get()) enemyPosition = {e->transform.position.x, e->transform.position.y};
+        if (engine::GameObject* p = player.Get())
+            playerPosition = {p->transform.position.x, p->transform.position.y};
+        if (engine::GameObject* e = enemy.Get())
+            enemyPosition = {e->transform.position.x, e->transform.position.y};
     }
     if (!(playerHealth >= 1 && opponent->healthPoints >= 1 && game->enemyLand && game->stickmenOnGround &&
           positionGet))
@@ -240,9 +243,11 @@ void FightManagear::LoseWin(std::string WinLose) {
     scene().Destroy(player.Get());
     if (engine::GameObject* panel = winLosePanel.Get()) {
         panel->SetActive(true);
-        if (auto* label = panel->GetComponentInChildren<engine::Text>(true); label != nullptr && game != nullptr) {
+        if (auto* label = panel->GetComponentInChildren<engine::Text>(true);
+            label != nullptr && game != nullptr) {
             label->SetText(game->TranslateText(WinLose));
-            if (WinLose == "win" && PlayerStats::Instance != nullptr && PlayerStats::Instance->actualEnemy >= 16)
+            if (WinLose == "win" && PlayerStats::Instance != nullptr &&
+                PlayerStats::Instance->actualEnemy >= 16)
                 label->SetText(game->TranslateText("winlastbattle"));
         }
     }
@@ -263,7 +268,8 @@ void FightManagear::PlayAtController(const engine::AudioClip& clip) {
     engine::PlayClipAtPoint(scene(), clip, gameObject().transform.position, PlayerStats::Instance->sfxVolume);
 }
 
-engine::GameObject* FightManagear::SpawnEffect(const engine::Prefab& effect, engine::Vec2 at, float destroyAfter) {
+engine::GameObject* FightManagear::SpawnEffect(const engine::Prefab& effect, engine::Vec2 at,
+                                               float destroyAfter) {
     if (effect.empty()) return nullptr;
     engine::GameObject* shown = scene().Instantiate(effect, {at.x, at.y, 0.0f});
     if (shown != nullptr) scene().Destroy(shown, destroyAfter);

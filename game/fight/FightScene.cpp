@@ -52,11 +52,12 @@ void AddFighterAnimations(GameObject& look, engine::SpriteRenderer& renderer, co
         object.transform.scale = {1.0f, 1.0f + breath};
         object.transform.position = {0.0f, breath * 1.2f, 0.0f};
     };
-    animator->states.push_back({"fall", 1.0f, true, "", "", [r, picture = sprite + "_fall"](GameObject& o, float) {
-                                    r->sprite = picture;
-                                    o.transform.scale = {1.0f, 1.0f};
-                                    o.transform.position = {0.0f, 0.0f, 0.0f};
-                                }});
+    animator->states.push_back(
+        {"fall", 1.0f, true, "", "", [r, picture = sprite + "_fall"](GameObject& o, float) {
+             r->sprite = picture;
+             o.transform.scale = {1.0f, 1.0f};
+             o.transform.position = {0.0f, 0.0f, 0.0f};
+         }});
     animator->states.push_back(
         {"attack", 0.8f, false, "", "attack",
          [r, facing, strike = sprite + "_attack", rest = sprite + "_idle"](GameObject& o, float t) {
@@ -74,13 +75,13 @@ void AddFighterAnimations(GameObject& look, engine::SpriteRenderer& renderer, co
              o.transform.position = {facing * 0.9f * reach, 0.0f, 0.0f};
          }});
     animator->states.push_back({"idle", 1.6f, true, "", "idle", guard});
-    animator->states.push_back({"land", 0.22f, false, "ready", "onGround",
-                                [r, picture = sprite + "_idle"](GameObject& o, float t) {
-                                    r->sprite = picture;
-                                    const float squash = 1.0f - 0.12f * std::sin(t / 0.22f * 3.14159f);
-                                    o.transform.scale = {2.0f - squash, squash};
-                                    o.transform.position = {0.0f, -(1.0f - squash) * 1.2f, 0.0f};
-                                }});
+    animator->states.push_back(
+        {"land", 0.22f, false, "ready", "onGround", [r, picture = sprite + "_idle"](GameObject& o, float t) {
+             r->sprite = picture;
+             const float squash = 1.0f - 0.12f * std::sin(t / 0.22f * 3.14159f);
+             o.transform.scale = {2.0f - squash, squash};
+             o.transform.position = {0.0f, -(1.0f - squash) * 1.2f, 0.0f};
+         }});
     animator->states.push_back({"ready", 1.6f, true, "", "onGround", guard});
 }
 
@@ -124,8 +125,8 @@ void RegisterFightTemplates(Scene& scene, const std::string& contentDir,
                             const std::vector<std::string>& stickmanSprites, float gravityScale) {
     const std::vector<EnemyContent> enemies = LoadEnemies(contentDir);
     for (size_t i = 0; i < stickmanSprites.size(); ++i)
-        RegisterFighter(scene, FighterTemplate(static_cast<int>(i)), stickmanSprites[i] + "_fight", gravityScale,
-                        nullptr);
+        RegisterFighter(scene, FighterTemplate(static_cast<int>(i)), stickmanSprites[i] + "_fight",
+                        gravityScale, nullptr);
     for (size_t step = 0; step < enemies.size(); ++step)
         RegisterFighter(scene, EnemyTemplate(step), enemies[step].sprite, gravityScale, &enemies[step]);
 
@@ -156,12 +157,14 @@ void WireFightScreen(Scene& scene, const std::string& contentDir) {
     GameObject* object = engine::FindPath(scene, "fightManagear");
     auto* fight = object != nullptr ? object->GetComponent<FightManagear>() : nullptr;
     if (fight == nullptr)
-        throw std::runtime_error(contentDir + "/ui/fight.json: fightManagear: components.FightManagear: missing");
+        throw std::runtime_error(contentDir +
+                                 "/ui/fight.json: fightManagear: components.FightManagear: missing");
     fight->playerCharacters.clear();
     for (int i = 0; scene.HasTemplate(FighterTemplate(i)); ++i)
         fight->playerCharacters.push_back({FighterTemplate(i)});
     fight->enemyCharacters.clear();
-    for (size_t step = 0; scene.HasTemplate(EnemyTemplate(step)); ++step) fight->enemyCharacters.push_back({EnemyTemplate(step)});
+    for (size_t step = 0; scene.HasTemplate(EnemyTemplate(step)); ++step)
+        fight->enemyCharacters.push_back({EnemyTemplate(step)});
 }
 
 }  // namespace stickguard

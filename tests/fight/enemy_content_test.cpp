@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -62,16 +62,23 @@ TEST(EnemyContent, AFaultNamesTheFileTheEntryAndTheField) {
         std::string message;
     };
     const Case cases[] = {
-        {[](nlohmann::json& r) { r["enemies"].erase(16); }, "enemies.json: enemies: needs 17 entries, has 16"},
-        {[](nlohmann::json& r) { r["enemies"][3]["attack"] = 2.5; }, "enemies[3].attack: must be a whole number"},
-        {[](nlohmann::json& r) { r["enemies"][3]["defense"] = -1; }, "enemies[3].defense: must lie between 0"},
+        {[](nlohmann::json& r) { r["enemies"].erase(16); },
+         "enemies.json: enemies: needs 17 entries, has 16"},
+        {[](nlohmann::json& r) { r["enemies"][3]["attack"] = 2.5; },
+         "enemies[3].attack: must be a whole number"},
+        {[](nlohmann::json& r) { r["enemies"][3]["defense"] = -1; },
+         "enemies[3].defense: must lie between 0"},
         {[](nlohmann::json& r) { r["enemies"][4]["criticalAttackChance"] = 101; },
          "enemies[4].criticalAttackChance: must lie between 0 and 100"},
-        {[](nlohmann::json& r) { r["enemies"][5]["healthPoints"] = 0; }, "enemies[5].healthPoints: must lie between 1"},
-        {[](nlohmann::json& r) { r["enemies"][6].erase("healthPoints"); }, "enemies[6].healthPoints: is missing"},
+        {[](nlohmann::json& r) { r["enemies"][5]["healthPoints"] = 0; },
+         "enemies[5].healthPoints: must lie between 1"},
+        {[](nlohmann::json& r) { r["enemies"][6].erase("healthPoints"); },
+         "enemies[6].healthPoints: is missing"},
         {[](nlohmann::json& r) { std::swap(r["enemies"][1], r["enemies"][2]); },
          "enemies[1].step: must be 1 (the enemies are listed in step order)"},
-        {[](nlohmann::json& r) { r["enemies"][2]["names"] = {"Boxer", "Boxer"}; },
+        {[](nlohmann::json& r) {
+             r["enemies"][2]["names"] = {"Boxer", "Boxer"};
+         },
          "enemies[2].names: needs three names"},
         {[](nlohmann::json& r) { r["enemies"][2]["sprite"] = "enemy_99"; },
          "enemies[2].sprite: no picture 'enemy_99_fall' in content/sprites"},
@@ -98,7 +105,8 @@ TEST(EnemyContent, ABrokenLadderStopsTheStartWithItsMessage) {
     GameSession session(options);
     std::string error;
     EXPECT_FALSE(session.Start(error));
-    EXPECT_NE(error.find("enemies.json: enemies[3].attack: must be a whole number"), std::string::npos) << error;
+    EXPECT_NE(error.find("enemies.json: enemies[3].attack: must be a whole number"), std::string::npos)
+        << error;
 }
 
 }  // namespace

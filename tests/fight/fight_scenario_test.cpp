@@ -89,7 +89,9 @@ TEST_F(FightScenario, AFightStartsAtTheLadderStepWithAThousandHitPointsAndTheEne
     const int enemyBlow = enemy().attack - static_cast<int>(record().actualDefense);
     EXPECT_EQ(fight().playerHealth, 1000 - enemyBlow);
     session->Tick();
-    EXPECT_EQ(Label("healthPlayer" "Text"), Hp(1000 - enemyBlow));
+    EXPECT_EQ(Label("healthPlayer"
+                    "Text"),
+              Hp(1000 - enemyBlow));
     EXPECT_EQ(Label("healthEnemyText"), Hp(enemy().healthPoints));
     EXPECT_EQ(Label("enemyPlateName"), "Stick fighter");
     EXPECT_TRUE(Active("speechImage"));
@@ -105,7 +107,7 @@ TEST_F(FightScenario, ThePlayersCriticalBlowDoublesAttackMinusDefense) {
         int draw;
         bool critical;
     };
-    const Case cases[] = {{0.0f, 0, false},  {5.5f, 5, true},   {5.5f, 6, false},
+    const Case cases[] = {{0.0f, 0, false},   {5.5f, 5, true},    {5.5f, 6, false},
                           {100.0f, 99, true}, {150.0f, 99, true}, {10.0f, 10, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "critic " << c.critic << " draw " << c.draw);
@@ -134,14 +136,12 @@ TEST_F(FightScenario, TheEnemysCriticalChanceIsLoweredByTheHelmetAndABlockStopsT
         int damage;  // the enemy's attack 300 against a defense of 100
     };
     const Case cases[] = {
-        {0.0f, 0.0f, {99, 19}, 2, 400},   // critical below 20
-        {0.0f, 0.0f, {99, 20}, 2, 200},   // not at 20
-        {0.0f, 5.5f, {99, 14}, 2, 400},   // 20 - 5.5 = 14.5
-        {0.0f, 5.5f, {99, 15}, 2, 200},
-        {0.0f, 20.0f, {99, 0}, 2, 200},   // the helmet takes the whole chance
-        {0.0f, 30.0f, {99, 0}, 2, 200},
-        {50.0f, 0.0f, {49, 0}, 1, 0},     // blocked: one draw, no damage
-        {50.0f, 0.0f, {50, 99}, 2, 200},  // not blocked: two draws
+        {0.0f, 0.0f, {99, 19}, 2, 400},                                   // critical below 20
+        {0.0f, 0.0f, {99, 20}, 2, 200},                                   // not at 20
+        {0.0f, 5.5f, {99, 14}, 2, 400},                                   // 20 - 5.5 = 14.5
+        {0.0f, 5.5f, {99, 15}, 2, 200},  {0.0f, 20.0f, {99, 0}, 2, 200},  // the helmet takes the whole chance
+        {0.0f, 30.0f, {99, 0}, 2, 200},  {50.0f, 0.0f, {49, 0}, 1, 0},    // blocked: one draw, no damage
+        {50.0f, 0.0f, {50, 99}, 2, 200},                                  // not blocked: two draws
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "block " << c.block << " helmet " << c.helmet);
