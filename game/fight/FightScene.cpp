@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "engine/anim/Animator.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectPath.h"
 #include "engine/core/Scene.h"
@@ -162,6 +163,8 @@ void WireFightScreen(Scene& scene, const std::string& contentDir) {
     fight->playerCharacters.clear();
     for (int i = 0; scene.HasTemplate(FighterTemplate(i)); ++i)
         fight->playerCharacters.push_back({FighterTemplate(i)});
+    if (GameObject* music = scene.Find("music"))
+        fight->actualMusic = music->GetComponent<engine::AudioSource>();
     fight->enemyCharacters.clear();
     for (size_t step = 0; scene.HasTemplate(EnemyTemplate(step)); ++step)
         fight->enemyCharacters.push_back({EnemyTemplate(step)});

@@ -16,7 +16,7 @@ namespace stickguard {
 void RegisterFightTemplates(engine::Scene& scene, const std::string& contentDir,
                             const std::vector<std::string>& stickmanSprites, float gravityScale);
 
-// Hands the fight controller of content/ui/fight.json its fighters and its ladder.
+// Hands the fight controller of content/ui/fight.json its fighters, its ladder and the music source.
 void WireFightScreen(engine::Scene& scene, const std::string& contentDir);
 
 }  // namespace stickguard
