@@ -21,8 +21,8 @@ import os
 # The player's attack and defense at which step n is a fair fight. Attack comes mostly from skill
 # points (100 a point) and training, defense from skill points, training and the shields and helmets,
 # so the early steps need a few points and the last ones the long trainings and the late items.
-NEED_ATTACK = [60, 160, 300, 480, 700, 1000, 1400, 1900, 2500, 3300, 4300, 5500, 7000, 8800, 11000, 13500, 16500]
-NEED_DEFENSE = [0, 0, 60, 160, 300, 480, 700, 1000, 1400, 1900, 2600, 3500, 4600, 6000, 7800, 10000, 13000]
+NEED_ATTACK = [100, 250, 450, 700, 900, 1300, 1900, 2500, 3700, 6000, 8000, 9500, 10500, 12500, 14000, 16000, 18500]
+NEED_DEFENSE = [0, 50, 120, 250, 400, 650, 1000, 1400, 2200, 4300, 6200, 8200, 9500, 12800, 16700, 23400, 32500]
 CRITICAL = [0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 16, 18, 20]
 
 # Names, pictures, effects and sounds, step by step; the pictures are drawn by tools/gen_sprites.py.
