@@ -5,6 +5,7 @@
 #include "game/fight/FightComponents.h"
 #include "game/main/MainComponents.h"
 #include "game/progress/ProgressComponents.h"
+#include "game/rewards/RewardsComponents.h"
 #include "game/services/ServicesComponents.h"
 #include "game/shop/ShopComponents.h"
 #include "game/ui/UiComponents.h"
@@ -19,6 +20,7 @@ std::unique_ptr<engine::ComponentRegistry> BuildRegistry() {
     RegisterMainComponents(*registry);
     RegisterFightComponents(*registry);
     RegisterProgressComponents(*registry);
+    RegisterRewardsComponents(*registry);
     RegisterServicesComponents(*registry);
     RegisterShopComponents(*registry);
     return registry;
