@@ -32,7 +32,8 @@ class DriverWidgets : public GameFixture {
         };
         slider = widget("testSlider")->AddComponent<engine::Slider>();
         slider->maxValue = 2.0f;
-        slider->onValueChanged.AddListener([this](float v) { heard.push_back("slider " + std::to_string(v)); });
+        slider->onValueChanged.AddListener(
+            [this](float v) { heard.push_back("slider " + std::to_string(v)); });
         toggle = widget("testToggle")->AddComponent<engine::Toggle>();
         toggle->onValueChanged.AddListener([this](bool on) { heard.push_back(on ? "on" : "off"); });
         field = widget("testField")->AddComponent<engine::InputField>();
