@@ -10,6 +10,7 @@
 #include "engine/core/Saturate.h"
 #include "engine/ui/UiSystem.h"
 #include "game/main/CashFormat.h"
+#include "game/main/Effects.h"
 #include "game/main/GameText.h"
 #include "game/services/GameServicesHost.h"
 #include "game/state/OtherUpgrades.h"
@@ -95,6 +96,8 @@ const engine::Prefab* Game::PickTemplate(const std::vector<engine::Prefab>& temp
 void Game::StartGame() {
     PlayerStatsInstance& record = Record();
     if (record.guiActivated != 0) return;
+    // The last series' ink splash would cover the new stickman where he lands.
+    ClearHeldEffects(scene());
     SetActive(buttonsPanel, false);
     stickmenOnGround = false;
     wallPlace = 0.0f;
