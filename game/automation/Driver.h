@@ -9,6 +9,8 @@ class GameSession;
 // Runs automation commands against a started session, one command a line ('#' starts a comment):
 //   tick [N]          N ticks of 1/60 s (default 1); a manual wall clock advances with them
 //   press PATH        click the button on the first visible object at that path
+//   slide PATH V | toggle PATH true|false | type PATH TEXT   move a slider, set a toggle, or type
+//                     into an input field (then Enter), as a player does
 //   key escape|space|enter   the key goes down for the next tick
 //   clock T | clock +S | clock -S   set or move the wall clock without ticking
 //   pause | resume | quit           the application notifications (quit ends the run)
