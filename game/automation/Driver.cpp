@@ -15,13 +15,16 @@
 #include "engine/core/Termination.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/Widgets.h"
+#include "game/main/Game.h"
 #include "game/scene/GameComponents.h"
 #include "game/scene/GameSession.h"
 #include "game/state/PlayerStats.h"
 #include "game/state/RecordJson.h"
 #include "game/state/SaveStore.h"
 #include "game/state/StoredKeys.h"
+#include "platform/analytics/Analytics.h"
 #include "platform/gameservices/GameServices.h"
+#include "platform/links/Links.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/serial/FloatText.h"
 
@@ -123,6 +126,20 @@ class Runner {
         }
         if (command == "fields") return Fields(rest);
         if (command == "services") return Services(rest);
+        if (command == "links") {
+            return NoArguments(rest, [&] {
+                for (const std::string& link : session_.links().opened()) out_ << link << '\n';
+            });
+        }
+        if (command == "analytics") {
+            return NoArguments(rest, [&] {
+                for (const platform::AnalyticsEvent& event : session_.analytics().sent())
+                    out_ << platform::LocalAnalytics::EventLine(event) << '\n';
+            });
+        }
+        if (command == "mixer") return NoArguments(rest, [&] { Mixer(); });
+        if (command == "quality")
+            return NoArguments(rest, [&] { out_ << session_.scene().qualityLevel << '\n'; });
         if (command == "text" || command == "texts") return Texts(rest, command == "texts");
         if (command == "active" || command == "interactable") return Flag(rest, command == "active");
         return Error("unknown command '" + std::string(command) + "'");
@@ -395,6 +412,17 @@ class Runner {
         for (const platform::LeaderboardBest& best : client.BestScores())
             out_ << "score " << best.leaderboard << ' ' << best.score << '\n';
         return true;
+    }
+
+    // The music mixer's exposed "volume", as the settings handed it on.
+    void Mixer() {
+        float volume = 0.0f;
+        if (Game::Instance == nullptr || !Game::Instance->music ||
+            !Game::Instance->music->GetFloat("volume", volume)) {
+            out_ << "none\n";
+            return;
+        }
+        out_ << platform::ShortestText(volume) << '\n';
     }
 
     bool Texts(std::string_view rest, bool all) {

@@ -15,6 +15,8 @@ constexpr float kFadeSeconds = 0.4f;  // the fade of an effect that holds
 void Burst::Start() {
     elapsed_ = 0.0f;  // a reused copy starts over
     clearAge_ = -1.0f;
+    turn_ = 0.0f;
+    skipped_ = false;
     if (!loop)
         scene().Destroy(&gameObject(), holdSeconds > 0.0f ? seconds + holdSeconds + kFadeSeconds : seconds);
     if (!sound.empty() && PlayerStats::Instance != nullptr) {
@@ -26,15 +28,20 @@ void Burst::Start() {
 void Burst::Update() {
     elapsed_ += scene().time().deltaTime;
     if (loop && elapsed_ > seconds) elapsed_ -= seconds;
+    turn_ += spin * scene().time().deltaTime;
+    if (clearAge_ >= 0.0f) clearAge_ += scene().time().deltaTime;
+    // At low quality the look changes every second frame: half the redraws for a decoration.
+    skipped_ = LowQuality(scene()) && !skipped_;
+    if (skipped_) return;
     const float t = std::clamp(elapsed_ / seconds, 0.0f, 1.0f);
     const float eased = 1.0f - (1.0f - t) * (1.0f - t);
     const float scale = startScale + (endScale - startScale) * eased;
     gameObject().transform.scale = {scale, scale};
-    gameObject().transform.rotation += spin * scene().time().deltaTime;
+    gameObject().transform.rotation += turn_;
+    turn_ = 0.0f;
     auto* sprite = gameObject().GetComponent<engine::SpriteRenderer>();
     if (sprite == nullptr) return;
     if (clearAge_ >= 0.0f) {
-        clearAge_ += scene().time().deltaTime;
         sprite->color.a = clearFrom_ * (1.0f - std::clamp(clearAge_ / clearSeconds_, 0.0f, 1.0f));
     } else if (holdSeconds > 0.0f) {
         // Grows at full strength, stays, then fades: a mark that reads as what happened.
