@@ -73,12 +73,9 @@ void Game::Start() {
 }
 
 void Game::OnDestroy() {
-    if (Instance == this) {
-        Instance = nullptr;
-        // The client belongs to the session that built this scene and ends with it; a later session
-        // sets up its own.
-        googleLogin = false;
-    }
+    // googleLogin stays: the client is set up once per run, even when the main screen is built
+    // again (GameSession starts each run with it false).
+    if (Instance == this) Instance = nullptr;
 }
 
 template <class T>
