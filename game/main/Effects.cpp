@@ -52,7 +52,6 @@ void Burst::Update() {
     }
 }
 
-<<<<<<< HEAD
 void RegisterEffect(engine::Scene& scene, const std::string& name, const std::string& sprite, float size,
                     float seconds, float startScale, float endScale, float spin, const std::string& sound,
                     bool loop, engine::Color tint, float hold) {
@@ -75,7 +74,8 @@ void RegisterEffect(engine::Scene& scene, const std::string& name, const std::st
     scene.KeepForReuse(name, [tint](engine::GameObject& root) {
         if (auto* renderer = root.GetComponent<engine::SpriteRenderer>()) renderer->color = tint;
     });
-=======
+}
+
 void Burst::Clear(float fadeSeconds) {
     if (clearAge_ >= 0.0f) return;
     const auto* sprite = gameObject().GetComponent<engine::SpriteRenderer>();
@@ -92,7 +92,6 @@ void ClearHeldEffects(engine::Scene& scene) {
         if (auto* burst = root->GetComponent<Burst>(); burst != nullptr && burst->holdSeconds > 0.0f)
             burst->Clear(kClearSeconds);
     }
->>>>>>> main
 }
 
 }  // namespace stickguard
