@@ -601,6 +601,13 @@ SDL_Rect Painter::Bounds(const DrawItem& item) {
         case DrawKind::Sprite: {
             SpriteSource* source = nullptr;
             drawn = PlaceSprite(item, source, box);
+            if (drawn) {
+                // A picture whose size is on its way somewhere is drawn from the ladder at the
+                // raster's own size, up to a step larger than its box.
+                const float grow = static_cast<float>(LadderScale(1)) - 1.0f;
+                box = {box.x - box.w * grow * 0.5f, box.y - box.h * grow * 0.5f, box.w * (1.0f + grow),
+                       box.h * (1.0f + grow)};
+            }
             if (drawn && item.rotation != 0.0f) {
                 // The box turned about its centre fits in this one.
                 const float radians = item.rotation * 3.14159265f / 180.0f;
@@ -706,7 +713,8 @@ Painter::SpriteRaster Painter::SpriteTexture(const std::string& name, SpriteSour
     // its pixels instead of scaling them, which costs several times as much. Unless its size keeps
     // changing, when the ladder's few steps serve every size.
     ExactAsk ask;
-    if (ExactSize(source, box, ask)) {
+    const bool exactAspect = ExactSize(source, box, ask);
+    if (exactAspect) {
         const auto [askWidth, askHeight, drawnWidth, drawnHeight] = ask;
         const auto size = std::make_tuple(drawnWidth, drawnHeight, mirrored);
         auto found = source.exact.find(size);
@@ -736,7 +744,8 @@ Painter::SpriteRaster Painter::SpriteTexture(const std::string& name, SpriteSour
         }
     }
 
-    // On the ladder, rounded up.
+    // On the ladder, rounded up. A box of the picture's aspect may be drawn at the raster's size.
+    raster.unstretched = exactAspect;
     const int step = LadderStep(scale);
     auto found = source.rasters.find(step);
     if (found == source.rasters.end()) {
@@ -866,7 +875,11 @@ void Painter::DrawSprite(const DrawItem& item) {
                             raster.entry->opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     const SDL_Rect part{0, 0, raster.width, raster.height};
     const bool turned = Turned(item, box);
-    if (raster.exact && !turned && raster.mirrored == item.flipX) {
+    // A plain copy is several times cheaper than a scaled blit in the software renderer. A picture
+    // being scaled by an animation (an effect growing, the shield rising) is drawn at its ladder
+    // raster's own size, up to a step (4.4 %) larger than asked: the animation then moves by the
+    // ladder's steps, which at 60 frames a second reads as smooth.
+    if ((raster.exact || raster.unstretched) && !turned && raster.mirrored == item.flipX) {
         // Whole pixels, the picture's own size, mirrored already if it is to be: a plain copy.
         const float w = static_cast<float>(raster.width);
         const float h = static_cast<float>(raster.height);

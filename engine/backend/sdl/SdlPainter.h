@@ -131,7 +131,8 @@ class Painter {
     struct SpriteRaster {
         const CachedTexture* entry = nullptr;
         bool exact = false;
-        bool mirrored = false;  // the texture's pixels are already mirrored left to right
+        bool mirrored = false;     // the texture's pixels are already mirrored left to right
+        bool unstretched = false;  // a ladder raster of the box's aspect: may be drawn at its size
         int width = 0;
         int height = 0;
     };
