@@ -85,7 +85,9 @@ class Scene {
 
     // --- tree -----------------------------------------------------------------------------------
     // Creates an object (a root when `parent` is none). It is not live until Awaken() has run on it
-    // or on an ancestor; Instantiate does that itself.
+    // or on an ancestor; Instantiate does that itself. While the scene ends (a hook of its
+    // destructor), an object made is kept outside the tree, never live, and freed with the scene;
+    // Instantiate then returns none.
     GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
     // Makes a subtree live: Awake then OnEnable for every visible component, in hierarchy order.
     void Awaken(GameObject* root);
@@ -141,6 +143,9 @@ class Scene {
     // The outside services by type, provided by the host (see Services); components reach them here.
     Services& services() { return services_; }
     const Services& services() const { return services_; }
+    // The graphics quality level: 2 (the default) draws everything; 0 draws panels without shadows, and
+    // the game's decorations ask it to leave themselves out or move less often (see the game's
+    // LowQuality).
     int qualityLevel = 2;
 
     // The first system that is a T, or none. Components ask every frame, so each type's answer is
@@ -224,6 +229,7 @@ class Scene {
     void TearDown(GameObject& object);
 
     std::vector<std::unique_ptr<GameObject>> roots_;
+    std::vector<std::unique_ptr<GameObject>> discarded_;  // made while the scene ends; see CreateObject
     std::map<std::string, TemplateBuilder, std::less<>> templates_;
     std::map<std::string, TemplatePool, std::less<>> pools_;
     std::vector<std::unique_ptr<SceneSystem>> systems_;
