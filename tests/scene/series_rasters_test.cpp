@@ -42,7 +42,8 @@ class SeriesRasters : public GameFixture {
     void PlayTick(bool guard = true) {
         engine::GameObject* control = game().shieldButton.Get();
         auto* shield = control != nullptr ? control->GetComponent<engine::Button>() : nullptr;
-        if (guard && shield != nullptr && shield->interactable && control->activeInHierarchy()) shield->Click();
+        if (guard && shield != nullptr && shield->interactable && control->activeInHierarchy())
+            shield->Click();
         session->Tick();
         engine::BuildDrawList(session->scene(), frame);
         backend->Present(frame);
