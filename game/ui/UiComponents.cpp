@@ -22,6 +22,7 @@ void RegisterGameUiComponents(engine::ComponentRegistry& registry) {
         .Method("Show", &PanelSwitch::Show)
         .Method("Hide", &PanelSwitch::Hide);
     registry.Add<Backdrop>("Backdrop").Field("backdrop", &Backdrop::backdrop);
+    registry.Add<CloseOnEscape>("CloseOnEscape");
     registry.Add<HideUnderPanels>("HideUnderPanels").Field("plate", &HideUnderPanels::plate);
     registry.Add<PanelAppear>("PanelAppear").Method("DisbaleOrEnable", &PanelAppear::DisbaleOrEnable);
     registry.Add<Fade>("Fade").Field("nameFade", &Fade::nameFade);
@@ -51,6 +52,7 @@ void RegisterGameUiComponents(engine::ComponentRegistry& registry) {
         .Field("textSavePanel", &Settings::textSavePanel)
         .Field("textLoadPanel", &Settings::textLoadPanel)
         .Field("playerSave", &Settings::playerSave)
+        .Field("loadStatus", &Settings::loadStatus)
         .Field("twitterLink", &Settings::twitterLink)
         .Field("facebookLink", &Settings::facebookLink)
         .Field("feedbackAddress", &Settings::feedbackAddress)
@@ -69,7 +71,9 @@ void RegisterGameUiComponents(engine::ComponentRegistry& registry) {
         .Method("EmailOwner", &Settings::EmailOwner)
         .Method("GoToMobileStore", &Settings::GoToMobileStore)
         .Method("SaveText", &Settings::SaveText)
-        .Method("LoadText", &Settings::LoadText);
+        .Method("LoadText", &Settings::LoadText)
+        .Method("CopyText", &Settings::CopyText)
+        .Method("PasteText", &Settings::PasteText);
 }
 
 }  // namespace stickguard
