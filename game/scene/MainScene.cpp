@@ -31,7 +31,6 @@
 #include "game/shop/ShopScreen.h"
 #include "game/state/PlayerStats.h"
 #include "game/state/PlayerStatsInstance.h"
-#include "game/ui/PanelSwitch.h"
 
 namespace stickguard {
 namespace {
@@ -329,8 +328,6 @@ void BuildMainScene(Scene& scene, const std::string& contentDir) {
     for (const ItemContent& item : shopContent.families[1]) content.stickmen.push_back(item.sprite);
     if (scene.GetSystem<engine::PhysicsWorld>() == nullptr) scene.AddSystem<engine::PhysicsWorld>();
     if (scene.GetSystem<engine::UiSystem>() == nullptr) scene.AddSystem<engine::UiSystem>();
-    // After the interface: a focused text field takes Escape first, then an open panel closes on it.
-    if (scene.GetSystem<EscapeClosesPanels>() == nullptr) scene.AddSystem<EscapeClosesPanels>();
 
     // The controller comes first and the record second: the record's start-up calls the controller.
     GameObject* gameObject = scene.CreateObject("game");

@@ -93,20 +93,4 @@ void HideUnderPanels::Update() {
     if (group->alpha != alpha) group->alpha = alpha;
 }
 
-void EscapeClosesPanels::BeginTick() {
-    engine::Input& input = scene_.input();
-    if (!input.GetKeyDown(engine::Key::Escape)) return;
-    CloseOnEscape* topmost = nullptr;
-    for (const auto& root : scene_.roots()) {
-        if (!root->activeInHierarchy() || root->IsDestroyed()) continue;
-        found_.clear();
-        root->GetComponentsInChildren(found_, false);
-        // Children are drawn after their parents and later siblings on top: the last one found is on top.
-        if (!found_.empty()) topmost = found_.back();
-    }
-    if (topmost == nullptr) return;
-    topmost->gameObject().SetActive(false);
-    input.ConsumeKeyDown(engine::Key::Escape);
-}
-
 }  // namespace stickguard

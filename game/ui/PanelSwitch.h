@@ -4,7 +4,6 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Scene.h"
 
 namespace engine {
 class GameObject;
@@ -53,27 +52,6 @@ class HideUnderPanels final : public engine::Component {
     std::vector<engine::Ref<engine::GameObject>> panels_;
     const engine::GameObject* canvas_ = nullptr;
     size_t seenChildren_ = 0;
-};
-
-// Marks a panel that Escape closes: while one is shown, Escape hides the topmost of them (the last in
-// drawing order) instead of counting as the back key, so that closing a panel never starts the
-// two-press quit. A focused text field takes Escape first (it ends the edit).
-class CloseOnEscape final : public engine::Component {
-  public:
-    bool HasFrameHooks() const override { return false; }
-};
-
-// The scene system behind CloseOnEscape: at the start of a tick with Escape down, before any game code
-// sees the key, it hides the topmost shown panel that carries one and takes the key out of the tick.
-// Add it after the interface system.
-class EscapeClosesPanels final : public engine::SceneSystem {
-  public:
-    explicit EscapeClosesPanels(engine::Scene& scene) : scene_(scene) {}
-    void BeginTick() override;
-
-  private:
-    engine::Scene& scene_;
-    std::vector<CloseOnEscape*> found_;  // scratch, reused
 };
 
 }  // namespace stickguard

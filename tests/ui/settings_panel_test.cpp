@@ -38,7 +38,9 @@ class SettingsPanelTest : public GameFixture {
         return out.str();
     }
     Settings& settings() { return *Find("settingsPanel")->GetComponent<Settings>(); }
-    engine::InputField& Field(const std::string& path) { return *Find(path)->GetComponent<engine::InputField>(); }
+    engine::InputField& Field(const std::string& path) {
+        return *Find(path)->GetComponent<engine::InputField>();
+    }
     // The events sent so far with this name and parameter.
     size_t Events(const std::string& name, const std::string& parameter) {
         size_t count = 0;
@@ -120,16 +122,17 @@ TEST_F(SettingsPanelTest, TheLinksOpenTheMailWithItsEscapedSubjectAndBodyAndTheS
     ASSERT_TRUE(Press("facebookButton"));
     const std::vector<std::string>& opened = session->links().opened();
     ASSERT_EQ(opened.size(), 5u);
-    EXPECT_EQ(opened[0],
-              "mailto:feedback@stickguard.example?subject=My%20Subject&body=%0d%20Found%20any%20bug%3f%20Got%20idea"
-              "%20what%20I%20can%20add%2fchange%20in-game%2c%20got%20any%20business%20%20question%3f%20Write%20it"
-              "%20here.");
+    EXPECT_EQ(
+        opened[0],
+        "mailto:feedback@stickguard.example?subject=My%20Subject&body=%0d%20Found%20any%20bug%3f%20Got%20idea"
+        "%20what%20I%20can%20add%2fchange%20in-game%2c%20got%20any%20business%20%20question%3f%20Write%20it"
+        "%20here.");
     EXPECT_EQ(opened[1], "market://details?id=io.github.stickguard.more");
     EXPECT_EQ(opened[2], "amzn://apps/android?p=io.github.stickguard.more");
     EXPECT_EQ(opened[3].rfind("https://", 0), 0u);
     EXPECT_EQ(opened[4].rfind("https://", 0), 0u);
-    EXPECT_EQ(Run("links\n"), opened[0] + "\n" + opened[1] + "\n" + opened[2] + "\n" + opened[3] + "\n" +
-                                  opened[4] + "\n");
+    EXPECT_EQ(Run("links\n"),
+              opened[0] + "\n" + opened[1] + "\n" + opened[2] + "\n" + opened[3] + "\n" + opened[4] + "\n");
 }
 
 TEST(MyEscapeURL, EscapesTheMarksAndTheBytesOutsidePrintableAscii) {
@@ -141,7 +144,8 @@ TEST(MyEscapeURL, EscapesTheMarksAndTheBytesOutsidePrintableAscii) {
         {"My Subject", "My%20Subject"},
         {"a+b", "a%2bb"},
         {"\r", "%0d"},
-        {"!\"#$%&'+,/:;<=>?@[\\]^`{|}", "%21%22%23%24%25%26%27%2b%2c%2f%3a%3b%3c%3d%3e%3f%40%5b%5c%5d%5e%60%7b%7c%7d"},
+        {"!\"#$%&'+,/:;<=>?@[\\]^`{|}",
+         "%21%22%23%24%25%26%27%2b%2c%2f%3a%3b%3c%3d%3e%3f%40%5b%5c%5d%5e%60%7b%7c%7d"},
         {"-._~*()AZaz09", "-._~*()AZaz09"},
         {"\x7f\xc5\xbc", "%7f%c5%bc"},
         {"", ""},
@@ -243,10 +247,10 @@ TEST_F(SettingsPanelTest, ARefusedOrShortImportChangesNothing) {
     PlayerStatsInstance wrongIndex = record();
     wrongIndex.actualShield = 30;
     const Case cases[] = {
-        {std::string(49, 'A'), false},                                       // too short: ignored without a word
-        {std::string(60, '%'), true},                                        // not Base64
-        {platform::Base64EncodeText(std::string(60, '[')), true},            // not JSON
-        {platform::Base64EncodeText(RecordToJson(wrongIndex)), true},        // a shield the game does not have
+        {std::string(49, 'A'), false},                                 // too short: ignored without a word
+        {std::string(60, '%'), true},                                  // not Base64
+        {platform::Base64EncodeText(std::string(60, '[')), true},      // not JSON
+        {platform::Base64EncodeText(RecordToJson(wrongIndex)), true},  // a shield the game does not have
     };
     for (const Case& c : cases) {
         testsupport::LogCapture log;
