@@ -5,6 +5,7 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/Clipboard.h"
 #include "game/main/Game.h"
+#include "game/main/GameText.h"
 #include "game/services/GameServicesHost.h"
 #include "game/state/PlayerStats.h"
 #include "game/state/SaveStore.h"
@@ -38,6 +39,13 @@ void SendAnalyticsEvent(const engine::Scene& scene, std::string_view name, std::
 std::string StoreLink(bool alternativeStore, std::string_view package) {
     return std::string(alternativeStore ? "amzn://apps/android?p=" : "market://details?id=") +
            std::string(package);
+}
+
+void LanguageChoice::Update() {
+    auto* image = gameObject().GetComponent<engine::Image>();
+    if (image == nullptr) return;
+    const bool selected = LocalizationOf(scene()).CurrentLanguage() == code;
+    image->color = selected ? selectedColor : color;
 }
 
 void Settings::OnEnable() {

@@ -80,6 +80,18 @@ class Settings final : public engine::Component {
     void OpenLink(const std::string& link);
 };
 
+// Marks the language button of the language in use: its image takes `selectedColor`, the others keep
+// `color`, so the row tells which language is chosen however it came to be (a button, the device, a
+// stored choice).
+class LanguageChoice final : public engine::Component {
+  public:
+    std::string code;
+    engine::Color color = engine::Color::Hex("#d9d4c7");
+    engine::Color selectedColor = engine::Color::Hex("#f5b700");
+
+    void Update() override;
+};
+
 // The store page of an app: "amzn://apps/android?p=" in the alternative-store build, else
 // "market://details?id=", followed by the package identifier.
 std::string StoreLink(bool alternativeStore, std::string_view package);

@@ -42,6 +42,10 @@ void RegisterGameUiComponents(engine::ComponentRegistry& registry) {
         .Field("m_DialogOkBtn", &WebGLNativeInputField::m_DialogOkBtn)
         .Field("m_DialogCancelBtn", &WebGLNativeInputField::m_DialogCancelBtn)
         .Field("m_DialogType", &WebGLNativeInputField::m_DialogType, {"PromptPopup", "OverlayHtml"});
+    registry.Add<LanguageChoice>("LanguageChoice")
+        .Field("code", &LanguageChoice::code)
+        .Field("color", &LanguageChoice::color)
+        .Field("selectedColor", &LanguageChoice::selectedColor);
     registry.Add<Settings>("Settings")
         .Field("sfx", &Settings::sfx)
         .Field("music", &Settings::music)

@@ -106,6 +106,10 @@ TEST_F(SettingsPanelTest, ALanguageIsStoredAtOnceAndShowsInThePanelsTexts) {
     session->Tick();
     EXPECT_EQ(Label("settingsTitle"), "Einstellungen");
     EXPECT_EQ(Label("language_de"), "Deutsch");
+    // The row marks the language in use.
+    auto fill = [&](const char* path) { return Find(path)->GetComponent<engine::Image>()->color; };
+    EXPECT_TRUE(fill("language_de") == engine::Color::Hex("#f5b700"));
+    EXPECT_TRUE(fill("language_en") == engine::Color::Hex("#d9d4c7"));
     ASSERT_TRUE(Press("language_pl"));
     session->Tick();
     EXPECT_EQ(Label("settingsTitle"), "Ustawienia");
