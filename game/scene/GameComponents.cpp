@@ -6,6 +6,7 @@
 #include "game/progress/ProgressComponents.h"
 #include "game/services/ServicesComponents.h"
 #include "game/shop/ShopComponents.h"
+#include "game/state/StateComponents.h"
 #include "game/ui/UiComponents.h"
 
 namespace stickguard {
@@ -19,6 +20,7 @@ std::unique_ptr<engine::ComponentRegistry> BuildRegistry() {
     RegisterProgressComponents(*registry);
     RegisterServicesComponents(*registry);
     RegisterShopComponents(*registry);
+    RegisterStateComponents(*registry);
     return registry;
 }
 

@@ -27,6 +27,8 @@ struct SessionOptions {
     std::optional<uint64_t> seed;    // none: a fresh seed
     bool inMemoryStore = false;      // tests that need no file (the game service keeps none either)
     bool offline = false;            // the game service's sign-in fails: the game plays without medals
+    std::string cloudDir;  // the game service's saved games; empty: "cloud" in the data directory (in
+                           // memory with inMemoryStore)
 };
 
 class SaveStore;
