@@ -23,7 +23,8 @@ using platform::SavedGameRequestStatus;
 
 }  // namespace
 
-std::string CloudSaver::SaveDescription(const platform::Culture& culture, const platform::DateTimeParts& when) {
+std::string CloudSaver::SaveDescription(const platform::Culture& culture,
+                                        const platform::DateTimeParts& when) {
     return "Saved at: " + culture.FormatDateTime(when);
 }
 
@@ -34,7 +35,7 @@ void CloudSaver::OnEnable() {
     // start would write a fresh installation's record over the progress another machine left in the
     // cloud before the player could load it.
     ReadSaveGame(saveName, [alive = std::weak_ptr<CloudSaver*>(self_)](SavedGameRequestStatus status,
-                                                                         const SavedGameMetadata& game) {
+                                                                       const SavedGameMetadata& game) {
         const auto self = alive.lock();
         if (self && status == SavedGameRequestStatus::Success) (*self)->currentGame = game;
     });
@@ -92,8 +93,8 @@ void CloudSaver::WriteSaveGame(const SavedGameMetadata& game, std::vector<uint8_
     platform::SavedGameMetadataUpdate update;
     update.playedTime = game.totalTimePlayed + std::chrono::minutes(1);
     const engine::LocalDateTime now = scene().clock().LocalNow();
-    update.description = SaveDescription(CultureOf(scene()), {now.date.year, now.date.month, now.date.day,
-                                                              now.hour, now.minute, now.second});
+    update.description = SaveDescription(
+        CultureOf(scene()), {now.date.year, now.date.month, now.date.day, now.hour, now.minute, now.second});
     client->CommitUpdate(game, update, std::move(savedData), std::move(callback));
 }
 
@@ -103,7 +104,8 @@ void CloudSaver::SaveGame() {
     std::vector<uint8_t> bytes = SerializeSaveData(SaveDataFromRecord(*PlayerStats::Instance));
     const std::weak_ptr<CloudSaver*> alive = self_;
     auto failed = [](CloudSaver& saver, SavedGameRequestStatus status) {
-        engine::LogWarning("The cloud save did not happen: " + std::string(platform::SavedGameStatusName(status)));
+        engine::LogWarning("The cloud save did not happen: " +
+                           std::string(platform::SavedGameStatusName(status)));
         saver.ShowStatus(status == SavedGameRequestStatus::AuthenticationError ? "cloudNotSignedIn"
                                                                                : "cloudSaveFailed");
     };
@@ -176,11 +178,16 @@ void CloudSaver::ApplyCloudData(const std::vector<uint8_t>& bytes) {
         return;
     }
     const int32_t now = Game::Instance != nullptr ? Game::Instance->GetActualTime() : 0;
-    if (StoreResult written = scene().services().Get<SaveStore>().Save(cloud, now, CloudLoadKeys()); !written) {
+    if (StoreResult written = scene().services().Get<SaveStore>().Save(cloud, now, CloudLoadKeys());
+        !written) {
         engine::LogError("The cloud saved game could not be written to this device: " + written.error);
         return;
     }
+    // The reload refills the record from the store, where "showedStartTip" may still hold an older value
+    // than the device's (it is saved on the next pause): the device's own value stays.
+    const bool showedStartTip = live.showedStartTip;
     if (PlayerStats::Instance2 != nullptr) PlayerStats::Instance2->LoadPlayerStats();
+    PlayerStats::Instance->showedStartTip = showedStartTip;
     HidePanel();
     ShowStatus("gameloaded");
 }

@@ -76,8 +76,9 @@ std::optional<SavedGameCopy> ParseSavedGameFile(std::string_view text) {
     if (!bytes) return std::nullopt;
     SavedGameCopy copy;
     copy.name = name->get<std::string>();
-    copy.playedTimeMs = played->is_number_unsigned() && played->get<uint64_t>() > INT64_MAX ? INT64_MAX
-                                                                                              : played->get<int64_t>();
+    copy.playedTimeMs = played->is_number_unsigned() && played->get<uint64_t>() > INT64_MAX
+                            ? INT64_MAX
+                            : played->get<int64_t>();
     if (copy.playedTimeMs < 0) copy.playedTimeMs = 0;
     copy.description = description->get<std::string>();
     copy.data = std::move(*bytes);
@@ -89,8 +90,8 @@ SavedGamesFolder::SavedGamesFolder(fs::path folder) : folder_(std::move(folder))
 bool SavedGamesFolder::ValidName(std::string_view name) {
     if (name.empty() || name.size() > 64) return false;
     for (char c : name) {
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-                           c == '_';
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                           c == '-' || c == '_';
         if (!plain) return false;
     }
     return true;

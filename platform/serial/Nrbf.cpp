@@ -105,7 +105,8 @@ class Reader {
         using Unsigned = std::make_unsigned_t<Integer>;
         if (remaining() < sizeof(Integer)) return false;
         Unsigned bits = 0;
-        for (size_t i = 0; i < sizeof(Integer); ++i) bits |= static_cast<Unsigned>(Unsigned{bytes_[at_ + i]} << (8 * i));
+        for (size_t i = 0; i < sizeof(Integer); ++i)
+            bits |= static_cast<Unsigned>(Unsigned{bytes_[at_ + i]} << (8 * i));
         at_ += sizeof(Integer);
         out = static_cast<Integer>(bits);
         return true;
@@ -173,7 +174,8 @@ class Parser {
     bool Header() {
         uint8_t kind = 0;
         if (!Need(in_.Byte(kind), "the header")) return false;
-        if (kind != SerializedStreamHeader) return Fail("the data does not start with a serialization header");
+        if (kind != SerializedStreamHeader)
+            return Fail("the data does not start with a serialization header");
         int32_t root = 0, header = 0, major = 0, minor = 0;
         if (!Need(in_.Int(root) && in_.Int(header) && in_.Int(major) && in_.Int(minor), "the header"))
             return false;
@@ -235,7 +237,8 @@ class Parser {
         classRead_ = true;
         int32_t id = 0;
         int32_t count = 0;
-        if (!Need(in_.Int(id), "the class record") || !in_.Text(object_.className, error_)) return Fail(error_);
+        if (!Need(in_.Int(id), "the class record") || !in_.Text(object_.className, error_))
+            return Fail(error_);
         if (id != rootId_) return Fail("the class record is not the root object the header names");
         if (!Need(in_.Int(count), "the class record")) return false;
         // Every member takes at least a name length and a type byte.
@@ -251,8 +254,8 @@ class Parser {
             uint8_t binary = 0;
             if (!Need(in_.Byte(binary), "the member types")) return false;
             if (binary != Primitive && binary != String && binary != PrimitiveArray) {
-                return Fail("member " + object_.members[i].name + " has binary type " + std::to_string(binary) +
-                            ", which this game does not read");
+                return Fail("member " + object_.members[i].name + " has binary type " +
+                            std::to_string(binary) + ", which this game does not read");
             }
             types[i].binary = static_cast<BinaryType>(binary);
         }
@@ -273,8 +276,9 @@ class Parser {
         int32_t library = 0;
         if (!Need(in_.Int(library), "the class record")) return false;
         const auto found = libraries_.find(library);
-        if (found == libraries_.end()) return Fail("the class names library id " + std::to_string(library) +
-                                                    ", which no library record defines");
+        if (found == libraries_.end())
+            return Fail("the class names library id " + std::to_string(library) +
+                        ", which no library record defines");
         object_.libraryName = found->second;
         slots_.resize(members);
         slotTypes_.resize(members);
@@ -292,8 +296,8 @@ class Parser {
                 case Boolean: {
                     uint8_t byte = 0;
                     read = in_.Byte(byte);
-                    if (read && byte > 1) return Fail("member " + name + " holds " + std::to_string(byte) +
-                                                      ", not a boolean");
+                    if (read && byte > 1)
+                        return Fail("member " + name + " holds " + std::to_string(byte) + ", not a boolean");
                     slot.value = byte == 1;
                     break;
                 }
@@ -350,15 +354,17 @@ class Parser {
             slot.value = std::move(values);
             return true;
         }
-        return Fail("member " + name + " holds record type " + std::to_string(kind) + ", not its declared type");
+        return Fail("member " + name + " holds record type " + std::to_string(kind) +
+                    ", not its declared type");
     }
 
     bool Array(int32_t& id, std::vector<int32_t>& values) {
         int32_t length = 0;
         uint8_t primitive = 0;
         if (!Need(in_.Int(id) && in_.Int(length) && in_.Byte(primitive), "an array record")) return false;
-        if (primitive != Int32) return Fail("an array of primitive type " + std::to_string(primitive) +
-                                            " is not one this game reads");
+        if (primitive != Int32)
+            return Fail("an array of primitive type " + std::to_string(primitive) +
+                        " is not one this game reads");
         if (length < 0 || static_cast<size_t>(length) > in_.remaining() / 4) {
             return Fail("an array of " + std::to_string(length) + " elements is longer than the " +
                         std::to_string(in_.remaining()) + " bytes left");
@@ -387,8 +393,8 @@ class Parser {
             }
             const auto found = defined_.find(slot.reference);
             if (found == defined_.end()) {
-                return Fail("member " + member.name + " refers to object id " + std::to_string(slot.reference) +
-                            ", which the data does not hold");
+                return Fail("member " + member.name + " refers to object id " +
+                            std::to_string(slot.reference) + ", which the data does not hold");
             }
             // The declared type decides what the record may be.
             const bool wantText = slotTypes_[i] == String;

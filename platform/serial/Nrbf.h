@@ -32,7 +32,8 @@ namespace platform {
 struct NrbfNull {
     bool operator==(const NrbfNull&) const = default;
 };
-using NrbfValue = std::variant<NrbfNull, bool, int32_t, int64_t, float, double, std::string, std::vector<int32_t>>;
+using NrbfValue =
+    std::variant<NrbfNull, bool, int32_t, int64_t, float, double, std::string, std::vector<int32_t>>;
 
 struct NrbfMember {
     std::string name;
