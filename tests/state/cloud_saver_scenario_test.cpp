@@ -349,7 +349,7 @@ TEST_F(CloudSave, ADamagedOrForeignCopyLogsAndChangesNothing) {
              return bytes;
          }(),
          "Failed to read binary data: the data does not start with a serialization header"},
-        {"an index outside the content", stickguard::SerializeSaveData(outside), "actualShield 9 is not a shield"},
+        {"an index outside the content", stickguard::SerializeSaveData(outside), "actualShield 9 is outside -1 to 7"},
         {"an array shorter than the game's", stickguard::SerializeSaveData(shortArray),
          "otherUpgradesUnlock has 3 values, not 15"},
     };
