@@ -13,7 +13,8 @@ std::optional<std::string> RecordContentProblem(const PlayerStatsInstance& recor
     // The lengths the game indexes are those a fresh record allocates, in field order.
     static const std::vector<size_t> lengths = [] {
         std::vector<size_t> found;
-        ForEachField(PlayerStatsInstance{}, [&](const char*, const auto& field) {
+        const PlayerStatsInstance fresh;
+        ForEachField(fresh, [&](const char*, const auto& field) {
             if constexpr (std::is_same_v<std::remove_cvref_t<decltype(field)>, std::vector<int32_t>>)
                 found.push_back(field.size());
         });

@@ -18,7 +18,8 @@ using platform::WriteNrbf;
 
 std::vector<uint8_t> FromHex(std::string_view hex) {
     std::vector<uint8_t> bytes;
-    for (size_t i = 0; i + 1 < hex.size(); i += 2) bytes.push_back(static_cast<uint8_t>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16)));
+    for (size_t i = 0; i + 1 < hex.size(); i += 2)
+        bytes.push_back(static_cast<uint8_t>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16)));
     return bytes;
 }
 
@@ -36,9 +37,12 @@ NrbfObject SmallObject() {
     NrbfObject object;
     object.className = "SaveData";
     object.libraryName = "t, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
-    object.members = {{"language", std::string("pl")}, {"sfxVolume", 1.0f},
-                      {"arr", std::vector<int32_t>{1, 2, 3}}, {"big", int64_t{-5}},
-                      {"flag", true},                      {"d", 2.5}};
+    object.members = {{"language", std::string("pl")},
+                      {"sfxVolume", 1.0f},
+                      {"arr", std::vector<int32_t>{1, 2, 3}},
+                      {"big", int64_t{-5}},
+                      {"flag", true},
+                      {"d", 2.5}};
     return object;
 }
 
@@ -49,7 +53,8 @@ std::string Error(const std::vector<uint8_t>& bytes) {
 }
 
 void PutInt(std::vector<uint8_t>& bytes, size_t at, int32_t value) {
-    for (int i = 0; i < 4; ++i) bytes[at + static_cast<size_t>(i)] = static_cast<uint8_t>(static_cast<uint32_t>(value) >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        bytes[at + static_cast<size_t>(i)] = static_cast<uint8_t>(static_cast<uint32_t>(value) >> (8 * i));
 }
 
 TEST(Nrbf, WritesWhatTheDotNetFormatterWrites) {
@@ -88,9 +93,11 @@ TEST(Nrbf, EveryKindOfMemberComesBackUnchanged) {
         {"negativeZero", -0.0f},
         {"huge", std::numeric_limits<double>::max()},
         {"minusInfinity", -std::numeric_limits<double>::infinity()},
-        {"values", std::vector<int32_t>{std::numeric_limits<int32_t>::min(), -1, 0, 1, std::numeric_limits<int32_t>::max()}},
+        {"values", std::vector<int32_t>{std::numeric_limits<int32_t>::min(), -1, 0, 1,
+                                        std::numeric_limits<int32_t>::max()}},
         {"noValues", std::vector<int32_t>{}},
-        {"long" + std::string(200, 'x'), std::vector<int32_t>(300, 7)},  // names and arrays past one length byte
+        {"long" + std::string(200, 'x'),
+         std::vector<int32_t>(300, 7)},  // names and arrays past one length byte
     };
     std::string error;
     const std::optional<NrbfObject> read = ReadNrbf(WriteNrbf(object), error);
@@ -143,10 +150,24 @@ TEST(Nrbf, DamagedDataIsRefusedWithTheReason) {
         {"a boolean of 2", [&](auto& b) { b[boolValue] = 2; }, "not a boolean"},
         {"a reference to nothing", [&](auto& b) { PutInt(b, arrayReference + 1, 40); }, "does not hold"},
         {"a huge array", [&](auto& b) { PutInt(b, arrayLength, 0x7fffffff); }, "longer than"},
-        {"a second object", [&](auto& b) { b.insert(b.end() - 1, {1, 9, 0, 0, 0, 1, 0, 0, 0}); }, "more than one object"},
+        {"a second object",
+         [&](auto& b) {
+             b.insert(b.end() - 1, {1, 9, 0, 0, 0, 1, 0, 0, 0});
+         },
+         "more than one object"},
         {"bytes after the end", [](auto& b) { b.push_back(0); }, "follow the message end"},
-        {"an unknown record", [&](auto& b) { b[b.size() - 1] = 0x21; b.push_back(0x0b); }, "record type 33"},
-        {"a string longer than the data", [](auto& b) { b[0x16] = 0xff; b[0x17] = 0x7f; }, "longer than"},
+        {"an unknown record",
+         [&](auto& b) {
+             b[b.size() - 1] = 0x21;
+             b.push_back(0x0b);
+         },
+         "record type 33"},
+        {"a string longer than the data",
+         [](auto& b) {
+             b[0x16] = 0xff;
+             b[0x17] = 0x7f;
+         },
+         "longer than"},
     };
     for (const Case& c : cases) {
         std::vector<uint8_t> bytes = whole;

@@ -47,7 +47,8 @@ TEST(SavedGamesFolder, ACommitReplacesTheFileWholeAndAnOpenReadsItBack) {
 
     ASSERT_TRUE(folder.Commit(Copy(60'000, {0, 1, 255}), error)) << error;
     ASSERT_TRUE(folder.Commit(Copy(120'000, {7, 8}), error)) << error;
-    EXPECT_EQ(FileNames(dir.path / "cloud"), std::vector<std::string>{"MySaveGame.save"});  // no temporary left
+    EXPECT_EQ(FileNames(dir.path / "cloud"),
+              std::vector<std::string>{"MySaveGame.save"});  // no temporary left
     const std::optional<SavedGameCopy> read = SavedGamesFolder(dir.path / "cloud").Open("MySaveGame", error);
     ASSERT_TRUE(read) << error;
     EXPECT_EQ(read->playedTimeMs, 120'000);
@@ -123,7 +124,9 @@ class LocalSavedGames : public ::testing::Test {
         client->OpenWithAutomaticConflictResolution(
             "MySaveGame", platform::DataSource::ReadCacheOrNetwork,
             platform::ConflictResolutionStrategy::UseLongestPlaytime,
-            [&](SavedGameRequestStatus status, const SavedGameMetadata& game) { answer.emplace(status, game); });
+            [&](SavedGameRequestStatus status, const SavedGameMetadata& game) {
+                answer.emplace(status, game);
+            });
         EXPECT_FALSE(answer);  // never inside the call
         client->DeliverCompletions();
         EXPECT_TRUE(answer);
@@ -136,8 +139,9 @@ class LocalSavedGames : public ::testing::Test {
         platform::SavedGameMetadataUpdate update;
         update.playedTime = played;
         update.description = "Saved at: then";
-        client->CommitUpdate(game, update, std::move(data),
-                             [&](SavedGameRequestStatus status, const SavedGameMetadata&) { answer = status; });
+        client->CommitUpdate(
+            game, update, std::move(data),
+            [&](SavedGameRequestStatus status, const SavedGameMetadata&) { answer = status; });
         EXPECT_FALSE(answer);
         client->DeliverCompletions();
         return answer.value_or(SavedGameRequestStatus::InternalError);

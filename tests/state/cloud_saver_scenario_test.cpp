@@ -27,7 +27,8 @@ using stickguard::SaveData;
 class LogCapture {
   public:
     LogCapture() {
-        previous_ = engine::SetLogSink([this](engine::LogLevel, std::string_view line) { lines.emplace_back(line); });
+        previous_ =
+            engine::SetLogSink([this](engine::LogLevel, std::string_view line) { lines.emplace_back(line); });
     }
     ~LogCapture() { engine::SetLogSink(previous_); }
     bool Has(std::string_view text) const {
@@ -71,14 +72,14 @@ class CloudSave : public stickguard::testing::GameFixture {
     void PutCloudCopy(const SaveData& data, int64_t playedMs = 0) {
         platform::SavedGamesFolder folder(CloudDir());
         std::string error;
-        ASSERT_TRUE(folder.Commit({"MySaveGame", "Saved at: elsewhere", playedMs,
-                                   stickguard::SerializeSaveData(data)},
-                                  error))
+        ASSERT_TRUE(folder.Commit(
+            {"MySaveGame", "Saved at: elsewhere", playedMs, stickguard::SerializeSaveData(data)}, error))
             << error;
     }
     void PutCloudBytes(std::vector<uint8_t> bytes) {
         std::string error;
-        ASSERT_TRUE(platform::SavedGamesFolder(CloudDir()).Commit({"MySaveGame", "", 0, std::move(bytes)}, error));
+        ASSERT_TRUE(
+            platform::SavedGamesFolder(CloudDir()).Commit({"MySaveGame", "", 0, std::move(bytes)}, error));
     }
     std::optional<SavedGameCopy> CloudCopy() const {
         std::string error;
@@ -116,9 +117,12 @@ class CloudSave : public stickguard::testing::GameFixture {
             std::string value = std::visit(
                 [](const auto& v) {
                     using V = std::decay_t<decltype(v)>;
-                    if constexpr (std::is_same_v<V, std::string>) return v;
-                    else if constexpr (std::is_same_v<V, float>) return platform::ShortestText(v);
-                    else return std::to_string(v);
+                    if constexpr (std::is_same_v<V, std::string>)
+                        return v;
+                    else if constexpr (std::is_same_v<V, float>)
+                        return platform::ShortestText(v);
+                    else
+                        return std::to_string(v);
                 },
                 entry.value);
             rows.push_back(entry.key + "=" + value);
@@ -185,8 +189,9 @@ TEST_F(CloudSave, TheDescriptionCarriesTheLocalTimeInTheDeviceCulture) {
         const char* description;
     };
     // 1,800,005,220 s is 2027-01-15 09:27:00 UTC.
-    for (const Case& c : {Case{"C", "Saved at: 01/15/2027 09:27:00"}, Case{"de_DE.UTF-8", "Saved at: 15.01.2027 09:27:00"},
-                          Case{"en_US.UTF-8", "Saved at: 1/15/2027 9:27:00 AM"}}) {
+    for (const Case& c :
+         {Case{"C", "Saved at: 01/15/2027 09:27:00"}, Case{"de_DE.UTF-8", "Saved at: 15.01.2027 09:27:00"},
+          Case{"en_US.UTF-8", "Saved at: 1/15/2027 9:27:00 AM"}}) {
         SCOPED_TRACE(c.locale);
         const ScopedEnv locale("LC_ALL", c.locale);
         fs::remove_all(CloudDir());
@@ -209,7 +214,8 @@ TEST_F(CloudSave, AFailedOpenOrCommitSaysSoAndKeepsThePanel) {
     {
         LogCapture log;
         SaveFromPanel();
-        EXPECT_EQ(Status(), "The game could not be saved to the cloud. Your progress on this device is safe.");
+        EXPECT_EQ(Status(),
+                  "The game could not be saved to the cloud. Your progress on this device is safe.");
         EXPECT_TRUE(Active("panell"));
         EXPECT_TRUE(log.Has("cannot be stored"));
     }
@@ -342,14 +348,17 @@ TEST_F(CloudSave, ADamagedOrForeignCopyLogsAndChangesNothing) {
         const char* logged;
     };
     const Case cases[] = {
-        {"truncated", std::vector<uint8_t>(whole.begin(), whole.begin() + 700), "Failed to read binary data: "},
-        {"damaged", [&] {
+        {"truncated", std::vector<uint8_t>(whole.begin(), whole.begin() + 700),
+         "Failed to read binary data: "},
+        {"damaged",
+         [&] {
              std::vector<uint8_t> bytes = whole;
              bytes[0] = 0x42;
              return bytes;
          }(),
          "Failed to read binary data: the data does not start with a serialization header"},
-        {"an index outside the content", stickguard::SerializeSaveData(outside), "actualShield 9 is outside -1 to 7"},
+        {"an index outside the content", stickguard::SerializeSaveData(outside),
+         "actualShield 9 is outside -1 to 7"},
         {"an array shorter than the game's", stickguard::SerializeSaveData(shortArray),
          "otherUpgradesUnlock has 3 values, not 15"},
     };

@@ -83,9 +83,9 @@ SaveData Extremes() {
     d.showedInformations = 1;
     d.trainingInProgress = true;
     int32_t next = -1000;
-    for (std::vector<int32_t>* array : {&d.throwItemUnlock, &d.stikcmanUnlock, &d.shieldUnlock,
-                                        &d.charHelmetUnlock, &d.charWeaponUnlock, &d.otherUpgradesUnlock,
-                                        &d.trainingDone, &d.chosedClass, &d.actualItemLevel}) {
+    for (std::vector<int32_t>* array :
+         {&d.throwItemUnlock, &d.stikcmanUnlock, &d.shieldUnlock, &d.charHelmetUnlock, &d.charWeaponUnlock,
+          &d.otherUpgradesUnlock, &d.trainingDone, &d.chosedClass, &d.actualItemLevel}) {
         for (int32_t& value : *array) value = next += 37;
     }
     d.throwItemUnlock.front() = std::numeric_limits<int32_t>::min();
@@ -128,7 +128,8 @@ std::optional<std::filesystem::path> FindProgram(const char* name) {
     size_t start = 0;
     while (start <= folders.size()) {
         const size_t end = std::min(folders.find(':', start), folders.size());
-        const std::filesystem::path candidate = std::filesystem::path(folders.substr(start, end - start)) / name;
+        const std::filesystem::path candidate =
+            std::filesystem::path(folders.substr(start, end - start)) / name;
         if (::access(candidate.c_str(), X_OK) == 0) return candidate;
         start = end + 1;
     }
@@ -245,11 +246,11 @@ TEST(SaveData, BytesThatAreNoCloudRecordAreRefusedWithTheReason) {
     };
     const Case cases[] = {
         {"another class", bytesOf([](platform::NrbfObject& o) { o.className = "Other"; }), "not a SaveData"},
-        {"a missing member",
-         bytesOf([](platform::NrbfObject& o) { o.members.erase(o.members.begin() + 5); }),
+        {"a missing member", bytesOf([](platform::NrbfObject& o) { o.members.erase(o.members.begin() + 5); }),
          "actualCharWeapon is missing"},
         {"a member of another type",
-         bytesOf([&](platform::NrbfObject& o) { member(o, "playerCash") = 5.0f; }), "playerCash is not a Double"},
+         bytesOf([&](platform::NrbfObject& o) { member(o, "playerCash") = 5.0f; }),
+         "playerCash is not a Double"},
         {"a null array",
          bytesOf([&](platform::NrbfObject& o) { member(o, "chosedClass") = platform::NrbfNull{}; }),
          "chosedClass is not a Int32[] but null"},
