@@ -18,9 +18,9 @@ namespace {
 stickguard::SaveData Sample() {
     stickguard::SaveData d;
     d.language = "pl";
-    for (auto* values : {&d.throwItemUnlock, &d.stikcmanUnlock, &d.shieldUnlock, &d.charHelmetUnlock,
-                         &d.charWeaponUnlock, &d.otherUpgradesUnlock, &d.trainingDone, &d.chosedClass,
-                         &d.actualItemLevel}) {
+    for (auto* values :
+         {&d.throwItemUnlock, &d.stikcmanUnlock, &d.shieldUnlock, &d.charHelmetUnlock, &d.charWeaponUnlock,
+          &d.otherUpgradesUnlock, &d.trainingDone, &d.chosedClass, &d.actualItemLevel}) {
         for (size_t i = 0; i < values->size(); ++i) (*values)[i] = static_cast<int32_t>(i * 3 + 1);
     }
     d.playerCash = 123456789012.345;
@@ -46,8 +46,8 @@ class Folder {
   public:
     Folder() {
         const char* base = std::getenv("STICKGUARD_BENCH_DIR");
-        std::string pattern =
-            (base ? std::filesystem::path(base) : std::filesystem::temp_directory_path()) / "stickguard-cloud-XXXXXX";
+        std::string pattern = (base ? std::filesystem::path(base) : std::filesystem::temp_directory_path()) /
+                              "stickguard-cloud-XXXXXX";
         if (!mkdtemp(pattern.data())) std::abort();
         dir = pattern;
     }
@@ -58,7 +58,8 @@ class Folder {
 void BM_CommitSavedGame(benchmark::State& state) {
     Folder folder;
     platform::SavedGamesFolder games(folder.dir);
-    platform::SavedGameCopy copy{"MySaveGame", "Saved at: now", 60'000, stickguard::SerializeSaveData(Sample())};
+    platform::SavedGameCopy copy{"MySaveGame", "Saved at: now", 60'000,
+                                 stickguard::SerializeSaveData(Sample())};
     std::string error;
     for (auto _ : state) {
         copy.playedTimeMs += 60'000;
