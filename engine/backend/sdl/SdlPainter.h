@@ -84,6 +84,13 @@ class Painter {
     // The letterboxed canvas in output pixels.
     SDL_Rect ViewportRect() const;
 
+    // The items of the frame just drawn (indices into its list) that were drawn with a stand-in look:
+    // a translucent panel or shadow whose texture of its own strength is not made yet, tinted from
+    // an opaque one. The stand-in's pixels differ a little from the lasting look, so such an item must
+    // be redrawn whole in the next frame: a redraw of only a part of it would leave a patch of the one
+    // look in the other.
+    const std::vector<size_t>& provisionalItems() const { return provisional_; }
+
     // What the caches hold, for tests and diagnostics.
     size_t spriteTextures() const;
     size_t exactRasters() const;
@@ -170,6 +177,8 @@ class Painter {
     void MarkUsed(const DrawItem& item);
     void DrawSprite(const DrawItem& item);
     void DrawRect(const DrawItem& item);
+    // The item being drawn is drawn with a stand-in look (see provisionalItems).
+    void MarkProvisional();
     void DrawText(const DrawItem& item);
 
     SpriteSource& Source(const std::string& name);
@@ -211,6 +220,8 @@ class Painter {
     size_t bytes_ = 0;
     uint64_t frame_ = 0;
     int newPanelsThisFrame_ = 0;
+    size_t currentItem_ = 0;  // the index of the item being drawn
+    std::vector<size_t> provisional_;
     uint64_t rasterisations_ = 0;
 };
 
