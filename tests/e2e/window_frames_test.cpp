@@ -18,7 +18,8 @@ namespace {
 size_t DifferingPixels(const engine::Picture& a, const engine::Picture& b) {
     EXPECT_EQ(a.argb.size(), b.argb.size());
     size_t count = 0;
-    for (size_t i = 0; i < std::min(a.argb.size(), b.argb.size()); ++i) count += a.argb[i] != b.argb[i] ? 1 : 0;
+    for (size_t i = 0; i < std::min(a.argb.size(), b.argb.size()); ++i)
+        count += a.argb[i] != b.argb[i] ? 1 : 0;
     return count;
 }
 
