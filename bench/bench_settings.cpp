@@ -51,7 +51,8 @@ void BM_TickWithSettingsOpen(benchmark::State& state) {
     auto session = StartBenchSession();
     auto click = [&](const char* path) {
         engine::GameObject* object = engine::FindPath(session->scene(), path);
-        if (auto* button = object != nullptr ? object->GetComponent<engine::Button>() : nullptr) button->Click();
+        if (auto* button = object != nullptr ? object->GetComponent<engine::Button>() : nullptr)
+            button->Click();
     };
     click("welcomePanel/closeButton");
     click("settingsButton");
