@@ -187,8 +187,8 @@ void Settings::LoadText() {
     if (read.outcome == TextImport::Outcome::Ignored) return;
     if (!read.json.empty()) playerSave = read.json;
     if (read.outcome == TextImport::Outcome::Refused) {
+        // The rules show the player nothing for a text that is refused; the log says why.
         engine::LogWarning("the pasted text was not imported: " + read.reason);
-        ShowLoadStatus("importRefused");
         return;
     }
     // The new record takes the live one's place as a whole; it is copied into the same object, so

@@ -29,7 +29,8 @@ class Settings final : public engine::Component {
     engine::Ref<engine::GameObject> textSavePanel;
     engine::Ref<engine::GameObject> textLoadPanel;
     std::string playerSave;
-    // The line under the import that tells whether the last import was taken or refused.
+    // The line under the import that says "Game loaded." after an import (a refused text changes
+    // nothing and shows nothing).
     engine::Ref<engine::Text> loadStatus;
 
     // The addresses the links open (scene settings: the project's own pages).

@@ -263,9 +263,7 @@ TEST_F(SettingsPanelTest, ARefusedOrShortImportChangesNothing) {
         EXPECT_EQ(RecordToJson(record()), before);
         EXPECT_EQ(Field("loadTextField").text, c.text);  // the pasted text stays to be mended
         EXPECT_EQ(log.Count("the pasted text was not imported"), c.logged ? 1u : 0u) << c.text;
-        if (c.logged) {
-            EXPECT_EQ(Label("loadTextStatus"), game().TranslateText("importRefused"));
-        }
+        EXPECT_EQ(Label("loadTextStatus"), "");
     }
     EXPECT_EQ(Events("GameStatistic", "textLoad"), imports);
 }
