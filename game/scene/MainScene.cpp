@@ -357,6 +357,21 @@ void BuildMainScene(Scene& scene, const std::string& contentDir) {
     earth->transform.position = {0.0f, -0.6f - 15.0f + 0.02f, 0.0f};
     backdrop->earth =
         earth->AddComponent<engine::RectRenderer>(Vec2{120.0f, 30.0f}, content.looks[0].earth, -10);
+    // Every series starts on the next background: each one's picture and ground, hidden, placed as
+    // they are drawn, so that the window gets them ready at the menu and a series never waits for a
+    // background to be rasterised.
+    for (const BackdropLook& look : content.looks) {
+        GameObject* comingSky = scene.CreateObject("upcomingBackground", background);
+        auto* sky = comingSky->AddComponent<engine::SpriteRenderer>(look.sprite, Vec2{17.78f, 10.0f}, -100);
+        sky->parallax = backgroundRenderer->parallax;
+        sky->visible = false;
+        sky->upcoming = true;
+        GameObject* comingGround = scene.CreateObject("upcomingGround", ground);
+        comingGround->transform.position = {10.0f, 0.0f, 0.0f};
+        auto* tile = comingGround->AddComponent<engine::SpriteRenderer>(look.ground, Vec2{20.0f, 1.2f}, -10);
+        tile->visible = false;
+        tile->upcoming = true;
+    }
 
     // The wall: a raised block under the stickman, switched on in some series. Its picture is a
     // child drawn behind the ground, so that it can sink into it when the series ends.
