@@ -83,7 +83,8 @@ void FightFeedback::WriteBars() {
         enemyStart_ = std::max(enemy->healthPoints, int32_t{1});
         barEnemy_ = -1;
     }
-    auto fill = [this](const engine::Ref<engine::RectSize>& bar, int32_t health, int32_t full, int32_t& shown) {
+    auto fill = [this](const engine::Ref<engine::RectSize>& bar, int32_t health, int32_t full,
+                       int32_t& shown) {
         engine::RectSize* box = bar.Get();
         if (box == nullptr || health == shown) return;
         if (barWidth_ < 0.0f) barWidth_ = box->width;
@@ -142,7 +143,8 @@ void FightFeedback::Update() {
             Show(true, LocalizationOf(scene()).Text("fightBlocked"), kBlocked);
         } else {
             char buffer[32];
-            const int length = std::snprintf(buffer, sizeof buffer, blow.critical ? "-%d x2" : "-%d", blow.damage);
+            const int length =
+                std::snprintf(buffer, sizeof buffer, blow.critical ? "-%d x2" : "-%d", blow.damage);
             Show(atPlayer, std::string_view(buffer, static_cast<size_t>(std::max(length, 0))),
                  atPlayer ? kPlayerHurt : kEnemyHurt);
         }
