@@ -105,6 +105,7 @@ TEST_F(PointerPlay, TheUnlockPanelsCloseWithTheirButtonsAndHoldTheMenuBack) {
     session->Tick();
     ASSERT_TRUE(Active("unlockFightInformation"));
     ExpectMenuBlocked();
+    ExpectBlocked("fightButton");
     Tap("unlockFightInformation/closeButton");
     EXPECT_FALSE(Active("unlockFightInformation"));
     // The fight entry, shown by the rules, is drawn and reached like the menu row's other entries.
