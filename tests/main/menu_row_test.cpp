@@ -26,12 +26,14 @@ TEST_F(MenuRowTest, NoTwoEntriesOverlap) {
     std::vector<Entry> entries;
     for (const auto& child : row->children()) {
         // The fight entry is a holder whose button is its child.
-        const engine::GameObject* button = child->GetComponent<engine::Button>() != nullptr
-                                               ? child.get()
-                                               : (child->children().empty() ? nullptr : child->children()[0].get());
+        const engine::GameObject* button =
+            child->GetComponent<engine::Button>() != nullptr
+                ? child.get()
+                : (child->children().empty() ? nullptr : child->children()[0].get());
         const auto* box = button != nullptr ? button->GetComponent<engine::RectSize>() : nullptr;
         if (box == nullptr || button->GetComponent<engine::Button>() == nullptr) continue;
-        const float x = child->transform.position.x + (button != child.get() ? button->transform.position.x : 0.0f);
+        const float x =
+            child->transform.position.x + (button != child.get() ? button->transform.position.x : 0.0f);
         entries.push_back({child->name, x - box->width / 2, x + box->width / 2});
     }
     ASSERT_GE(entries.size(), 7u);  // shop, stats, training, fight, settings, cloud, daily prize
