@@ -27,7 +27,7 @@ namespace {
 // Starts the game from the options; none (after a message) when it cannot start.
 std::unique_ptr<stickguard::GameSession> StartSession(const stickguard::CommandLine& options) {
     stickguard::SessionOptions session{options.dataDir, options.contentDir, options.clockUtc, options.seed,
-                                       false,           options.offline};
+                                       false,           options.offline,    options.noAds};
     auto game = std::make_unique<stickguard::GameSession>(session);
     std::string error;
     if (!game->Start(error)) {

@@ -14,6 +14,7 @@ struct CommandLine {
     bool windowed = false;
     bool fullscreen = false;
     bool offline = false;
+    bool noAds = false;
     std::string dataDir;
     std::optional<double> clockUtc;
     std::optional<uint64_t> seed;

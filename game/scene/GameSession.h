@@ -16,6 +16,9 @@ namespace platform {
 class DataDirLock;
 class PrefStore;
 class GameServicesClient;
+class StandInAdStage;
+class StandInAdServiceA;
+class StandInAdServiceB;
 }  // namespace platform
 
 namespace stickguard {
@@ -27,6 +30,7 @@ struct SessionOptions {
     std::optional<uint64_t> seed;    // none: a fresh seed
     bool inMemoryStore = false;      // tests that need no file (the game service keeps none either)
     bool offline = false;            // the game service's sign-in fails: the game plays without medals
+    bool noAds = false;              // both advertising services are never ready: no offer shows anything
 };
 
 class SaveStore;
@@ -38,7 +42,8 @@ class SaveStore;
 //
 // The session owns the scene's outside services and provides them to its service set before anything
 // wakes: the preference store and the game's face on it (SaveStore), the culture of the environment,
-// the localization tables and an audio output (silent until the host gives the window's mixer).
+// the localization tables, an audio output (silent until the host gives the window's mixer), the game
+// service and the two stand-in advertising services with the stage they show their advertisements on.
 class GameSession {
   public:
     explicit GameSession(SessionOptions options);
@@ -73,6 +78,9 @@ class GameSession {
     // The host hands its output back (none) before the output ends.
     void UseAudioOutput(engine::AudioOutput* output);
     platform::GameServicesClient& gameServices() { return *gameServices_; }
+    platform::StandInAdStage& adStage() { return *adStage_; }
+    platform::StandInAdServiceA& adServiceA() { return *adServiceA_; }
+    platform::StandInAdServiceB& adServiceB() { return *adServiceB_; }
     const std::string& contentDir() const { return options_.contentDir; }
 
   private:
@@ -85,6 +93,9 @@ class GameSession {
     engine::SilentAudioOutput silentAudio_;
     std::unique_ptr<engine::ManualClock> manualClock_;
     std::unique_ptr<platform::GameServicesClient> gameServices_;
+    std::unique_ptr<platform::StandInAdStage> adStage_;
+    std::unique_ptr<platform::StandInAdServiceA> adServiceA_;
+    std::unique_ptr<platform::StandInAdServiceB> adServiceB_;
     engine::ScriptedRandom random_;
     std::unique_ptr<engine::Scene> scene_;
     bool started_ = false;
