@@ -69,9 +69,8 @@ bool AdsHost::ShowServiceBVideo(RewardedAdComponent& asker) {
     if (serviceB_ == nullptr || !serviceB_->IsReady(platform::kRewardedVideoPlacement)) return false;
     const uint64_t request = Open();
     serviceB_->Show(platform::kRewardedVideoPlacement,
-                    [this, request, who = engine::Ref<RewardedAdComponent>(&asker)](platform::AdShowResult result) {
-                        OnServiceBResult(request, who, result);
-                    });
+                    [this, request, who = engine::Ref<RewardedAdComponent>(&asker)](
+                        platform::AdShowResult result) { OnServiceBResult(request, who, result); });
     return true;
 }
 

@@ -82,9 +82,9 @@ class StandInAdServiceA final : public AdServiceA {
 
   private:
     struct Cache {
-        bool fill = false;                 // the service has advertisements of this kind to give
-        bool cached = false;               // one is ready to show
-        std::optional<double> fillsAt;     // a cache request in flight: when it arrives
+        bool fill = false;              // the service has advertisements of this kind to give
+        bool cached = false;            // one is ready to show
+        std::optional<double> fillsAt;  // a cache request in flight: when it arrives
     };
     void Request(Cache& cache);
     static void Set(Cache& cache, bool on);
