@@ -15,6 +15,7 @@
 #include "engine/core/Termination.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/Widgets.h"
+#include "game/main/Game.h"
 #include "game/scene/GameComponents.h"
 #include "game/scene/GameSession.h"
 #include "game/state/PlayerStats.h"
@@ -22,7 +23,9 @@
 #include "game/state/SaveStore.h"
 #include "game/state/StoredKeys.h"
 #include "platform/ads/StandInAds.h"
+#include "platform/analytics/Analytics.h"
 #include "platform/gameservices/GameServices.h"
+#include "platform/links/Links.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/serial/FloatText.h"
 
@@ -125,6 +128,20 @@ class Runner {
         if (command == "fields") return Fields(rest);
         if (command == "services") return Services(rest);
         if (command == "ads") return Ads(rest);
+        if (command == "links") {
+            return NoArguments(rest, [&] {
+                for (const std::string& link : session_.links().opened()) out_ << link << '\n';
+            });
+        }
+        if (command == "analytics") {
+            return NoArguments(rest, [&] {
+                for (const platform::AnalyticsEvent& event : session_.analytics().sent())
+                    out_ << platform::LocalAnalytics::EventLine(event) << '\n';
+            });
+        }
+        if (command == "mixer") return NoArguments(rest, [&] { Mixer(); });
+        if (command == "quality")
+            return NoArguments(rest, [&] { out_ << session_.scene().qualityLevel << '\n'; });
         if (command == "text" || command == "texts") return Texts(rest, command == "texts");
         if (command == "active" || command == "interactable") return Flag(rest, command == "active");
         return Error("unknown command '" + std::string(command) + "'");
@@ -438,6 +455,17 @@ class Runner {
             "ads takes 'a video on|off', 'a interstitial on|off', 'b ready on|off', 'finish', "
             "'skip', 'fail' or 'log', not '" +
             std::string(rest) + "'");
+    }
+
+    // The music mixer's exposed "volume", as the settings handed it on.
+    void Mixer() {
+        float volume = 0.0f;
+        if (Game::Instance == nullptr || !Game::Instance->music ||
+            !Game::Instance->music->GetFloat("volume", volume)) {
+            out_ << "none\n";
+            return;
+        }
+        out_ << platform::ShortestText(volume) << '\n';
     }
 
     bool Texts(std::string_view rest, bool all) {

@@ -23,6 +23,10 @@ class GameSession;
 //   prefs             every stored key, sorted: KEY, tab, int|float|string, tab, value
 //   text PATH | texts PATH | active PATH | interactable PATH
 //   services [achievements|leaderboards]   the game service's state, or one of its screens
+//   links             every link the game opened (headless, nothing is started), one a line
+//   analytics         every analytics event sent, one JSON line each
+//   mixer             the music mixer's "volume"
+//   quality           the graphics quality level
 // A PATH is a name or names joined by '/' (engine/core/ObjectPath.h): "a/b/c" is the first visible c
 // under the first visible b under the first visible a; a bare name is the first visible object of
 // that name (text, active, interactable and fields fall back to a hidden one).

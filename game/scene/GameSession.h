@@ -13,7 +13,12 @@
 #include "platform/l10n/Localization.h"
 
 namespace platform {
+class Analytics;
 class DataDirLock;
+class LinkOpener;
+class LocalAnalytics;
+class RecordingLinkOpener;
+class XdgLinkOpener;
 class PrefStore;
 class GameServicesClient;
 class StandInAdStage;
@@ -30,6 +35,7 @@ struct SessionOptions {
     std::optional<uint64_t> seed;    // none: a fresh seed
     bool inMemoryStore = false;      // tests that need no file (the game service keeps none either)
     bool offline = false;            // the game service's sign-in fails: the game plays without medals
+    bool openLinks = false;          // links go to xdg-open (the window); otherwise they are only listed
     bool noAds = false;              // both advertising services are never ready: no offer shows anything
 };
 
@@ -43,7 +49,8 @@ class SaveStore;
 // The session owns the scene's outside services and provides them to its service set before anything
 // wakes: the preference store and the game's face on it (SaveStore), the culture of the environment,
 // the localization tables, an audio output (silent until the host gives the window's mixer), the game
-// service and the two stand-in advertising services with the stage they show their advertisements on.
+// service, the analytics service, the link opener and the two stand-in advertising services with the
+// stage they show their advertisements on.
 class GameSession {
   public:
     explicit GameSession(SessionOptions options);
@@ -82,6 +89,8 @@ class GameSession {
     platform::StandInAdServiceA& adServiceA() { return *adServiceA_; }
     platform::StandInAdServiceB& adServiceB() { return *adServiceB_; }
     const std::string& contentDir() const { return options_.contentDir; }
+    platform::Analytics& analytics();
+    platform::LinkOpener& links();
 
   private:
     SessionOptions options_;
@@ -96,6 +105,9 @@ class GameSession {
     std::unique_ptr<platform::StandInAdStage> adStage_;
     std::unique_ptr<platform::StandInAdServiceA> adServiceA_;
     std::unique_ptr<platform::StandInAdServiceB> adServiceB_;
+    std::unique_ptr<platform::LocalAnalytics> analytics_;
+    std::unique_ptr<platform::RecordingLinkOpener> listedLinks_;
+    std::unique_ptr<platform::XdgLinkOpener> systemLinks_;
     engine::ScriptedRandom random_;
     std::unique_ptr<engine::Scene> scene_;
     bool started_ = false;

@@ -35,7 +35,8 @@ TEST_F(DriverAds, AVideoEndsAsTheScriptSaysAndTheLogListsTheCalls) {
               "true\nfalse\nfalse\na subscribe\nb is-ready rewardedVideo\nb show rewardedVideo\n");
 
     // Service B off and service A without videos: the press asks for a cache.
-    EXPECT_EQ(Run("ads b ready off\nads a video off\n" + offer + "press askPanel0/watchAdButton\n"
+    EXPECT_EQ(Run("ads b ready off\nads a video off\n" + offer +
+                  "press askPanel0/watchAdButton\n"
                   "active adVideo\ntick 200\nactive adVideo\n"),
               "false\nfalse\n");
     // With a video cached, service A shows it; skipped, it pays nothing and the panel stays.
@@ -52,10 +53,11 @@ TEST_F(DriverAds, BadAdsCommandsPrintOneErrorLine) {
         int failures = 0;
         const std::string printed = Run(script, failures);
         EXPECT_EQ(failures, 1) << script;
-        EXPECT_EQ(printed.rfind("error: ads takes 'a video on|off', 'a interstitial on|off', 'b ready on|off', "
-                                "'finish', 'skip', 'fail' or 'log', not '",
-                                0),
-                  0u)
+        EXPECT_EQ(
+            printed.rfind("error: ads takes 'a video on|off', 'a interstitial on|off', 'b ready on|off', "
+                          "'finish', 'skip', 'fail' or 'log', not '",
+                          0),
+            0u)
             << printed;
     }
     int failures = 0;

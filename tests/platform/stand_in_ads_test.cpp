@@ -42,9 +42,10 @@ TEST(StandInAdServiceA, OnlyAVideoWatchedToTheEndRaisesTheEventOnTheNextDelivery
     StandInAdStage stage;
     StandInAdServiceA a(stage, true);
     std::vector<std::string> heard;
-    const auto first =
-        a.SubscribeRewardedVideoCompleted([&](const std::string& location, int32_t) { heard.push_back("1 " + location); });
-    a.SubscribeRewardedVideoCompleted([&](const std::string& location, int32_t) { heard.push_back("2 " + location); });
+    const auto first = a.SubscribeRewardedVideoCompleted(
+        [&](const std::string& location, int32_t) { heard.push_back("1 " + location); });
+    a.SubscribeRewardedVideoCompleted(
+        [&](const std::string& location, int32_t) { heard.push_back("2 " + location); });
 
     for (AdShowResult outcome : {AdShowResult::Skipped, AdShowResult::Failed}) {
         a.SetVideoFill(true);
