@@ -66,9 +66,10 @@ class Rewarded final : public RewardedAdComponent {
 
 class RewardedAdsBooks : public ::testing::Test {
   protected:
-    engine::Scene scene;
+    // The services outlive the scene, whose host unsubscribes when it ends.
     ScriptedServiceA a;
     ScriptedServiceB b;
+    engine::Scene scene;
     AdsHost* host = scene.AddSystem<AdsHost>(&a, &b);
     Rewarded* idle = Make("idle");
     Rewarded* prize = Make("prize");
