@@ -46,11 +46,12 @@ void AdScreens::OnDestroy() {
 }
 
 void AdScreens::SkipVideo() {
-    if (stage_ != nullptr) stage_->EndVideo(platform::AdShowResult::Skipped);
+    // An overlay the stage does not know of (shown by hand) still closes.
+    if (stage_ == nullptr || !stage_->EndVideo(platform::AdShowResult::Skipped)) SetShown(adVideo, false);
 }
 
 void AdScreens::CloseInterstitial() {
-    if (stage_ != nullptr) stage_->CloseInterstitial();
+    if (stage_ == nullptr || !stage_->CloseInterstitial()) SetShown(adInterstitial, false);
 }
 
 engine::Routine AdScreens::Countdown(uint64_t shown) {

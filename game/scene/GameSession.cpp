@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "engine/core/Log.h"
+#include "game/main/Game.h"
 #include "game/rewards/RewardedAds.h"
 #include "game/scene/MainScene.h"
 #include "game/services/GPGSIds.h"
@@ -152,6 +153,9 @@ bool GameSession::Start(std::string& error) {
         listedLinks_ = std::make_unique<platform::RecordingLinkOpener>();
         provided.Provide<platform::LinkOpener>(listedLinks_.get());
     }
+    // A session is one run of the game, one process in the field (tests run many in one): its
+    // client has not been set up yet, whatever an earlier run did.
+    Game::googleLogin = false;
     try {
         BuildMainScene(*scene_, options_.contentDir);
     } catch (const std::exception& failure) {

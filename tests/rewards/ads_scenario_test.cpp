@@ -95,6 +95,14 @@ TEST_F(AdsScenario, ASkippedVideoPaysNothing) {
     EXPECT_FALSE(Active("adVideo"));
     EXPECT_TRUE(Active("idleGainPanel"));
     EXPECT_LE(record().playerCash, before + 2 * 10.0 + 1e-6);  // the income tick only
+
+    // Escape skips too, and leaves the report it was watched from.
+    ASSERT_TRUE(PressUnder("idleGainPanel", "watchAdButton"));
+    scene().input().PressKey(engine::Key::Escape);
+    session->Tick(2);
+    EXPECT_FALSE(stage().onScreen());
+    EXPECT_TRUE(Active("idleGainPanel"));
+    EXPECT_LE(record().playerCash, before + 3 * 10.0 + 1e-6);
 }
 
 TEST_F(AdsScenario, WithNeitherServiceReadyAPressCachesAVideoThatTheNextPressShows) {
