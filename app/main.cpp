@@ -158,6 +158,7 @@ int RunWindowed(const stickguard::CommandLine& options, const std::string& execu
         return 2;
     }
     game.UseAudioOutput(backend->audio());
+    game.UseClipboard(backend->clipboard());
     // A signal that came while the window opened was recorded before the window's own handler
     // took over; the game then ends at once.
     if (!engine::TerminationRequested()) engine::RunLoop(game.scene(), *backend);
@@ -165,6 +166,7 @@ int RunWindowed(const stickguard::CommandLine& options, const std::string& execu
     game.Quit();
     // The mixer ends with the backend; the scene's last sounds go to the silent output.
     game.UseAudioOutput(nullptr);
+    game.UseClipboard(nullptr);
     return 0;
 #else
     (void)options;

@@ -140,6 +140,14 @@ class Runner {
             });
         }
         if (command == "mixer") return NoArguments(rest, [&] { Mixer(); });
+        if (command == "clipboard") {
+            if (rest.empty()) {
+                out_ << session_.clipboard().GetText() << '\n';
+            } else {
+                session_.clipboard().SetText(rest);
+            }
+            return true;
+        }
         if (command == "quality")
             return NoArguments(rest, [&] { out_ << session_.scene().qualityLevel << '\n'; });
         if (command == "text" || command == "texts") return Texts(rest, command == "texts");

@@ -27,6 +27,7 @@ class GameSession;
 //   analytics         every analytics event sent, one JSON line each
 //   mixer             the music mixer's "volume"
 //   quality           the graphics quality level
+//   clipboard [TEXT]  the clipboard's text, or puts TEXT on it
 // A PATH is a name or names joined by '/' (engine/core/ObjectPath.h): "a/b/c" is the first visible c
 // under the first visible b under the first visible a; a bare name is the first visible object of
 // that name (text, active, interactable and fields fall back to a hidden one).

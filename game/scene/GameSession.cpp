@@ -115,6 +115,7 @@ bool GameSession::Start(std::string& error) {
     provided.Provide<platform::Culture>(&culture_);
     provided.Provide<platform::Localization>(&localization_);
     provided.Provide<engine::AudioOutput>(&silentAudio_);
+    provided.Provide<engine::Clipboard>(&memoryClipboard_);
     if (options_.clockUtc) {
         manualClock_ = std::make_unique<engine::ManualClock>(*options_.clockUtc);
         scene_->SetClock(manualClock_.get());
@@ -189,6 +190,11 @@ platform::Analytics& GameSession::analytics() {
 platform::LinkOpener& GameSession::links() {
     if (systemLinks_) return *systemLinks_;
     return *listedLinks_;
+}
+
+void GameSession::UseClipboard(engine::Clipboard* clipboard) {
+    if (scene_)
+        scene_->services().Provide<engine::Clipboard>(clipboard != nullptr ? clipboard : &memoryClipboard_);
 }
 
 void GameSession::Pause() {

@@ -9,6 +9,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/Clipboard.h"
 #include "platform/device/Culture.h"
 #include "platform/l10n/Localization.h"
 
@@ -84,6 +85,10 @@ class GameSession {
     // Plays the scene's sounds on `output` (the window's mixer); none goes back to the silent output.
     // The host hands its output back (none) before the output ends.
     void UseAudioOutput(engine::AudioOutput* output);
+    // Copies and pastes go to `clipboard` (the window's); none goes back to the session's own, kept in
+    // memory, which is what a headless run and the tests use.
+    void UseClipboard(engine::Clipboard* clipboard);
+    engine::Clipboard& clipboard() { return *scene_->services().Find<engine::Clipboard>(); }
     platform::GameServicesClient& gameServices() { return *gameServices_; }
     platform::StandInAdStage& adStage() { return *adStage_; }
     platform::StandInAdServiceA& adServiceA() { return *adServiceA_; }
@@ -100,6 +105,7 @@ class GameSession {
     platform::Culture culture_ = platform::Culture::FromEnvironment();
     platform::Localization localization_;
     engine::SilentAudioOutput silentAudio_;
+    engine::MemoryClipboard memoryClipboard_;
     std::unique_ptr<engine::ManualClock> manualClock_;
     std::unique_ptr<platform::GameServicesClient> gameServices_;
     std::unique_ptr<platform::StandInAdStage> adStage_;

@@ -433,6 +433,24 @@ struct SdlBackend::Impl {
             case SDLK_END:
                 mapped = engine::Key::End;
                 break;
+            // The clipboard: Ctrl+C and Ctrl+V, or Ctrl+Insert and Shift+Insert.
+            case SDLK_c:
+                if ((key.keysym.mod & KMOD_CTRL) == 0) return;
+                mapped = engine::Key::Copy;
+                break;
+            case SDLK_v:
+                if ((key.keysym.mod & KMOD_CTRL) == 0) return;
+                mapped = engine::Key::Paste;
+                break;
+            case SDLK_INSERT:
+                if ((key.keysym.mod & KMOD_CTRL) != 0) {
+                    mapped = engine::Key::Copy;
+                } else if ((key.keysym.mod & KMOD_SHIFT) != 0) {
+                    mapped = engine::Key::Paste;
+                } else {
+                    return;
+                }
+                break;
             default:
                 return;
         }
@@ -869,6 +887,28 @@ bool SdlBackend::QuitRequested() const {
 
 AudioOutput* SdlBackend::audio() {
     return impl_->audio.get();
+}
+
+namespace {
+// The desktop's clipboard through SDL; text only.
+class SdlClipboard final : public Clipboard {
+  public:
+    std::string GetText() const override {
+        char* text = SDL_GetClipboardText();
+        std::string copy = text != nullptr ? text : "";
+        SDL_free(text);
+        return copy;
+    }
+    void SetText(std::string_view text) override {
+        if (SDL_SetClipboardText(std::string(text).c_str()) != 0)
+            LogWarning(std::string("the clipboard cannot be written: ") + SDL_GetError());
+    }
+};
+}  // namespace
+
+Clipboard* SdlBackend::clipboard() {
+    static SdlClipboard clipboard;
+    return &clipboard;
 }
 
 bool SdlBackend::Suspended() const {

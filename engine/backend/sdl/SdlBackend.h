@@ -85,6 +85,8 @@ class SdlBackend final : public Backend {
     void WaitForEvents(double seconds) override;
     // The SDL mixer's output, or none when the audio was not asked for or could not open.
     AudioOutput* audio() override;
+    // SDL's clipboard (the desktop's).
+    Clipboard* clipboard() override;
 
     void SetFullscreen(bool fullscreen);
     bool fullscreen() const;
