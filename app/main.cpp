@@ -79,6 +79,11 @@ int RunHeadless(const stickguard::CommandLine& options) {
         std::cerr << "stickguard: ended by signal " << engine::TerminationSignal() << '\n';
         return 128 + engine::TerminationSignal();
     }
+    if (!game.quitSent()) {
+        // The end of the commands without `quit` is a look at the game, not a played run: nothing
+        // is written over the saved game.
+        std::cerr << "stickguard: the script ended without quit; nothing was saved\n";
+    }
     if (!options.screenshotFile.empty()) {
 #ifdef STICKGUARD_HAVE_SDL
         engine::DrawList frame;

@@ -88,10 +88,10 @@ bool GameSession::Start(std::string& error) {
                 return false;
             }
             platform::StoreOpening opening = platform::SqlitePrefStore::OpenForGame(dir);
+            if (opening.persistent || opening.store->WaitingForFile()) fileStore_ = opening.store.get();
             store_ = std::move(opening.store);
-            persistentStore_ = opening.persistent;
             // Where the store cannot be written either, its own line says all there is to say.
-            if (outcome == platform::DataDirLock::Outcome::Unavailable && persistentStore_) {
+            if (outcome == platform::DataDirLock::Outcome::Unavailable && opening.persistent) {
                 engine::LogWarning("The data directory cannot be locked (" + detail +
                                    "); another copy of the game could save over this one's progress");
             }
@@ -170,6 +170,10 @@ bool GameSession::Start(std::string& error) {
     Resume();
     Tick();
     return true;
+}
+
+bool GameSession::persistentStore() const {
+    return fileStore_ != nullptr && !fileStore_->File().empty();
 }
 
 void GameSession::Tick(int count) {

@@ -21,6 +21,7 @@ class LocalAnalytics;
 class RecordingLinkOpener;
 class XdgLinkOpener;
 class PrefStore;
+class SqlitePrefStore;
 class GameServicesClient;
 class StandInAdStage;
 class StandInAdServiceA;
@@ -64,8 +65,9 @@ class GameSession {
     // be used is no reason to stop: the session plays on a store in memory (see persistentStore()).
     bool Start(std::string& error);
     // False when the session plays on a store in memory because the store file could not be used (or a
-    // test asked for one): nothing of the run reaches the disk.
-    bool persistentStore() const { return persistentStore_; }
+    // test asked for one): nothing of the run reaches the disk. A file that was held busy at start-up
+    // turns this true at the first save that finds it free.
+    bool persistentStore() const;
 
     // Runs ticks of 1/60 s; a manual clock moves with them.
     void Tick(int count = 1);
@@ -101,6 +103,7 @@ class GameSession {
     SessionOptions options_;
     std::unique_ptr<platform::DataDirLock> dataDirLock_;  // released last, after the store has closed
     std::unique_ptr<platform::PrefStore> store_;
+    platform::SqlitePrefStore* fileStore_ = nullptr;  // store_ when it is (or waits for) the file
     std::unique_ptr<SaveStore> saveStore_;
     platform::Culture culture_ = platform::Culture::FromEnvironment();
     platform::Localization localization_;
@@ -118,7 +121,6 @@ class GameSession {
     std::unique_ptr<engine::Scene> scene_;
     bool started_ = false;
     bool quitSent_ = false;
-    bool persistentStore_ = false;
 };
 
 // The content folder of this build, unless STICKGUARD_CONTENT names another.

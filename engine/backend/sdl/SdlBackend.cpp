@@ -69,7 +69,7 @@ class QuietWayland {
 };
 
 void SetCommonHints() {
-    // The backend handles SIGINT and SIGTERM itself (see Create); SDL's own handlers would only
+    // The backend handles SIGINT, SIGTERM and SIGHUP itself (see Create); SDL's own handlers would only
     // post a quit event, and a second SDL user in the process would install them twice.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // Touch arrives as touch only, and the mouse as the mouse only, so nothing is counted twice.
@@ -238,6 +238,7 @@ struct SdlBackend::Impl {
 
     struct sigaction previousTerm {};
     struct sigaction previousInt {};
+    struct sigaction previousHup {};
     bool signalsInstalled = false;
 
     ~Impl() {
@@ -253,6 +254,7 @@ struct SdlBackend::Impl {
         if (signalsInstalled) {
             sigaction(SIGTERM, &previousTerm, nullptr);
             sigaction(SIGINT, &previousInt, nullptr);
+            sigaction(SIGHUP, &previousHup, nullptr);
         }
     }
 
@@ -623,6 +625,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& options,
     gTerminationSignal = 0;
     sigaction(SIGTERM, &action, &impl->previousTerm);
     sigaction(SIGINT, &action, &impl->previousInt);
+    sigaction(SIGHUP, &action, &impl->previousHup);
     impl->signalsInstalled = true;
     return std::unique_ptr<SdlBackend>(new SdlBackend(std::move(impl)));
 }
