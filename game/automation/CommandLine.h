@@ -16,6 +16,7 @@ struct CommandLine {
     bool offline = false;
     bool noAds = false;
     std::string dataDir;
+    std::string cloudDir;  // empty: "cloud" in the data directory
     std::optional<double> clockUtc;
     std::optional<uint64_t> seed;
     std::string scriptFile;  // empty: standard input (headless)
