@@ -255,6 +255,8 @@ class Runner {
         const std::string_view path = NextWord(rest);
         auto* field = Control<engine::InputField>(path, "type", "input field");
         if (field == nullptr) return false;
+        // A player cannot type into a field that only shows a text to copy.
+        if (field->readOnly) return Error("'" + std::string(path) + "' is read-only");
         auto* ui = session_.scene().GetSystem<engine::UiSystem>();
         if (ui == nullptr) return Error("the scene has no interface to type into");
         ui->SetFocus(field);
