@@ -29,7 +29,8 @@ TEST(ContentFiles, WhatIsNoRegularFileInsideTheFolderIsRefusedByName) {
          [](const auto& file, const auto&) { std::filesystem::create_directory(file); },
          "items.json: not a regular file"},
         {"a FIFO among the missions", "missions.json",
-         [](const auto& file, const auto&) { mkfifo(file.c_str(), 0644); }, "missions.json: not a regular file"},
+         [](const auto& file, const auto&) { mkfifo(file.c_str(), 0644); },
+         "missions.json: not a regular file"},
         {"a link out of the folder", "items.json",
          [](const auto& file, const auto& outside) {
              std::filesystem::copy_file(STICKGUARD_SOURCE_DIR "/content/items.json", outside / "items.json");
@@ -41,12 +42,13 @@ TEST(ContentFiles, WhatIsNoRegularFileInsideTheFolderIsRefusedByName) {
         SCOPED_TRACE(c.name);
         e2e::TempDir dir;
         const std::filesystem::path content = dir.path / "content";
-        std::filesystem::copy(STICKGUARD_SOURCE_DIR "/content", content, std::filesystem::copy_options::recursive);
+        std::filesystem::copy(STICKGUARD_SOURCE_DIR "/content", content,
+                              std::filesystem::copy_options::recursive);
         std::filesystem::create_directories(dir.path / "outside");
         std::filesystem::remove(content / c.file);
         c.replace(content / c.file, dir.path / "outside");
-        e2e::Process game({STICKGUARD_BINARY, "--headless", "--data-dir", (dir.path / "data").string()}, dir.path,
-                          {"STICKGUARD_CONTENT=" + content.string()});
+        e2e::Process game({STICKGUARD_BINARY, "--headless", "--data-dir", (dir.path / "data").string()},
+                          dir.path, {"STICKGUARD_CONTENT=" + content.string()});
         const e2e::Run run = game.Wait(kDeadline);
         EXPECT_FALSE(run.timedOut) << "the start must not wait for the file";
         EXPECT_EQ(run.exitCode, 2) << run.err;
@@ -58,11 +60,12 @@ TEST(ContentFiles, WhatIsNoRegularFileInsideTheFolderIsRefusedByName) {
 TEST(ContentFiles, TheShippedFolderCopiedWholeStillStarts) {
     e2e::TempDir dir;
     const std::filesystem::path content = dir.path / "content";
-    std::filesystem::copy(STICKGUARD_SOURCE_DIR "/content", content, std::filesystem::copy_options::recursive);
+    std::filesystem::copy(STICKGUARD_SOURCE_DIR "/content", content,
+                          std::filesystem::copy_options::recursive);
     const std::filesystem::path script = dir.path / "script.txt";
     std::ofstream(script) << "quit\n";
-    e2e::Process game({STICKGUARD_BINARY, "--headless", "--data-dir", (dir.path / "data").string(), "--script",
-                       script.string()},
+    e2e::Process game({STICKGUARD_BINARY, "--headless", "--data-dir", (dir.path / "data").string(),
+                       "--script", script.string()},
                       dir.path, {"STICKGUARD_CONTENT=" + content.string()});
     const e2e::Run run = game.Wait(kDeadline);
     EXPECT_EQ(run.exitCode, 0) << run.err;
