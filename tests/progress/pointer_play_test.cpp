@@ -123,10 +123,13 @@ TEST_F(PointerPlay, TheUnlockPanelsCloseWithTheirButtonsAndHoldTheMenuBack) {
     session->Tick();
     ASSERT_TRUE(Active("unlockFightInformation"));
     ExpectMenuBlocked();
-    ExpectBlocked("fightButton");
     Tap("unlockFightInformation/closeButton");
     EXPECT_FALSE(Active("unlockFightInformation"));
-    EXPECT_EQ(Under("fightButton"), Find("fightButton"));
+    // The fight entry is shown by the rules but faded out entirely until the fights' screen exists:
+    // neither drawn nor hit, so the menu row's other entries are what the pointer reaches.
+    EXPECT_TRUE(Active("fightButton"));
+    EXPECT_EQ(Under("fightButton"), nullptr);
+    EXPECT_EQ(Under("shopButton"), Find("shopButton"));
 
     Find("welcomePanel")->SetActive(true);
     session->Tick();

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -33,6 +35,38 @@ volatile std::sig_atomic_t gTerminationSignal = 0;
 extern "C" void OnTerminationSignal(int signal) {
     gTerminationSignal = signal;
 }
+
+bool quietWayland = false;
+
+extern "C" void WaylandMessage(const char* format, va_list arguments) {
+    if (!quietWayland) std::vfprintf(stderr, format, arguments);
+}
+
+// Without a Wayland compositor, libwayland prints "error: XDG_RUNTIME_DIR is invalid or not set in
+// the environment." to the standard error while SDL tries its Wayland driver, before the game could
+// say in one line of its own that there is no display. While one of these lives, the library's
+// messages are dropped; after it they are printed as the library prints them. The library is reached
+// through the dynamic loader, as SDL reaches it, so a system without it needs nothing.
+class QuietWayland {
+  public:
+    QuietWayland() {
+        library_ = dlopen("libwayland-client.so.0", RTLD_LAZY | RTLD_LOCAL);
+        using Handler = void (*)(const char*, va_list);
+        using SetHandler = void (*)(Handler);
+        auto setHandler = library_ != nullptr
+                              ? reinterpret_cast<SetHandler>(dlsym(library_, "wl_log_set_handler_client"))
+                              : nullptr;
+        if (setHandler != nullptr) setHandler(&WaylandMessage);
+        quietWayland = true;
+    }
+    // The library stays loaded: the handler it holds lives in this program, and SDL keeps it open.
+    ~QuietWayland() { quietWayland = false; }
+    QuietWayland(const QuietWayland&) = delete;
+    QuietWayland& operator=(const QuietWayland&) = delete;
+
+  private:
+    void* library_ = nullptr;
+};
 
 void SetCommonHints() {
     // The backend handles SIGINT and SIGTERM itself (see Create); SDL's own handlers would only
@@ -514,7 +548,12 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& options,
     const char* noDisplay =
         "no display to open a window on; the game needs one (X11 or Wayland). Without a display, "
         "--headless runs it for scripts and --headless --screenshot FILE.png renders a frame";
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    bool videoUp = false;
+    {
+        QuietWayland quiet;
+        videoUp = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    }
+    if (!videoUp) {
         error = std::string(noDisplay) + " (" + SDL_GetError() + ")";
         return nullptr;
     }
