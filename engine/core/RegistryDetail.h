@@ -136,7 +136,6 @@ struct FieldTraits<Ref<C>> {
     }
 };
 
-
 namespace registry_detail {
 
 template <class V>
@@ -271,7 +270,6 @@ FieldValue EventValue(const A& value) {
     if constexpr (std::is_same_v<D, std::string> || std::is_same_v<D, std::string_view>)
         return std::string(value);
 }
-
 
 // --- what a registration makes ----------------------------------------------------------------
 

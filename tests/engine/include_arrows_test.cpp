@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -16,13 +15,12 @@ namespace fs = std::filesystem;
 struct Include {
     std::string file;  // relative to the source root
     int line = 0;
-    std::string target;  // what is included, as written
+    std::string target;   // what is included, as written
     bool system = false;  // <...> rather than "..."
 };
 
 std::vector<Include> IncludesUnder(const fs::path& root, const std::string& folder) {
     std::vector<Include> found;
-    static const std::regex kInclude(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
     for (const auto& entry : fs::recursive_directory_iterator(root / folder)) {
         const std::string extension = entry.path().extension().string();
         if (!entry.is_regular_file() || (extension != ".cpp" && extension != ".h")) continue;
@@ -31,10 +29,18 @@ std::vector<Include> IncludesUnder(const fs::path& root, const std::string& fold
         int number = 0;
         while (std::getline(in, text)) {
             ++number;
-            std::smatch match;
-            if (!std::regex_search(text, match, kInclude)) continue;
-            found.push_back({fs::relative(entry.path(), root).generic_string(), number, match[2].str(),
-                             match[1].str() == "<"});
+            // #include "path" or #include <path>, with any blanks between the parts.
+            size_t at = text.find_first_not_of(" \t");
+            if (at == std::string::npos || text[at] != '#') continue;
+            at = text.find_first_not_of(" \t", at + 1);
+            if (at == std::string::npos || text.compare(at, 7, "include") != 0) continue;
+            at = text.find_first_not_of(" \t", at + 7);
+            if (at == std::string::npos || (text[at] != '"' && text[at] != '<')) continue;
+            const bool system = text[at] == '<';
+            const size_t end = text.find(system ? '>' : '"', at + 1);
+            if (end == std::string::npos) continue;
+            found.push_back({fs::relative(entry.path(), root).generic_string(), number,
+                             text.substr(at + 1, end - at - 1), system});
         }
     }
     return found;
@@ -57,11 +63,15 @@ TEST(IncludeArrows, EveryIncludePointsDown) {
         {"platform", "the platform services know nothing of the game",
          [](const Include& i) { return StartsWith(i.target, "game/"); }},
         {"engine/core", "the engine's core is its ground floor",
-         [](const Include& i) { return StartsWith(i.target, "engine/") && !StartsWith(i.target, "engine/core/"); }},
+         [](const Include& i) {
+             return StartsWith(i.target, "engine/") && !StartsWith(i.target, "engine/core/");
+         }},
         {"engine/ui", "the renderer draws the interface, so the interface does not reach up to it",
          [](const Include& i) { return StartsWith(i.target, "engine/render/"); }},
         {"game/state", "the record is the game's lowest floor",
-         [](const Include& i) { return StartsWith(i.target, "game/") && !StartsWith(i.target, "game/state/"); }},
+         [](const Include& i) {
+             return StartsWith(i.target, "game/") && !StartsWith(i.target, "game/state/");
+         }},
     };
     for (const Rule& rule : rules) {
         for (const Include& include : IncludesUnder(root, rule.folder)) {
