@@ -107,18 +107,19 @@ class Builder {
     }
 
     void Sprite(const GameObject& object, const SpriteRenderer& renderer, const WorldFrame& frame) {
-        if (!renderer.visible || renderer.sprite.empty() || renderer.color.a <= 0.0f) return;
+        const bool upcoming = !renderer.visible && renderer.upcoming;
+        if ((!renderer.visible && !upcoming) || renderer.sprite.empty() || renderer.color.a <= 0.0f) return;
         const Vec2 size{std::abs(renderer.size.x * frame.scale.x), std::abs(renderer.size.y * frame.scale.y)};
         if (size.x <= 0.0f || size.y <= 0.0f) return;
         // A parallax layer is placed with this frame's camera.
         const Vec2 base{frame.position.x + viewCenter_.x * renderer.parallax.x,
                         frame.position.y + viewCenter_.y * renderer.parallax.y};
-        if (renderer.edgeMarker) {
+        if (renderer.edgeMarker && !upcoming) {
             EdgeMarker(object, renderer, frame, size);
             return;
         }
-        if (!InView(base, size)) return;
-        DrawItem& item = list_.items.emplace_back();
+        if (!upcoming && !InView(base, size)) return;
+        DrawItem& item = upcoming ? list_.upcoming.emplace_back() : list_.items.emplace_back();
         item.kind = DrawKind::Sprite;
         item.space = DrawSpace::World;
         item.center = base;
@@ -320,7 +321,7 @@ class Builder {
 void BuildDrawList(Scene& scene, DrawList& list) {
     // Reused between frames so that the canvas list costs nothing once it has its size.
     thread_local std::vector<GameObject*> canvases;
-    list.items.clear();
+    list.Clear();
     const Camera& camera = scene.camera();
     list.cameraPosition = camera.position;
     list.cameraOrthographicSize = camera.orthographicSize;

@@ -232,6 +232,17 @@ void UiSystem::HandleScrolling() {
 
 void UiSystem::UpdateHover() {
     const Input& input = scene_.input();
+    // Under a pointer that keeps still, what lies below it changes only as the interface does
+    // (a panel opening, a button moving): looking again a few times a second shows that soon enough
+    // and spares a walk of every canvas in each tick.
+    constexpr int kStillPointerRecheckTicks = 6;
+    const Vec2 point = input.pointerPosition();
+    const bool moved = point.x != hoverPoint_.x || point.y != hoverPoint_.y ||
+                       input.pointerInside() != hoverInside_ || !input.pointerEvents().empty();
+    if (!moved && ++hoverTicks_ < kStillPointerRecheckTicks) return;
+    hoverTicks_ = 0;
+    hoverPoint_ = point;
+    hoverInside_ = input.pointerInside();
     Button* now = nullptr;
     if (input.pointerInside()) {
         const UiHit hit = HitTest(input.pointerPosition());

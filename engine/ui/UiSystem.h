@@ -100,6 +100,10 @@ class UiSystem final : public SceneSystem {
     Ref<Button> pressedButton_;
     Ref<Slider> dragging_;
     Ref<Button> hoveredButton_;
+    // Where the pointer was when the hover was last worked out, and the ticks since.
+    Vec2 hoverPoint_{};
+    bool hoverInside_ = false;
+    int hoverTicks_ = 0;
     Ref<InputField> focused_;
 
     // A pointer that went down in a scroll view, and whether it has started dragging it.

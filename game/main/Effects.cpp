@@ -52,6 +52,30 @@ void Burst::Update() {
     }
 }
 
+void RegisterEffect(engine::Scene& scene, const std::string& name, const std::string& sprite, float size,
+                    float seconds, float startScale, float endScale, float spin, const std::string& sound,
+                    bool loop, engine::Color tint, float hold) {
+    scene.RegisterTemplate(name, [=](engine::Scene& s) {
+        engine::GameObject* root = s.CreateObject(name);
+        auto* renderer = root->AddComponent<engine::SpriteRenderer>(sprite, engine::Vec2{size, size}, 20);
+        renderer->color = tint;
+        auto* burst = root->AddComponent<Burst>();
+        burst->seconds = seconds;
+        burst->startScale = startScale;
+        burst->endScale = endScale;
+        burst->spin = spin;
+        burst->loop = loop;
+        burst->holdSeconds = hold;
+        burst->sound = {sound};
+        root->transform.scale = {startScale, startScale};
+        return root;
+    });
+    // Copies are reused, their fade put back.
+    scene.KeepForReuse(name, [tint](engine::GameObject& root) {
+        if (auto* renderer = root.GetComponent<engine::SpriteRenderer>()) renderer->color = tint;
+    });
+}
+
 void Burst::Clear(float fadeSeconds) {
     if (clearAge_ >= 0.0f) return;
     const auto* sprite = gameObject().GetComponent<engine::SpriteRenderer>();

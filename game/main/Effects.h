@@ -1,7 +1,10 @@
 #pragma once
 
+#include <string>
+
 #include "engine/audio/Audio.h"
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/core/Scene.h"
 
 namespace stickguard {
@@ -38,6 +41,13 @@ class Burst final : public engine::Component {
     float turn_ = 0.0f;     // the turn not yet applied, in degrees
     bool skipped_ = false;  // at low quality, whether the last frame left the look as it was
 };
+
+// Registers the template `name`: the picture `sprite` (`size` world units square) as a Burst with
+// these settings, its copies kept for reuse (effects come with every block, hit and blow).
+void RegisterEffect(engine::Scene& scene, const std::string& name, const std::string& sprite, float size,
+                    float seconds, float startScale, float endScale, float spin,
+                    const std::string& sound = {}, bool loop = false, engine::Color tint = {},
+                    float hold = 0.0f);
 
 // Clears every effect in the scene that holds (see Burst): a new series starts on a clean field.
 void ClearHeldEffects(engine::Scene& scene);

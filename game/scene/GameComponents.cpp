@@ -3,6 +3,7 @@
 #include "engine/core/Registry.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/UiComponents.h"
+#include "game/fight/FightComponents.h"
 #include "game/main/MainComponents.h"
 #include "game/progress/ProgressComponents.h"
 #include "game/rewards/RewardsComponents.h"
@@ -19,6 +20,7 @@ std::unique_ptr<engine::ComponentRegistry> BuildRegistry() {
     engine::RegisterRenderComponents(*registry);
     RegisterGameUiComponents(*registry);
     RegisterMainComponents(*registry);
+    RegisterFightComponents(*registry);
     RegisterProgressComponents(*registry);
     RegisterRewardsComponents(*registry);
     RegisterServicesComponents(*registry);

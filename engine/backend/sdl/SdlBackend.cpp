@@ -743,6 +743,8 @@ void SdlBackend::Present(const DrawList& frame) {
     const uint64_t digest = frame.Digest();
     if (s.presentedOnce && !s.dirty && digest == s.lastDigest) {
         ++s.skipped;
+        // A frame like the last has the time to get a coming picture ready.
+        if (!frame.upcoming.empty()) s.painter->PrepareUpcoming(frame);
         return;
     }
     if (!s.RefreshSurface()) return;
@@ -818,6 +820,8 @@ void SdlBackend::Present(const DrawList& frame) {
     s.regions.EndFrame();
     s.lastDigest = digest;
     s.dirty = false;
+    // After the picture is out, so that the first frame never waits for it.
+    if (!frame.upcoming.empty() && s.presentedOnce) painter.PrepareUpcoming(frame);
     s.presentedOnce = true;
     ++s.presented;
     s.lastFrame.clearColor = frame.clearColor;
