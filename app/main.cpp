@@ -79,6 +79,11 @@ int RunHeadless(const stickguard::CommandLine& options) {
         std::cerr << "stickguard: ended by signal " << engine::TerminationSignal() << '\n';
         return 128 + engine::TerminationSignal();
     }
+    if (!game.quitSent()) {
+        // The end of the commands without `quit` is a look at the game, not a played run: nothing
+        // is written over the saved game.
+        std::cerr << "stickguard: the script ended without quit; nothing was saved\n";
+    }
     if (!options.screenshotFile.empty()) {
 #ifdef STICKGUARD_HAVE_SDL
         engine::DrawList frame;
@@ -158,6 +163,7 @@ int RunWindowed(const stickguard::CommandLine& options, const std::string& execu
         return 2;
     }
     game.UseAudioOutput(backend->audio());
+    game.UseClipboard(backend->clipboard());
     // A signal that came while the window opened was recorded before the window's own handler
     // took over; the game then ends at once.
     if (!engine::TerminationRequested()) engine::RunLoop(game.scene(), *backend);
@@ -165,6 +171,7 @@ int RunWindowed(const stickguard::CommandLine& options, const std::string& execu
     game.Quit();
     // The mixer ends with the backend; the scene's last sounds go to the silent output.
     game.UseAudioOutput(nullptr);
+    game.UseClipboard(nullptr);
     return 0;
 #else
     (void)options;

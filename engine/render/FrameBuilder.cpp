@@ -305,6 +305,20 @@ class Builder {
         const float padding = 20.0f * scale;
         Label(node, node.center, {std::max(0.0f, box.x - 2.0f * padding), box.y}, field.Runs(caret),
               field.Revision(caret), field.textColor, TextAlign::Left, std::abs(node.scale.y), false);
+        // A text longer than the field (an export of the whole game) stays inside its box.
+        if (!field.Runs(caret).empty()) {
+            DrawItem& label = list_.items.back();
+            const Vec2 low{node.center.x - box.x * 0.5f + border, node.center.y - box.y * 0.5f + border};
+            const Vec2 high{node.center.x + box.x * 0.5f - border, node.center.y + box.y * 0.5f - border};
+            if (label.clipped) {
+                label.clipMin = {std::max(label.clipMin.x, low.x), std::max(label.clipMin.y, low.y)};
+                label.clipMax = {std::min(label.clipMax.x, high.x), std::min(label.clipMax.y, high.y)};
+            } else {
+                label.clipped = true;
+                label.clipMin = low;
+                label.clipMax = high;
+            }
+        }
     }
 
     Scene& scene_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/ui/CanvasLayout.h"
+#include "engine/ui/Clipboard.h"
 
 namespace engine {
 namespace {
@@ -263,8 +264,16 @@ void UiSystem::HandleKeyboard() {
     }
     if (field == nullptr) return;
     Input& input = scene_.input();
-    if (!input.typedText().empty()) field->Append(Printable(input.typedText()));
-    if (input.GetKeyDown(Key::Backspace)) field->Backspace();
+    Clipboard* clipboard = ClipboardOf(scene_);
+    if (input.GetKeyDown(Key::Copy) && clipboard != nullptr) clipboard->SetText(field->text);
+    if (!field->readOnly) {
+        if (!input.typedText().empty()) field->Append(Printable(input.typedText()));
+        if (input.GetKeyDown(Key::Paste) && clipboard != nullptr)
+            field->Append(Printable(clipboard->GetText()));
+        if (input.GetKeyDown(Key::Backspace)) field->Backspace();
+    }
+    input.ConsumeKeyDown(Key::Copy);
+    input.ConsumeKeyDown(Key::Paste);
     input.ConsumeKeyDown(Key::Backspace);
     input.ConsumeKeyDown(Key::Space);
     if (input.GetKeyDown(Key::Enter) || input.GetKeyDown(Key::Escape)) {

@@ -69,7 +69,7 @@ class QuietWayland {
 };
 
 void SetCommonHints() {
-    // The backend handles SIGINT and SIGTERM itself (see Create); SDL's own handlers would only
+    // The backend handles SIGINT, SIGTERM and SIGHUP itself (see Create); SDL's own handlers would only
     // post a quit event, and a second SDL user in the process would install them twice.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // Touch arrives as touch only, and the mouse as the mouse only, so nothing is counted twice.
@@ -238,6 +238,7 @@ struct SdlBackend::Impl {
 
     struct sigaction previousTerm {};
     struct sigaction previousInt {};
+    struct sigaction previousHup {};
     bool signalsInstalled = false;
 
     ~Impl() {
@@ -253,6 +254,7 @@ struct SdlBackend::Impl {
         if (signalsInstalled) {
             sigaction(SIGTERM, &previousTerm, nullptr);
             sigaction(SIGINT, &previousInt, nullptr);
+            sigaction(SIGHUP, &previousHup, nullptr);
         }
     }
 
@@ -433,6 +435,24 @@ struct SdlBackend::Impl {
             case SDLK_END:
                 mapped = engine::Key::End;
                 break;
+            // The clipboard: Ctrl+C and Ctrl+V, or Ctrl+Insert and Shift+Insert.
+            case SDLK_c:
+                if ((key.keysym.mod & KMOD_CTRL) == 0) return;
+                mapped = engine::Key::Copy;
+                break;
+            case SDLK_v:
+                if ((key.keysym.mod & KMOD_CTRL) == 0) return;
+                mapped = engine::Key::Paste;
+                break;
+            case SDLK_INSERT:
+                if ((key.keysym.mod & KMOD_CTRL) != 0) {
+                    mapped = engine::Key::Copy;
+                } else if ((key.keysym.mod & KMOD_SHIFT) != 0) {
+                    mapped = engine::Key::Paste;
+                } else {
+                    return;
+                }
+                break;
             default:
                 return;
         }
@@ -605,6 +625,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& options,
     gTerminationSignal = 0;
     sigaction(SIGTERM, &action, &impl->previousTerm);
     sigaction(SIGINT, &action, &impl->previousInt);
+    sigaction(SIGHUP, &action, &impl->previousHup);
     impl->signalsInstalled = true;
     return std::unique_ptr<SdlBackend>(new SdlBackend(std::move(impl)));
 }
@@ -869,6 +890,28 @@ bool SdlBackend::QuitRequested() const {
 
 AudioOutput* SdlBackend::audio() {
     return impl_->audio.get();
+}
+
+namespace {
+// The desktop's clipboard through SDL; text only.
+class SdlClipboard final : public Clipboard {
+  public:
+    std::string GetText() const override {
+        char* text = SDL_GetClipboardText();
+        std::string copy = text != nullptr ? text : "";
+        SDL_free(text);
+        return copy;
+    }
+    void SetText(std::string_view text) override {
+        if (SDL_SetClipboardText(std::string(text).c_str()) != 0)
+            LogWarning(std::string("the clipboard cannot be written: ") + SDL_GetError());
+    }
+};
+}  // namespace
+
+Clipboard* SdlBackend::clipboard() {
+    static SdlClipboard clipboard;
+    return &clipboard;
 }
 
 bool SdlBackend::Suspended() const {
