@@ -16,6 +16,8 @@ std::string UsageText() {
            "  --fullscreen           open fullscreen\n"
            "  --data-dir DIR         keep progress in DIR instead of $XDG_DATA_HOME/stickguard\n"
            "                         (else ~/.local/share/stickguard)\n"
+           "  --cloud-dir DIR        keep the cloud saved game in DIR (a folder a synchronisation tool can\n"
+           "                         carry between machines) instead of the data directory's cloud folder\n"
            "  --headless             run without a window, reading automation commands\n"
            "  --script FILE          with --headless: read the commands from FILE (default: standard input)\n"
            "  --clock UTC_SECONDS    with --headless: a wall clock that starts here and moves with the "
@@ -55,6 +57,8 @@ bool ParseCommandLine(const std::vector<std::string>& arguments, CommandLine& ou
             out.offline = true;
         } else if (option == "--data-dir") {
             if (!value(out.dataDir)) return false;
+        } else if (option == "--cloud-dir") {
+            if (!value(out.cloudDir)) return false;
         } else if (option == "--script") {
             if (!value(out.scriptFile)) return false;
         } else if (option == "--screenshot") {

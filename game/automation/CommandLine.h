@@ -15,6 +15,7 @@ struct CommandLine {
     bool fullscreen = false;
     bool offline = false;
     std::string dataDir;
+    std::string cloudDir;  // empty: "cloud" in the data directory
     std::optional<double> clockUtc;
     std::optional<uint64_t> seed;
     std::string scriptFile;  // empty: standard input (headless)

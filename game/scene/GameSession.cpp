@@ -127,6 +127,11 @@ bool GameSession::Start(std::string& error) {
             ? platform::LocalGameServices::OpenInMemory(GameServiceCatalog(), options_.offline)
             : platform::LocalGameServices::OpenInDataDir(dataDir, GameServiceCatalog(), options_.offline);
     services->SetClock(&scene_->clock());
+    // The saved games sit in a folder of their own, which a synchronisation tool can carry between
+    // machines.
+    std::filesystem::path cloudDir = options_.cloudDir;
+    if (cloudDir.empty() && !options_.inMemoryStore) cloudDir = dataDir / "cloud";
+    services->SetSavedGames(std::make_unique<platform::SavedGamesFolder>(cloudDir));
     gameServices_ = std::move(services);
     scene_->AddSystem<GameServicesHost>(gameServices_.get());
     provided.Provide<platform::GameServicesClient>(gameServices_.get());

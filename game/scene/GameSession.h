@@ -35,6 +35,8 @@ struct SessionOptions {
     bool inMemoryStore = false;      // tests that need no file (the game service keeps none either)
     bool offline = false;            // the game service's sign-in fails: the game plays without medals
     bool openLinks = false;          // links go to xdg-open (the window); otherwise they are only listed
+    std::string cloudDir;  // the game service's saved games; empty: "cloud" in the data directory (in
+                           // memory with inMemoryStore)
 };
 
 class SaveStore;

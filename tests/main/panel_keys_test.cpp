@@ -31,7 +31,8 @@ TEST_F(PanelKeysTest, EscapeClosesTheTopmostPanelFirst) {
     };
     const Case cases[] = {{"shopButton", "canvas/shopPanel"},
                           {"statisticButton", "canvas/statisticPanel"},
-                          {"trainingButton", "canvas/trainingListPanel"}};
+                          {"trainingButton", "canvas/trainingListPanel"},
+                          {"cloudButton", "canvas/panell"}};
     for (const Case& c : cases) {
         ASSERT_TRUE(Press(c.opener)) << c.opener;
         session->Tick();

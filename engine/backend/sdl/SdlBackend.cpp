@@ -232,6 +232,9 @@ struct SdlBackend::Impl {
     int targetHeight = 0;
     bool targetsUnsupported = false;
     RedrawRegions regions;
+    // Items the last frame drew with a stand-in look (Painter::provisionalItems): redrawn whole in
+    // the next frame, which is therefore not skipped even when nothing else changed.
+    std::vector<PixelRect> redrawNext;
     std::vector<SDL_Rect> damage;
     std::vector<SDL_Rect> itemBounds;  // of the frame being presented, in item order
     std::map<SDL_FingerID, uint8_t> fingers;
@@ -762,7 +765,7 @@ void SdlBackend::Present(const DrawList& frame) {
     Impl& s = *impl_;
     if (s.minimised || s.renderer == nullptr) return;
     const uint64_t digest = frame.Digest();
-    if (s.presentedOnce && !s.dirty && digest == s.lastDigest) {
+    if (s.presentedOnce && !s.dirty && digest == s.lastDigest && s.redrawNext.empty()) {
         ++s.skipped;
         // A frame like the last has the time to get a coming picture ready.
         if (!frame.upcoming.empty()) s.painter->PrepareUpcoming(frame);
@@ -782,6 +785,7 @@ void SdlBackend::Present(const DrawList& frame) {
         s.regions.Add(item.Digest(item.space == DrawSpace::World ? camera : Vec2{}),
                       FromSdl(s.itemBounds.back()));
     }
+    for (const PixelRect& rect : s.redrawNext) s.regions.Touch(rect);
     // The software path draws into the window surface, which keeps the last picture; the GPU path
     // keeps it in the screen texture (without one, every frame is drawn in full).
     bool freshPicture = false;
@@ -806,6 +810,8 @@ void SdlBackend::Present(const DrawList& frame) {
         painter.Draw(frame);
         s.lastRedrawShare = 1.0;
     }
+    s.redrawNext.clear();
+    for (size_t index : painter.provisionalItems()) s.redrawNext.push_back(FromSdl(s.itemBounds[index]));
     if (s.software) {
         SDL_RenderFlush(s.renderer);
         if (partial) {

@@ -503,6 +503,7 @@ void Painter::DrawItems(const DrawList& frame, const SDL_Rect* region, const SDL
     for (size_t index = 0; index < frame.items.size(); ++index) {
         const DrawItem& item = frame.items[index];
         if (item.opacity <= 0.0f) continue;
+        currentItem_ = index;
         if (region != nullptr) {
             const SDL_Rect bounds = itemBounds != nullptr ? itemBounds[index] : Bounds(item);
             if (!SDL_HasIntersection(&bounds, region)) continue;
@@ -535,6 +536,7 @@ void Painter::DrawItems(const DrawList& frame, const SDL_Rect* region, const SDL
 void Painter::Draw(const DrawList& frame) {
     ++frame_;
     newPanelsThisFrame_ = 0;
+    provisional_.clear();
     Prepare(frame);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -566,6 +568,7 @@ void Painter::DrawRegions(const DrawList& frame, const SDL_Rect* rects, int coun
                           const SDL_Rect* itemBounds) {
     ++frame_;
     newPanelsThisFrame_ = 0;
+    provisional_.clear();
     Prepare(frame);
     boundsScratch_.clear();
     if (itemBounds == nullptr) {
@@ -998,6 +1001,10 @@ bool Painter::PlaceRect(const DrawItem& item, RectPlacement& place) const {
     return true;
 }
 
+void Painter::MarkProvisional() {
+    if (provisional_.empty() || provisional_.back() != currentItem_) provisional_.push_back(currentItem_);
+}
+
 void Painter::DrawRect(const DrawItem& item) {
     RectPlacement place;
     if (!PlaceRect(item, place)) return;
@@ -1014,6 +1021,7 @@ void Painter::DrawRect(const DrawItem& item) {
         if (shadow == nullptr) {
             shadow = ShadowTexture(place.width, place.height, place.radius, place.sigma, 255, margin);
             modulation = strength;
+            MarkProvisional();
         }
         if (shadow != nullptr) {
             SDL_SetTextureAlphaMod(shadow, modulation);
@@ -1040,6 +1048,7 @@ void Painter::DrawRect(const DrawItem& item) {
         panel = PanelTexture(place.width, place.height, place.radius, colour | 0xFF000000u,
                              newPanelsThisFrame_ < kNewPanelsPerFrame);
         modulation = Channel(alpha);
+        MarkProvisional();
     }
     if (panel == nullptr) {
         panel = PanelTexture(place.width, place.height, place.radius, kWhite);

@@ -85,6 +85,13 @@ class Painter {
     // The letterboxed canvas in output pixels.
     SDL_Rect ViewportRect() const;
 
+    // The items of the frame just drawn (indices into its list) that were drawn with a stand-in look:
+    // a translucent panel or shadow whose texture of its own strength is not made yet, tinted from
+    // an opaque one. The stand-in's pixels differ a little from the lasting look, so such an item must
+    // be redrawn whole in the next frame: a redraw of only a part of it would leave a patch of the one
+    // look in the other.
+    const std::vector<size_t>& provisionalItems() const { return provisional_; }
+
     // Gets the frame's upcoming pictures ready in the raster cache on disk, so that the frame that
     // first shows one loads it in a millisecond or two instead of rasterising it (a background, tens
     // of milliseconds at window size). Rasterises at most one picture a call, and none without a
@@ -178,6 +185,8 @@ class Painter {
     void MarkUsed(const DrawItem& item);
     void DrawSprite(const DrawItem& item);
     void DrawRect(const DrawItem& item);
+    // The item being drawn is drawn with a stand-in look (see provisionalItems).
+    void MarkProvisional();
     void DrawText(const DrawItem& item);
 
     SpriteSource& Source(const std::string& name);
@@ -227,6 +236,8 @@ class Painter {
     size_t bytes_ = 0;
     uint64_t frame_ = 0;
     int newPanelsThisFrame_ = 0;
+    size_t currentItem_ = 0;  // the index of the item being drawn
+    std::vector<size_t> provisional_;
     uint64_t rasterisations_ = 0;
     // Upcoming pictures found ready (in memory or on disk), by name and exact size.
     std::set<std::tuple<std::string, int, int>> upcomingReady_;
