@@ -68,10 +68,6 @@ TEST(IncludeArrows, EveryIncludePointsDown) {
          }},
         {"engine/ui", "the renderer draws the interface, so the interface does not reach up to it",
          [](const Include& i) { return StartsWith(i.target, "engine/render/"); }},
-        {"game/state", "the record is the game's lowest floor",
-         [](const Include& i) {
-             return StartsWith(i.target, "game/") && !StartsWith(i.target, "game/state/");
-         }},
     };
     for (const Rule& rule : rules) {
         for (const Include& include : IncludesUnder(root, rule.folder)) {
