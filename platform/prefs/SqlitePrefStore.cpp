@@ -22,6 +22,7 @@
 
 #include "engine/core/Log.h"
 #include "platform/sqlite/SqliteHandles.h"
+#include "platform/sqlite/StoreFiles.h"
 
 namespace platform {
 namespace {
@@ -32,9 +33,14 @@ constexpr int kindFloat = 1;
 constexpr int kindString = 2;
 
 using sqlite::busyTimeoutMs;
+using sqlite::companions;
+using sqlite::CompanionsFound;
 using sqlite::Db;
+using sqlite::FindCompanions;
+using sqlite::HeaderFault;
 using sqlite::Statement;
 using sqlite::StatementUse;
+using sqlite::WithSuffix;
 
 // A failure while opening; `unreadable` tells whether the file's content is at fault (not a database,
 // damaged, or a database of some other program), which is when moving it aside helps.
@@ -127,23 +133,6 @@ std::string QueryText(sqlite3* db, const char* sql) {
     }
     if (rc == SQLITE_DONE) return "";
     throw OpenFailure(ErrorText(db, rc), IsContentFault(rc), rc);
-}
-
-// What makes a present file unusable as an SQLite database, judged from its first bytes without handing it
-// to SQLite (which, opening a file that has a -wal beside it, would reset that log on close).
-std::optional<std::string> HeaderFault(const std::filesystem::path& file) {
-    std::error_code error;
-    const auto size = std::filesystem::file_size(file, error);
-    if (error || size == 0) return std::nullopt;        // missing or empty: SQLite starts a new database
-    static constexpr char magic[] = "SQLite format 3";  // and its terminating zero
-    char header[sizeof magic] = {};
-    std::ifstream in(file, std::ios::binary);
-    in.read(header, sizeof header);
-    if (size < 100 || in.gcount() != static_cast<std::streamsize>(sizeof header) ||
-        std::memcmp(header, magic, sizeof magic) != 0) {
-        return std::string("the file is not a database");
-    }
-    return std::nullopt;
 }
 
 // Whether the file can serve as the store without changing what a save does. Harmless extras are fine
@@ -254,50 +243,9 @@ std::unique_ptr<SqlitePrefStore::Impl> Connect(const std::filesystem::path& file
     return impl;
 }
 
-std::string Timestamp(std::time_t now) {
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
-    return text;
-}
-
-std::filesystem::path WithSuffix(const std::filesystem::path& file, std::string_view suffix) {
-    std::filesystem::path result = file;
-    result += std::string(suffix);
-    return result;
-}
-
-// The companions SQLite keeps next to a database file. Those that were there before the game touched the
-// file belong to it and are moved with it (a stale write-ahead log left behind would otherwise be
-// replayed into the fresh store); those the failed attempt made itself hold nothing and are removed.
-constexpr std::string_view companions[] = {"-wal", "-shm", "-journal"};
-
-struct CompanionsFound {
-    bool present[std::size(companions)] = {};
-};
-
-CompanionsFound FindCompanions(const std::filesystem::path& file) {
-    CompanionsFound found;
-    std::error_code error;
-    for (size_t i = 0; i < std::size(companions); ++i)
-        found.present[i] = std::filesystem::exists(WithSuffix(file, companions[i]), error);
-    return found;
-}
-
-// A dated name beside `file` that neither it nor any companion of it takes yet.
+// A dated name beside `file` for a store file moved aside.
 std::filesystem::path FreeBrokenName(const std::filesystem::path& file) {
-    const std::string stamp = Timestamp(std::time(nullptr));
-    for (int attempt = 1;; ++attempt) {
-        std::string suffix = ".broken-" + stamp;
-        if (attempt > 1) suffix += "-" + std::to_string(attempt);
-        const std::filesystem::path target = WithSuffix(file, suffix);
-        std::error_code error;
-        bool taken = std::filesystem::exists(target, error);
-        for (std::string_view companion : companions)
-            taken = taken || std::filesystem::exists(WithSuffix(target, companion), error);
-        if (!taken) return target;
-    }
+    return sqlite::FreeDatedName(file, "broken");
 }
 
 // Moves a broken store file aside under a dated name, byte for byte as it was found, with the companions
@@ -321,21 +269,13 @@ std::filesystem::path MoveAside(const std::filesystem::path& file, const Compani
     return target;
 }
 
-// A write-ahead log (and its index) without the database it belongs to: opening a fresh store would reset
-// it, so it is moved aside under a dated name first, never deleted.
+// A write-ahead log (and its index) without the database it belongs to is moved aside, never deleted.
 void MoveOrphanLogAside(const std::filesystem::path& file) {
-    std::error_code error;
-    if (std::filesystem::exists(file, error) || !std::filesystem::exists(WithSuffix(file, "-wal"), error))
-        return;
-    const std::filesystem::path target = FreeBrokenName(file);
-    for (std::string_view companion : companions) {
-        const auto from = WithSuffix(file, companion);
-        if (std::filesystem::exists(from, error))
-            std::filesystem::rename(from, WithSuffix(target, companion), error);
+    if (const auto movedTo = sqlite::MoveOrphanLogAside(file)) {
+        engine::LogError("Preference store " + file.string() +
+                         " was missing but its write-ahead log was there; moved the log aside to " +
+                         movedTo->string() + " and started a fresh store");
     }
-    engine::LogError("Preference store " + file.string() +
-                     " was missing but its write-ahead log was there; moved the log aside to " +
-                     WithSuffix(target, "-wal").string() + " and started a fresh store");
 }
 
 // Whether the file can be read at all; what keeps it from being read is no proof that it is damaged.
