@@ -46,6 +46,7 @@ void RegisterGameUiComponents(engine::ComponentRegistry& registry) {
         .Field("code", &LanguageChoice::code)
         .Field("color", &LanguageChoice::color)
         .Field("selectedColor", &LanguageChoice::selectedColor);
+    registry.Add<PrivacyChoiceMark>("PrivacyChoiceMark").Field("mark", &PrivacyChoiceMark::mark);
     registry.Add<Settings>("Settings")
         .Field("sfx", &Settings::sfx)
         .Field("music", &Settings::music)
