@@ -28,6 +28,7 @@ std::string UsageText() {
            "  --renderer NAME        auto (the default), gpu or software: auto draws through the GPU when\n"
            "                         the OpenGL driver is a real one, in software otherwise\n"
            "  --offline              play without the game service (no sign-in, no medals)\n"
+           "  --no-ads               play without advertisements: no video or interstitial is ever ready\n"
            "  --help                 print this text\n"
            "\n"
            "The automation commands are described in docs/automation.md.\n";
@@ -55,6 +56,8 @@ bool ParseCommandLine(const std::vector<std::string>& arguments, CommandLine& ou
             out.fullscreen = true;
         } else if (option == "--offline") {
             out.offline = true;
+        } else if (option == "--no-ads") {
+            out.noAds = true;
         } else if (option == "--data-dir") {
             if (!value(out.dataDir)) return false;
         } else if (option == "--cloud-dir") {

@@ -14,6 +14,7 @@ struct CommandLine {
     bool windowed = false;
     bool fullscreen = false;
     bool offline = false;
+    bool noAds = false;
     std::string dataDir;
     std::string cloudDir;  // empty: "cloud" in the data directory
     std::optional<double> clockUtc;

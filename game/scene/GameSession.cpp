@@ -7,10 +7,12 @@
 
 #include "engine/core/Log.h"
 #include "game/main/Game.h"
+#include "game/rewards/RewardedAds.h"
 #include "game/scene/MainScene.h"
 #include "game/services/GPGSIds.h"
 #include "game/services/GameServicesHost.h"
 #include "game/state/SaveStore.h"
+#include "platform/ads/StandInAds.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/device/DataDir.h"
 #include "platform/device/DataDirLock.h"
@@ -135,6 +137,15 @@ bool GameSession::Start(std::string& error) {
     gameServices_ = std::move(services);
     scene_->AddSystem<GameServicesHost>(gameServices_.get());
     provided.Provide<platform::GameServicesClient>(gameServices_.get());
+    // The two stand-in advertising services show their advertisements on one stage, which the game's ad
+    // screens draw; real services would replace both here.
+    adStage_ = std::make_unique<platform::StandInAdStage>();
+    adServiceA_ = std::make_unique<platform::StandInAdServiceA>(*adStage_, !options_.noAds);
+    adServiceB_ = std::make_unique<platform::StandInAdServiceB>(*adStage_, !options_.noAds);
+    provided.Provide<platform::StandInAdStage>(adStage_.get());
+    provided.Provide<platform::AdServiceA>(adServiceA_.get());
+    provided.Provide<platform::AdServiceB>(adServiceB_.get());
+    scene_->AddSystem<AdsHost>(adServiceA_.get(), adServiceB_.get());
 
     analytics_ = options_.inMemoryStore ? platform::LocalAnalytics::InMemory()
                                         : platform::LocalAnalytics::InDataDir(dataDir);

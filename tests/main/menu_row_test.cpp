@@ -22,6 +22,8 @@ TEST_F(MenuRowTest, NoTwoEntriesOverlap) {
         std::string name;
         float left;
         float right;
+        float bottom;
+        float top;
     };
     std::vector<Entry> entries;
     for (const auto& child : row->children()) {
@@ -34,12 +36,17 @@ TEST_F(MenuRowTest, NoTwoEntriesOverlap) {
         if (box == nullptr || button->GetComponent<engine::Button>() == nullptr) continue;
         const float x =
             child->transform.position.x + (button != child.get() ? button->transform.position.x : 0.0f);
-        entries.push_back({child->name, x - box->width / 2, x + box->width / 2});
+        const float y =
+            child->transform.position.y + (button != child.get() ? button->transform.position.y : 0.0f);
+        entries.push_back(
+            {child->name, x - box->width / 2, x + box->width / 2, y - box->height / 2, y + box->height / 2});
     }
     ASSERT_GE(entries.size(), 7u);  // shop, stats, training, fight, settings, cloud, daily prize
     for (size_t i = 0; i < entries.size(); ++i) {
         for (size_t j = i + 1; j < entries.size(); ++j) {
-            const bool apart = entries[i].right <= entries[j].left || entries[j].right <= entries[i].left;
+            // An entry may sit above another (the video offer above the daily prize).
+            const bool apart = entries[i].right <= entries[j].left || entries[j].right <= entries[i].left ||
+                               entries[i].top <= entries[j].bottom || entries[j].top <= entries[i].bottom;
             EXPECT_TRUE(apart) << entries[i].name << " and " << entries[j].name << " overlap";
         }
     }
