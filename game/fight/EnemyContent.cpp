@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/ContentFile.h"
+
 namespace stickguard {
 namespace {
 
@@ -64,9 +66,9 @@ const std::vector<std::string>& FightEffectNames() {
 
 std::vector<EnemyContent> LoadEnemies(const std::string& contentDir) {
     const std::string file = contentDir + "/enemies.json";
-    std::ifstream in(file);
-    if (!in) Fail(file, "(file)", "cannot be read");
-    const nlohmann::json root = nlohmann::json::parse(in, nullptr, false);
+    const std::optional<std::string> text = engine::ReadContentFile(file);
+    if (!text) Fail(file, "(file)", "cannot be read");
+    const nlohmann::json root = nlohmann::json::parse(*text, nullptr, false);
     if (root.is_discarded() || !root.is_object()) Fail(file, "(file)", "is not a JSON object");
     const auto list = root.find("enemies");
     if (list == root.end() || !list->is_array()) Fail(file, "enemies", "missing or not a list");
@@ -87,7 +89,7 @@ std::vector<EnemyContent> LoadEnemies(const std::string& contentDir) {
         e.attack = Whole(entry, file, where, "attack", 0, 1'000'000);
         e.defense = Whole(entry, file, where, "defense", 0, 1'000'000);
         e.criticalAttackChance = Whole(entry, file, where, "criticalAttackChance", 0, 100);
-        e.healthPoints = Whole(entry, file, where, "healthPoints", 1, 100'000'000);
+        e.healthPoints = Whole(entry, file, where, "healthPoints", 1, 10'000'000);
 
         const auto names = entry.find("names");
         if (names == entry.end() || !names->is_array() || names->size() != 3)

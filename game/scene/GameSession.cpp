@@ -83,7 +83,11 @@ bool GameSession::Start(std::string& error) {
             platform::DataDirLock::Outcome outcome = platform::DataDirLock::Outcome::Unavailable;
             std::string detail;
             dataDirLock_ = platform::DataDirLock::Acquire(dir, outcome, detail);
-            if (outcome == platform::DataDirLock::Outcome::HeldElsewhere) {
+            if (outcome == platform::DataDirLock::Outcome::HeldElsewhere ||
+                outcome == platform::DataDirLock::Outcome::Unusable) {
+                // A lock file that cannot be locked keeps the game out as another copy would.
+                if (outcome == platform::DataDirLock::Outcome::Unusable)
+                    engine::LogError("The data directory's lock file cannot be used (" + detail + ")");
                 error = "the game is already running in " + dir.string();
                 return false;
             }

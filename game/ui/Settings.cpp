@@ -48,13 +48,6 @@ void LanguageChoice::Update() {
     image->color = selected ? selectedColor : color;
 }
 
-void PrivacyChoiceMark::Update() {
-    engine::GameObject* shown = mark.Get();
-    if (shown == nullptr) return;
-    const bool chosen = PlayerStats::Instance2 != nullptr && PlayerStats::Instance2->disabledAnalitycs;
-    if (shown->activeSelf() != chosen) shown->SetActive(chosen);
-}
-
 void Settings::OnEnable() {
     if (PlayerStats::Instance == nullptr) return;
     const PlayerStatsInstance& record = Record();

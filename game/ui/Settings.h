@@ -93,16 +93,6 @@ class LanguageChoice final : public engine::Component {
     void Update() override;
 };
 
-// Shows `mark` (a tick on the privacy button) exactly while the player has chosen advertisements that
-// are not targeted by behaviour (PlayerStats' disabledAnalitycs), so the button tells that its choice
-// holds.
-class PrivacyChoiceMark final : public engine::Component {
-  public:
-    engine::Ref<engine::GameObject> mark;
-
-    void Update() override;
-};
-
 // The store page of an app: "amzn://apps/android?p=" in the alternative-store build, else
 // "market://details?id=", followed by the package identifier.
 std::string StoreLink(bool alternativeStore, std::string_view package);

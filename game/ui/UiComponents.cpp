@@ -46,7 +46,6 @@ void RegisterGameUiComponents(engine::ComponentRegistry& registry) {
         .Field("code", &LanguageChoice::code)
         .Field("color", &LanguageChoice::color)
         .Field("selectedColor", &LanguageChoice::selectedColor);
-    registry.Add<PrivacyChoiceMark>("PrivacyChoiceMark").Field("mark", &PrivacyChoiceMark::mark);
     registry.Add<Settings>("Settings")
         .Field("sfx", &Settings::sfx)
         .Field("music", &Settings::music)

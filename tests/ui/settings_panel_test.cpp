@@ -144,11 +144,11 @@ TEST_F(SettingsPanelTest, TheLinksOpenTheMailWithItsEscapedSubjectAndBodyAndTheS
 TEST_F(SettingsPanelTest, ThePrivacyButtonChoosesNonTargetedAdsAndShowsThatItHolds) {
     ASSERT_FALSE(PlayerStats::Instance2->disabledAnalitycs);
     session->Tick();
-    EXPECT_FALSE(Active("privacyButtonMark"));
+    EXPECT_TRUE(Usable("settingsPanel/privacyButton"));
     ASSERT_TRUE(Press("privacyButton"));
     EXPECT_TRUE(PlayerStats::Instance2->disabledAnalitycs);
     session->Tick();
-    EXPECT_TRUE(Active("privacyButtonMark"));
+    EXPECT_FALSE(Usable("settingsPanel/privacyButton"));  // greyed: the choice holds
 }
 
 TEST(MyEscapeURL, EscapesTheMarksAndTheBytesOutsidePrintableAscii) {
