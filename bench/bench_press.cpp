@@ -40,7 +40,8 @@ void BM_PressBoundButton(benchmark::State& state) {
                             : R"({"component": "Counter", "method": "Add", "argument": 2})";
     }
     loader.AddSource("press.json", R"({"nodes": [{"name": "button", "size": [10, 10], "components":
-        {"Counter": {}, "Button": {"onClick": [)" + calls + "]}}}]}");
+        {"Counter": {}, "Button": {"onClick": [)" +
+                                       calls + "]}}}]}");
     loader.Build();
     engine::GameObject* object = engine::FindPath(scene, "button");
     scene.Awaken(object);
