@@ -695,3 +695,43 @@ TEST_F(ExactMoney, EveryOtherUpgradeTakesExactlyThePrice) {
 
 }  // namespace
 }  // namespace stickguard::testing
+
+namespace stickguard::testing {
+namespace {
+
+// The first item of every family, bought and chosen at level 1, improves on having chosen nothing:
+// no value the family gives falls below the start's, and at least one rises.
+TEST_F(ShopTest, ChoosingTheFirstItemOfAFamilyImprovesOnNone) {
+    const char* items[] = {"WeaponBuy0", "StickmanBuy0", "ShieldBuy0", "HelmetBuy0", "CharWeaponBuy0"};
+    record().playerCash = 1e6;
+    for (int f = 0; f < 5; ++f) {
+        SCOPED_TRACE(items[f]);
+        auto values = [&] {
+            session->Tick();
+            const PlayerStatsInstance& r = record();
+            return std::vector<double>{r.idleGain,
+                                       r.clickGain,
+                                       r.actualAttack,
+                                       r.actualDefense,
+                                       r.actualCritic,
+                                       r.actualBlock,
+                                       static_cast<double>(r.helmetLowerEnemyCrit)};
+        };
+        const std::vector<double> before = values();
+        OpenShop(f);
+        ASSERT_TRUE(PressItem(items[f]));  // buys it
+        ASSERT_TRUE(PressItem(items[f]));  // opens its panel
+        ASSERT_TRUE(PressInPanel(f, "choseButton"));
+        ASSERT_TRUE(Press("shopCloseButton"));
+        const std::vector<double> after = values();
+        bool better = false;
+        for (size_t i = 0; i < before.size(); ++i) {
+            EXPECT_GE(after[i], before[i]) << "value " << i;
+            better = better || after[i] > before[i];
+        }
+        EXPECT_TRUE(better);
+    }
+}
+
+}  // namespace
+}  // namespace stickguard::testing
