@@ -140,8 +140,9 @@ void ShopItemView::Update() {
         if (state == State::Locked) {
             const uint64_t revision = LocalizationOf(scene()).Revision();
             // The line names what to max, which changes with the family's levels and the language.
-            int32_t gate = maxed;
-            for (int32_t i = 0; i < itemIndex; ++i) gate = gate * 31 + LevelAt(FamilyLevels(r, family), i);
+            uint64_t gate = static_cast<uint32_t>(maxed);
+            for (int32_t i = 0; i < itemIndex; ++i)
+                gate = gate * 31u + static_cast<uint32_t>(LevelAt(FamilyLevels(r, family), i));
             if (gate != shownGate_ || revision != shownRevision_) {
                 shownGate_ = gate;
                 shownRevision_ = revision;

@@ -64,7 +64,7 @@ class ShopItemView final : public engine::Component {
     int32_t shownLevel_ = -1;
     State state_ = State::ForSale;
     bool stateShown_ = false;
-    int32_t shownGate_ = -1;
+    uint64_t shownGate_ = ~uint64_t{0};  // a digest of the family's levels the lock line was written for
     uint64_t shownRevision_ = 0;
 };
 

@@ -46,7 +46,8 @@ class ShopContrast : public GameFixture {
                 if (object == root) return true;
             return false;
         };
-        engine::WalkCanvas(*Find("canvas"), [&](const engine::CanvasNode& node, engine::Vec2&, engine::Vec2&) {
+        engine::WalkCanvas(*Find("canvas"), [&](const engine::CanvasNode& node, engine::Vec2&,
+                                                engine::Vec2&) {
             if (const engine::Image* image = node.widgets.image) {
                 layers.push_back({node.center, node.size, image->color, image->color.a * node.opacity,
                                   !image->sprite.empty()});
@@ -57,14 +58,16 @@ class ShopContrast : public GameFixture {
             // the maximum is dimmed on purpose: there is nothing to buy. Every other control counts as
             // it is drawn, disabled ones at their disabled opacity: the cards must be read while they
             // cannot be bought.
-            if (node.object->name.starts_with("shopCash") || node.object->parent()->name == "shopCashPanel") return;
+            if (node.object->name.starts_with("shopCash") || node.object->parent()->name == "shopCashPanel")
+                return;
             if (!node.controlInteractable && node.control != nullptr && node.control->name == "upgradeButton")
                 return;
             engine::Color behind{};
             bool known = false;
             std::vector<const Layer*> stack;
             for (auto layer = layers.rbegin(); layer != layers.rend(); ++layer) {
-                if (!engine::BoxContains(layer->center, layer->size, node.center) || layer->alpha <= 0.004f) continue;
+                if (!engine::BoxContains(layer->center, layer->size, node.center) || layer->alpha <= 0.004f)
+                    continue;
                 if (layer->picture) break;
                 stack.push_back(&*layer);
                 if (layer->alpha >= 0.99f) {
