@@ -8,6 +8,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Widgets.h"
+#include "game/main/HudFeedback.h"
 
 namespace stickguard {
 
@@ -35,11 +36,7 @@ class FightFeedback final : public engine::Component {
 
   private:
     static constexpr int kPopups = 4;
-    struct Popup {
-        engine::Ref<engine::GameObject> object;
-        engine::Vec2 start;
-        float age = -1.0f;  // below 0: free
-    };
+    using Popup = RisingPopup;
     void Show(bool atPlayer, std::string_view text, engine::Color colour);
     void WriteBars();
     void MarkSpeed();
@@ -54,6 +51,18 @@ class FightFeedback final : public engine::Component {
     float markedScale_ = -1.0f;
     uint64_t stepRevision_ = 0;
     int32_t shownStep_ = -1;
+};
+
+// The result panel's look: the badge, the colour of its band and a line of advice that go with the
+// last fight's result, set each time the panel is shown.
+class FightResultPanel final : public engine::Component {
+  public:
+    engine::Ref<FightManagear> fight;
+    engine::Ref<engine::Image> badge;
+    engine::Ref<engine::Image> band;
+    engine::Ref<engine::Text> hint;
+
+    void OnEnable() override;
 };
 
 }  // namespace stickguard
