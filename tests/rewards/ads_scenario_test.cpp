@@ -253,12 +253,12 @@ TEST_F(AdsScenario, TheSettingsButtonAsksForAdsWithoutTrackingForTheRun) {
     ASSERT_TRUE(Press("settingsButton"));
     session->Tick();
     EXPECT_FALSE(Logged("a consent 0"));
-    ASSERT_TRUE(PressUnder("settingsPanel", "adPrivacyButton"));
+    ASSERT_TRUE(PressUnder("settingsPanel", "privacyButton"));
     EXPECT_TRUE(Logged("a consent 0"));
     EXPECT_EQ(session->adServiceA().consent(), platform::AdConsent::NonBehavioral);
     EXPECT_TRUE(PlayerStats::Instance2->disabledAnalitycs);
     session->Tick();
-    EXPECT_FALSE(Usable("settingsPanel/adPrivacyButton"));  // the choice is made
+    EXPECT_FALSE(Usable("settingsPanel/privacyButton"));  // the choice is made
 
     // A handle that starts while the choice stands tells the service at once.
     engine::GameObject* later = scene().CreateObject("privacyLater");
