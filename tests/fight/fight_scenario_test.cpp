@@ -313,6 +313,15 @@ TEST_F(FightScenario, EscapeOrEnterClosesTheResultPanel) {
     }
 }
 
+TEST_F(FightScenario, TheMarkOfTheLastSeriesFadesWhenAFightStarts) {
+    scene().Instantiate({"fx_splash"}, {-8.3f, -3.4f, 0.0f});
+    session->Tick();
+    ASSERT_TRUE(Active("fx_splash"));
+    ASSERT_TRUE(Press("fightButton"));
+    session->Tick(12);
+    EXPECT_FALSE(Active("fx_splash"));
+}
+
 TEST_F(FightScenario, TheOpeningLineHidesAfterFiveSecondsOfScaledTime) {
     StartFight();
     enemy().attack = 0;
