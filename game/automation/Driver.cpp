@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/CharConv.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectPath.h"
 #include "engine/core/Registry.h"
@@ -46,7 +47,7 @@ std::string_view NextWord(std::string_view& rest) {
 bool ParseDouble(std::string_view text, double& out) {
     if (text.empty()) return false;
     if (text.front() == '+') text.remove_prefix(1);
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), out);
+    const auto result = engine::charconv::from_chars(text.data(), text.data() + text.size(), out);
     return result.ec == std::errc{} && result.ptr == text.data() + text.size() && std::isfinite(out);
 }
 

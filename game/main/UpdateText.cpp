@@ -1,6 +1,6 @@
 #include "game/main/UpdateText.h"
 
-#include <bit>
+#include <cstring>
 
 #include "game/main/Game.h"
 #include "game/state/PlayerStats.h"
@@ -15,7 +15,8 @@ void UpdateText::Update() {
     auto write = [&](size_t slot, double amount, std::string_view unit) {
         engine::Text* label = cash[slot].Get();
         if (label == nullptr) return;
-        const uint64_t bits = std::bit_cast<uint64_t>(amount);
+        uint64_t bits = 0;
+        std::memcpy(&bits, &amount, sizeof bits);
         Shown& shown = shown_[slot];
         const engine::ObjectId object = label->gameObject().Id();
         if (shown.label == label && shown.object == object && shown.bits == bits &&

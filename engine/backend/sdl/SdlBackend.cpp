@@ -837,6 +837,11 @@ void SdlBackend::WaitForEvents(double seconds) {
     SDL_WaitEventTimeout(nullptr, static_cast<int>(std::clamp(seconds, 0.0, 10.0) * 1000.0));
 }
 
+bool SdlBackend::EventsPending() {
+    SDL_PumpEvents();
+    return SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE;
+}
+
 void SdlBackend::SetFullscreen(bool fullscreen) {
     impl_->SetFullscreenFlag(fullscreen);
 }

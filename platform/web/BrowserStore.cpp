@@ -1,0 +1,46 @@
+#include "platform/web/BrowserStore.h"
+
+#include <emscripten/emscripten.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+// The page's side lives in web/browser_store.js (the `StickguardStore` object of the module).
+EM_JS(void, KeepRecord, (const char* name, const unsigned char* bytes, int size), {
+    StickguardStore.keep(UTF8ToString(name), HEAPU8.slice(bytes, bytes + size));
+});
+
+EM_JS(char*, StoreProblemText, (), {
+    const text = StickguardStore.problem || "";
+    const size = lengthBytesUTF8(text) + 1;
+    const copy = _malloc(size);
+    stringToUTF8(text, copy, size);
+    return copy;
+});
+
+EM_JS(void, ShowPageNotice, (const char* text), { StickguardPage.notice(UTF8ToString(text)); });
+
+}  // namespace
+
+namespace platform::web {
+
+void KeepFile(std::string_view name, const std::vector<unsigned char>& bytes) {
+    const std::string key(name);
+    KeepRecord(key.c_str(), bytes.data(), static_cast<int>(bytes.size()));
+}
+
+std::string StoreProblem() {
+    char* text = StoreProblemText();
+    std::string problem(text);
+    std::free(text);
+    return problem;
+}
+
+void ShowNotice(std::string_view text) {
+    const std::string line(text);
+    ShowPageNotice(line.c_str());
+}
+
+}  // namespace platform::web
