@@ -1,13 +1,17 @@
 // The game in a browser page: the same session and SDL backend as the desktop window, driven by the
-// browser's frame loop, with the saved files kept in the page's IndexedDB (platform/web/BrowserStore).
+// browser's frame loop, with the saved files kept in the page's local storage (platform/web/BrowserStore).
 // The page (web/shell.html) restores them into /data before this runs; the content and the fonts
 // arrive in the packed data file at /content and at the fonts' desktop place.
+#include <emscripten/emscripten.h>
+
 #include <iostream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "engine/backend/sdl/SdlBackend.h"
 #include "engine/backend/web/PageLoop.h"
+#include "game/automation/Driver.h"
 #include "game/scene/GameSession.h"
 #include "platform/prefs/SqlitePrefStore.h"
 #include "platform/web/BrowserStore.h"
@@ -18,8 +22,7 @@ namespace {
 struct PageGame {
     std::unique_ptr<stickguard::GameSession> game;
     std::unique_ptr<engine::SdlBackend> backend;
-    uint64_t keptWrites = 0;
-    bool keepFailed = false;
+    uint64_t keptWrites = 0;  // the store's write count at the last copy handed to the browser
 
     // Copies the preference store to the browser when a write went through since the last copy. The
     // copy is taken between transactions, so the record the browser writes holds whole saves only.
@@ -30,6 +33,8 @@ struct PageGame {
         if (writes == keptWrites) return;
         std::optional<std::vector<unsigned char>> image = store->Image();
         if (!image) return;  // inside a transaction: the next frame takes it
+        // A copy the browser refuses (its quota reached) is not tried again until the next write; the
+        // page has told the player once.
         keptWrites = writes;
         platform::web::KeepFile(store->File().filename().string(), *image);
     }
@@ -38,6 +43,20 @@ struct PageGame {
 PageGame* gPage = nullptr;
 
 }  // namespace
+
+// The headless driver's commands on the running game (docs/automation.md), for the page's tests:
+// `Module.ccall("stickguard_command", "string", ["string"], ["record"])`. The answer stays valid
+// until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* stickguard_command(const char* line) {
+    static std::string answer;
+    if (gPage == nullptr || !gPage->game) return "error: the game has not started\n";
+    std::istringstream script(line);
+    std::ostringstream out;
+    stickguard::RunScript(*gPage->game, script, out);
+    answer = out.str();
+    gPage->KeepStore();
+    return answer.c_str();
+}
 
 int main() {
     gPage = new PageGame();  // lives as long as the page

@@ -34,7 +34,7 @@ target_link_options(stickguard_web PRIVATE
     -sINITIAL_MEMORY=64MB
     -sEXIT_RUNTIME=0
     -sENVIRONMENT=web
-    "-sEXPORTED_RUNTIME_METHODS=['FS']"
+    "-sEXPORTED_RUNTIME_METHODS=['FS','ccall']"
     # SDL's audio calls these from its own JavaScript; emscripten's SDL port would ask for them.
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_SOURCE_DIR}/web/library_funcs.json"
     "-sEXPORTED_FUNCTIONS=['_main']")

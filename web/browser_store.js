@@ -1,103 +1,80 @@
-// The page's side of the browser store (platform/web/BrowserStore.h): the game's saved files are
-// records of the IndexedDB database "stickguard", object store "files", keyed by file name. Before the
-// game starts, every record is written back into /data of the in-memory file system; while it runs,
-// the game hands over a whole file to keep, which is one put in one transaction: the browser commits
-// it whole or not at all, so a page closed in the middle keeps the previous record.
+// The page's side of the browser store (platform/web/BrowserStore.h): each saved file of the game is one
+// entry of the page's local storage, "stickguard/files/NAME", holding the whole file in Base64. Before the
+// game starts every entry is written back into /data of the in-memory file system; while it runs, the
+// game hands over a whole file to keep, and one setItem replaces the entry: the browser keeps the old
+// value or the new one, never a mix.
+//
+// Local storage rather than IndexedDB: its writes are done when setItem returns, so the save the game
+// makes while the page closes or reloads is kept. An IndexedDB transaction begun then is aborted with
+// the page (Chromium drops it), and the last minute of play would be lost on every reload.
 var StickguardStore = {
-  db: null,
+  prefix: "stickguard/files/",
+  storage: null,
   problem: "",
   reported: false,
+  writes: 0,
 
-  // Opens the database and restores its records into /data; calls done() in every case. A browser
-  // that refuses (private mode, storage off) leaves `problem` set and the game plays in memory.
-  restore: function (done) {
+  // Restores every kept file into /data. A browser that refuses storage (storage or cookies turned
+  // off for the site) leaves `problem` set, and the game plays on in memory.
+  restore: function () {
     FS.mkdirTree("/data");
-    var finished = false;
-    function finish(problem) {
-      if (finished) return;
-      finished = true;
-      if (problem) StickguardStore.problem = problem;
-      done();
-    }
-    var request;
+    var storage;
     try {
-      request = indexedDB.open("stickguard", 1);
+      storage = window.localStorage;
+      var probe = StickguardStore.prefix + ".probe";
+      storage.setItem(probe, "1");
+      storage.removeItem(probe);
     } catch (error) {
-      finish("the browser refuses storage: " + error.message);
+      StickguardStore.problem = StickguardStore.why(error);
       return;
     }
-    request.onupgradeneeded = function () {
-      request.result.createObjectStore("files");
-    };
-    request.onerror = function () {
-      finish("the browser refuses storage" + (request.error ? ": " + request.error.message : ""));
-    };
-    request.onblocked = function () {
-      finish("another page of the game holds the storage");
-    };
-    request.onsuccess = function () {
-      var db = request.result;
-      StickguardStore.db = db;
-      db.onversionchange = function () {
-        db.close();
-      };
-      var records;
+    StickguardStore.storage = storage;
+    for (var i = 0; i < storage.length; ++i) {
+      var key = storage.key(i);
+      if (!key || key.indexOf(StickguardStore.prefix) !== 0) continue;
+      var name = key.substring(StickguardStore.prefix.length);
+      // Only plain file names, never a path: an entry names a file of the data directory.
+      if (!/^[A-Za-z0-9_-][A-Za-z0-9._-]*$/.test(name)) continue;
       try {
-        records = db.transaction("files", "readonly").objectStore("files");
+        var text = atob(storage.getItem(key) || "");
+        var bytes = new Uint8Array(text.length);
+        for (var j = 0; j < text.length; ++j) bytes[j] = text.charCodeAt(j);
+        FS.writeFile("/data/" + name, bytes);
       } catch (error) {
-        finish("the browser refuses storage: " + error.message);
-        return;
+        // Not Base64 (written by something else): the game starts without that file, and the entry
+        // stays as it is until the game's next save replaces it.
+        console.warn("stickguard: the kept file " + name + " could not be read: " + error.message);
       }
-      var cursor = records.openCursor();
-      cursor.onsuccess = function () {
-        var at = cursor.result;
-        if (!at) {
-          finish("");
-          return;
-        }
-        var name = String(at.key);
-        // Only plain file names, never a path: a record names a file of the data directory.
-        if (/^[A-Za-z0-9._-]+$/.test(name) && at.value instanceof Uint8Array) {
-          FS.writeFile("/data/" + name, at.value);
-        }
-        at.continue();
-      };
-      cursor.onerror = function () {
-        finish("the saved game could not be read");
-      };
-    };
+    }
   },
 
-  // Keeps `bytes` (a Uint8Array the caller no longer uses) as the record `name`.
+  why: function (error) {
+    if (error && (error.name === "QuotaExceededError" || error.code === 22)) return "the browser's storage for this site is full";
+    return "the browser refuses to store data for this site";
+  },
+
+  // Keeps `bytes` (a Uint8Array) as the file `name`; true when the browser took it.
   keep: function (name, bytes) {
-    var db = StickguardStore.db;
-    if (!db) return;
-    var report = function (error) {
-      if (StickguardStore.reported) return;
-      StickguardStore.reported = true;
-      var why = error && error.name === "QuotaExceededError" ? "the browser's storage is full" : "the browser refused the save";
-      StickguardPage.notice("The game could not be saved in this browser (" + why + "): it plays on, and the last save is kept.");
-    };
+    var storage = StickguardStore.storage;
+    if (!storage) return false;
+    var text = "";
+    for (var i = 0; i < bytes.length; i += 0x8000) {
+      text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    }
     try {
-      var transaction = db.transaction("files", "readwrite");
-      transaction.onabort = function () {
-        report(transaction.error);
-      };
-      transaction.objectStore("files").put(bytes, name);
-      StickguardStore.writes = (StickguardStore.writes || 0) + 1;
-      transaction.oncomplete = function () {
-        StickguardStore.committed = (StickguardStore.committed || 0) + 1;
-      };
+      storage.setItem(StickguardStore.prefix + name, btoa(text));
+      StickguardStore.writes += 1;
+      return true;
     } catch (error) {
-      report(error);
+      if (!StickguardStore.reported) {
+        StickguardStore.reported = true;
+        StickguardPage.notice("The game could not be saved in this browser (" + StickguardStore.why(error) +
+          "): it plays on, and the last save that was kept stays.");
+      }
+      return false;
     }
   },
 };
 
 Module["preRun"] = Module["preRun"] || [];
-Module["preRun"].push(function () {
-  addRunDependency("stickguard-store");
-  StickguardStore.restore(function () {
-    removeRunDependency("stickguard-store");
-  });
-});
+Module["preRun"].push(StickguardStore.restore);

@@ -86,7 +86,8 @@ from_chars_result Read(const char* first, const char* last, T& value) {
     if (!digit && !point && !lower(p, "inf") && !lower(p, "nan")) return {first, std::errc::invalid_argument};
     // The C library reads hexadecimal after "0x"; the general form stops at the x.
     std::string text(first, last);
-    if (digit && p[0] == '0' && p + 1 != last && (p[1] | 0x20) == 'x') text.resize(static_cast<size_t>(p - first) + 1);
+    if (digit && p[0] == '0' && p + 1 != last && (p[1] | 0x20) == 'x')
+        text.resize(static_cast<size_t>(p - first) + 1);
     errno = 0;
     char* end = nullptr;
     T read;

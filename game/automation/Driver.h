@@ -20,6 +20,7 @@ class GameSession;
 //   record            the live record as one compact JSON object
 //   prefs             every stored key, sorted: KEY, tab, int|float|string, tab, value
 //   text PATH | texts PATH | active PATH | interactable PATH
+//   box PATH          where the object is drawn: centre x, centre y, width, height in canvas pixels
 //   services [achievements|leaderboards]   the game service's state, or one of its screens
 // A PATH is a name or names joined by '/' (engine/core/ObjectPath.h): "a/b/c" is the first visible c
 // under the first visible b under the first visible a; a bare name is the first visible object of

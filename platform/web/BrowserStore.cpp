@@ -8,9 +8,8 @@
 namespace {
 
 // The page's side lives in web/browser_store.js (the `StickguardStore` object of the module).
-EM_JS(void, KeepRecord, (const char* name, const unsigned char* bytes, int size), {
-    StickguardStore.keep(UTF8ToString(name), HEAPU8.slice(bytes, bytes + size));
-});
+EM_JS(int, KeepEntry, (const char* name, const unsigned char* bytes, int size),
+      { return StickguardStore.keep(UTF8ToString(name), HEAPU8.subarray(bytes, bytes + size)) ? 1 : 0; });
 
 EM_JS(char*, StoreProblemText, (), {
     const text = StickguardStore.problem || "";
@@ -26,9 +25,9 @@ EM_JS(void, ShowPageNotice, (const char* text), { StickguardPage.notice(UTF8ToSt
 
 namespace platform::web {
 
-void KeepFile(std::string_view name, const std::vector<unsigned char>& bytes) {
+bool KeepFile(std::string_view name, const std::vector<unsigned char>& bytes) {
     const std::string key(name);
-    KeepRecord(key.c_str(), bytes.data(), static_cast<int>(bytes.size()));
+    return KeepEntry(key.c_str(), bytes.data(), static_cast<int>(bytes.size())) != 0;
 }
 
 std::string StoreProblem() {
