@@ -25,9 +25,11 @@
 namespace {
 
 // Starts the game from the options; none (after a message) when it cannot start.
-std::unique_ptr<stickguard::GameSession> StartSession(const stickguard::CommandLine& options) {
+// A windowed game opens its links with the system; a headless one only lists them (`links`).
+std::unique_ptr<stickguard::GameSession> StartSession(const stickguard::CommandLine& options,
+                                                      bool openLinks) {
     stickguard::SessionOptions session{options.dataDir, options.contentDir, options.clockUtc, options.seed,
-                                       false,           options.offline};
+                                       false,           options.offline,    openLinks};
     auto game = std::make_unique<stickguard::GameSession>(session);
     std::string error;
     if (!game->Start(error)) {
@@ -38,7 +40,7 @@ std::unique_ptr<stickguard::GameSession> StartSession(const stickguard::CommandL
 }
 
 int RunHeadless(const stickguard::CommandLine& options) {
-    auto started = StartSession(options);
+    auto started = StartSession(options, false);
     if (!started) return 2;
     stickguard::GameSession& game = *started;
     int failures = 0;
@@ -112,7 +114,7 @@ std::string RasterCacheDir(const stickguard::CommandLine& options) {
 
 int RunWindowed(const stickguard::CommandLine& options, const std::string& executable) {
 #ifdef STICKGUARD_HAVE_SDL
-    auto started = StartSession(options);
+    auto started = StartSession(options, true);
     if (!started) return 2;
     stickguard::GameSession& game = *started;
     if (engine::TerminationRequested()) {

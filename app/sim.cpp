@@ -9,6 +9,7 @@
 // - plays N sessions a day of M minutes of play each, spread over the waking hours, and is away in
 //   between (the game is quit, which saves, and started again, which loads: what the game pays for the
 //   time away it pays here too);
+// - collects the income for the time away from its panel at every start (it watches no videos);
 // - between two series, spends money through the shop screen: the purchase with the best gain per
 //   price first (below), until nothing it values is affordable;
 // - closes the welcome panel and the fight announcement, makes the two specialization picks when the
@@ -44,6 +45,7 @@
 #include "engine/ui/Widgets.h"
 #include "game/main/Game.h"
 #include "game/progress/Training.h"
+#include "game/rewards/IdleGain.h"
 #include "game/scene/GameSession.h"
 #include "game/shop/ItemBuyHandle.h"
 #include "game/shop/ItemShops.h"
@@ -94,6 +96,14 @@ const char* const kFamilyNames[] = {"throw weapons", "stickmen",          "shiel
 const char* const kItemPrefix[] = {"WeaponBuy", "StickmanBuy",   "ShieldBuy",
                                    "HelmetBuy", "CharWeaponBuy", "OtherShop"};
 
+// One payment for the time away, collected at a start.
+struct AwayPayment {
+    double playSeconds = 0.0;
+    int day = 1;
+    int64_t awaySeconds = 0;  // the absence the game counted (after its cap)
+    double amount = 0.0;
+};
+
 // What the policy knows of one shop entry: read from the live components on the shop screen.
 struct Entry {
     int family = 0;
@@ -123,6 +133,7 @@ class Player {
             const double start = 1'800'000'000.0 + (day_ - 1) * 86400.0 + hour * 3600.0;
             clock = std::max(clock, start);
             if (!Boot(clock, error)) return false;
+            CollectAwayIncome();
             sessionEnd_ = play_ + options_.sessionMinutes * 60.0;
             awaySeconds_ = 86400.0 / options_.sessionsPerDay;
             while (play_ < sessionEnd_) Step();
@@ -137,6 +148,7 @@ class Player {
 
     const std::vector<Sample>& samples() const { return samples_; }
     const std::vector<Purchase>& purchases() const { return purchases_; }
+    const std::vector<AwayPayment>& awayPayments() const { return awayPayments_; }
 
   private:
     bool Boot(double clock, std::string& error) {
@@ -263,6 +275,19 @@ class Player {
             Tick();
         }
         if (PressUnder("trainingListPanel", "closeButton")) Tick();
+    }
+
+    // Every start after the first shows what the game paid for the time away; the player collects it
+    // at once (the panel is modal: no series starts behind it).
+    void CollectAwayIncome() {
+        engine::GameObject* panel = Find("idleGainPanel");
+        if (panel == nullptr || !panel->activeInHierarchy()) return;
+        const double before = record().playerCash;
+        const int64_t seconds =
+            stickguard::IdleGain::Instance != nullptr ? stickguard::IdleGain::Instance->timePass : 0;
+        if (!PressUnder("idleGainPanel", "closeButton")) return;
+        awayPayments_.push_back({play_, day_, seconds, record().playerCash - before});
+        Tick();
     }
 
     engine::GameObject* FlyingWeapon() {
@@ -457,6 +482,7 @@ class Player {
     std::vector<Entry> entries_;
     std::vector<Sample> samples_;
     std::vector<Purchase> purchases_;
+    std::vector<AwayPayment> awayPayments_;
     engine::Ref<engine::GameObject> decided_;
     double play_ = 0.0;
     double sessionEnd_ = 0.0;
@@ -672,6 +698,23 @@ void Report(std::ostream& out, const std::vector<Sample>& samples, const std::ve
     }
 }
 
+// What the time away paid, beside what the play earned.
+void ReportAway(std::ostream& out, const std::vector<AwayPayment>& payments,
+                const std::vector<Purchase>& purchases) {
+    double total = 0.0;
+    int64_t seconds = 0;
+    for (const AwayPayment& p : payments) {
+        total += p.amount;
+        seconds += p.awaySeconds;
+    }
+    double spent = 0.0;
+    for (const Purchase& p : purchases) spent += p.price;
+    out << "time away paid: " << payments.size() << " returns, "
+        << Number(static_cast<double>(seconds) / 3600.0) << " h counted, money " << Number(total);
+    if (spent > 0.0) out << " (" << Number(100.0 * total / spent) << " % of all money spent)";
+    out << '\n';
+}
+
 bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -743,6 +786,7 @@ int main(int argc, char** argv) {
     WriteSvg(out / "balance.svg", player.samples(), player.purchases(), options.days);
     std::ostringstream report;
     Report(report, player.samples(), player.purchases(), options.days);
+    ReportAway(report, player.awayPayments(), player.purchases());
     std::ofstream(out / "report.txt") << report.str();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::cout << report.str() << "wrote " << (out / "series.csv").string()

@@ -18,7 +18,7 @@ def names(en, de, pl):
     return [en, de, pl]
 W=[("Stone","Stein","Kamień"),("Knife","Messer","Nóż"),("Axe","Axt","Topór"),("Shuriken","Shuriken","Shuriken"),
 ("Spear","Speer","Włócznia"),("Hammer","Hammer","Młot"),("Boomerang","Bumerang","Bumerang"),("Brick","Ziegel","Cegła"),
-("Dagger","Dolch","Sztylet"),("Arrow","Pfeil","Strzała"),("Mace","Morgenstern","Morgenstern"),("Sickle","Sichel","Sierp"),
+("Dagger","Dolch","Sztylet"),("Arrow","Pfeil","Strzała"),("Mace","Morgenstern","Morgensztern"),("Sickle","Sichel","Sierp"),
 ("Kunai","Kunai","Kunai"),("Bomb","Bombe","Bomba"),("Trident","Dreizack","Trójząb"),("Crystal","Kristall","Kryształ"),
 ("Gold star","Goldstern","Złota gwiazda")]
 S=[("Stickman","Strichmann","Patyczak"),("Ninja","Ninja","Ninja"),("Sportsman","Sportler","Sportowiec"),("King","König","Król"),
@@ -95,20 +95,20 @@ with open(os.path.join(content, "items.json"), "w", encoding="utf-8") as f:
     f.write(dump(out) + "\n")
 U=[
 (10,200,False,0,("Shield 1 % larger per level","Schild je Stufe 1 % größer","Tarcza o 1 % większa na poziom")),
-(8,500,False,0,("Weapons fly slower at top speed","Waffen fliegen höchstens langsamer","Bronie lecą wolniej przy maks. prędkości")),
-(6,1500,False,0,("One more day of absence pay per level","Je Stufe ein Tag mehr Abwesenheitslohn","Dzień więcej zapłaty za nieobecność")),
-(25,1000,False,0,("Upgrades 2 % cheaper per level","Upgrades je Stufe 2 % billiger","Ulepszenia tańsze o 2 % na poziom")),
-(3,2500,False,0,("One more experience per block per level","Je Stufe 1 Erfahrung mehr pro Block","1 doświadczenia więcej za blok")),
-(1,2000,False,0,("Unlocks the daily prize","Schaltet den Tagespreis frei","Odblokowuje nagrodę dzienną")),
-(8,3000,False,0,("Training experience ×2 every 4 levels","Training: Erfahrung ×2 je 4 Stufen","Trening: doświadczenie ×2 co 4 poziomy")),
-(1,2500,False,0,("1 block in 10 may pay double","1 Block von 10 kann doppelt zahlen","1 blok na 10 może płacić podwójnie")),
-(10,400,True,0.05,("Idle and click gain +5 % per level","Leerlauf- und Klickertrag +5 % je Stufe","Zysk bierny i za klik +5 % na poziom")),
-(10,4000,True,0.1,("Idle and click gain +10 % per level","Leerlauf- und Klickertrag +10 % je Stufe","Zysk bierny i za klik +10 % na poziom")),
-(10,40000,True,0.15,("Idle and click gain +15 % per level","Leerlauf- und Klickertrag +15 % je Stufe","Zysk bierny i za klik +15 % na poziom")),
-(10,400000,True,0.2,("Idle and click gain +20 % per level","Leerlauf- und Klickertrag +20 % je Stufe","Zysk bierny i za klik +20 % na poziom")),
-(10,4000000,True,0.25,("Idle and click gain +25 % per level","Leerlauf- und Klickertrag +25 % je Stufe","Zysk bierny i za klik +25 % na poziom")),
-(1,5000,False,0,("Absence pay may be 1.5 times (1 in 7)","Abwesenheitslohn kann 1,5-fach sein (1 zu 7)","Zapłata za nieobecność może być ×1,5 (1 na 7)")),
-(20,40000000,True,0.5,("Idle and click gain +50 % per level","Leerlauf- und Klickertrag +50 % je Stufe","Zysk bierny i za klik +50 % na poziom")),
+(8,500,False,0,("Weapons fly slower at top speed","Geringere Höchstgeschwindigkeit der Waffen","Niższa maksymalna prędkość broni")),
+(6,1500,False,0,("One more day of absence pay per level","Je Stufe ein Tag mehr Einkommen bei Abwesenheit","Dzień więcej dochodu pod nieobecność na poziom")),
+(25,1000,False,0,("Upgrades 2 % cheaper per level","Verbesserungen je Stufe 2 % billiger","Ulepszenia tańsze o 2 % na poziom")),
+(3,2500,False,0,("One more experience per block per level","Je Stufe 1 Erfahrungspunkt mehr pro Block","+1 punkt doświadczenia za blok na poziom")),
+(1,2000,False,0,("Unlocks the daily prize","Schaltet den Tagesbonus frei","Odblokowuje nagrodę dzienną")),
+(8,3000,False,0,("Training experience +100 % every 4 levels","Trainingserfahrung +100 % alle 4 Stufen","Trening: doświadczenie +100 % co 4 poziomy")),
+(1,2500,False,0,("1 block in 10 may pay double","10 % Chance auf doppelte Zahlung je Block","Szansa 10 % na podwójną wypłatę za blok")),
+(10,400,True,0.05,("Idle and click gain +5 % per level","Alle Einnahmen +5 % je Stufe","Cały dochód +5 % na poziom")),
+(10,4000,True,0.1,("Idle and click gain +10 % per level","Alle Einnahmen +10 % je Stufe","Cały dochód +10 % na poziom")),
+(10,40000,True,0.15,("Idle and click gain +15 % per level","Alle Einnahmen +15 % je Stufe","Cały dochód +15 % na poziom")),
+(10,400000,True,0.2,("Idle and click gain +20 % per level","Alle Einnahmen +20 % je Stufe","Cały dochód +20 % na poziom")),
+(10,4000000,True,0.25,("Idle and click gain +25 % per level","Alle Einnahmen +25 % je Stufe","Cały dochód +25 % na poziom")),
+(1,5000,False,0,("Absence pay may be 1.5 times (1 in 7)","Einkommen bei Abwesenheit: Chance 1 zu 7 auf das 1,5-Fache","Dochód pod nieobecność: szansa 1 na 7 na ×1,5")),
+(20,40000000,True,0.5,("Idle and click gain +50 % per level","Alle Einnahmen +50 % je Stufe","Cały dochód +50 % na poziom")),
 ]
 ups=[]
 for i,(mx,cost,boost,amount,d) in enumerate(U):

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 
 namespace engine {
@@ -45,7 +46,21 @@ void PlayClipAtPoint(const Scene& scene, const AudioClip& clip, Vec3 position, f
     AudioOutputOf(scene).PlayOneShot(clip, position, std::clamp(volume, 0.0f, 1.0f));
 }
 
+void AudioSource::Play() {
+    if (!loop) {
+        PlayClipAtPoint(scene(), clip, gameObject().WorldPosition(), volume);
+        return;
+    }
+    playing_ = true;
+}
+
+void AudioSource::Awake() {
+    playing_ = false;
+    if (playOnAwake) Play();
+}
+
 void AudioSource::Update() {
+    if (!loop) return;
     float mixerVolume = 1.0f;
     if (outputAudioMixerGroup) outputAudioMixerGroup->GetFloat("volume", mixerVolume);
     const float effective = playing_ ? std::clamp(volume * mixerVolume, 0.0f, 1.0f) : 0.0f;
@@ -59,6 +74,7 @@ void AudioSource::Update() {
 }
 
 void AudioSource::OnDisable() {
+    if (!loop) return;
     sentVolume_ = -1.0f;
     sentClip_.clear();
     AudioOutputOf(scene()).SetMusic(AudioClip{}, 0.0f);

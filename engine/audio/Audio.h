@@ -69,7 +69,9 @@ AudioOutput& AudioOutputOf(const Scene& scene);
 // Plays a clip once at a world position with a volume (0..1) on the scene's audio output.
 void PlayClipAtPoint(const Scene& scene, const AudioClip& clip, Vec3 position, float volume);
 
-// The music source: loops its clip at `volume` times the mixer's "volume" parameter.
+// A sound source. One that loops is the music: it plays its clip at `volume` times the mixer's
+// "volume" parameter for as long as it plays. One that does not loop is an effect source: Play() plays
+// its clip once from the start at `volume`, at the object's place, and it never touches the music.
 class AudioSource final : public Component {
   public:
     AudioClip clip;
@@ -78,11 +80,11 @@ class AudioSource final : public Component {
     float volume = 1.0f;
     std::shared_ptr<AudioMixer> outputAudioMixerGroup;
 
-    void Play() { playing_ = true; }
+    void Play();
     void Stop() { playing_ = false; }
     bool isPlaying() const { return playing_; }
 
-    void Awake() override { playing_ = playOnAwake; }
+    void Awake() override;
     void Update() override;
     void OnDisable() override;
 

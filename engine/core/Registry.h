@@ -15,6 +15,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Listeners.h"
 #include "engine/core/Math.h"
 #include "engine/core/ObjectPath.h"
 #include "engine/core/Ref.h"
@@ -92,10 +93,14 @@ struct MethodInfo {
     std::function<void(Component&, const FieldValue&)> call;
 };
 
-// A list of listeners (`std::vector<std::function<void()>>`) that data may bind methods to.
+// A widget event (a list of listeners, Listeners.h) that data may bind methods to. `value` is the
+// kind of the value it passes to its listeners (Int, Float, Bool or String; a Slider's Float), none for
+// an event without one (a Button's onClick). `add` adds a listener that receives that value as a
+// FieldValue (std::monostate when there is none).
 struct EventInfo {
     std::string name;
-    std::function<void(Component&, std::function<void()>)> add;
+    std::optional<FieldKind> value;
+    std::function<void(Component&, std::function<void(const FieldValue&)>)> add;
 };
 
 class ComponentType {
@@ -372,6 +377,20 @@ decltype(auto) ArgumentValue(const FieldValue& value) {
         return std::get<std::string>(value);
 }
 
+// The FieldValue an event hands to a bound listener: none, or its one argument.
+inline FieldValue EventValue() {
+    return {};
+}
+template <class A>
+FieldValue EventValue(const A& value) {
+    using D = std::remove_cvref_t<A>;
+    if constexpr (std::is_same_v<D, int32_t>) return int64_t{value};
+    if constexpr (std::is_same_v<D, float>) return double{value};
+    if constexpr (std::is_same_v<D, bool>) return value;
+    if constexpr (std::is_same_v<D, std::string> || std::is_same_v<D, std::string_view>)
+        return std::string(value);
+}
+
 }  // namespace registry_detail
 
 // Registers the fields, methods and events of one component type; returned by ComponentRegistry::Add.
@@ -448,15 +467,24 @@ class ComponentTypeBuilder {
         return *this;
     }
 
-    // A list of listeners that data may bind methods to (a Button's onClick).
-    template <class C>
-    requires std::is_base_of_v<C, T> ComponentTypeBuilder& Event(
-        std::string name, std::vector<std::function<void()>> C::*baseMember) {
-        std::vector<std::function<void()>> T::*member = baseMember;
+    // A widget event that data may bind methods to (a Button's onClick, a Slider's onValueChanged):
+    // a list of listeners without an argument or with one int, float, bool or string.
+    template <class C, class... A>
+    requires std::is_base_of_v<C, T> ComponentTypeBuilder& Event(std::string name,
+                                                                 Listeners<A...> C::*baseMember) {
+        static_assert(sizeof...(A) <= 1, "an event passes at most one value");
+        Listeners<A...> T::*member = baseMember;
         EventInfo info;
         info.name = std::move(name);
-        info.add = [member](Component& c, std::function<void()> listener) {
-            (static_cast<T&>(c).*member).push_back(std::move(listener));
+        if constexpr (sizeof...(A) == 1) {
+            constexpr auto kind = registry_detail::ArgumentKind<A...>();
+            static_assert(kind.has_value(), "an event passes an int, float, bool or string");
+            info.value = kind;
+        }
+        info.add = [member](Component& c, std::function<void(const FieldValue&)> listener) {
+            (static_cast<T&>(c).*member).AddListener([listener = std::move(listener)](A... value) {
+                listener(registry_detail::EventValue(value...));
+            });
         };
         type_.events_.push_back(std::move(info));
         return *this;

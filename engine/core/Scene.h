@@ -141,6 +141,9 @@ class Scene {
     // The outside services by type, provided by the host (see Services); components reach them here.
     Services& services() { return services_; }
     const Services& services() const { return services_; }
+    // The graphics quality level: 2 (the default) draws everything; 0 draws panels without shadows, and
+    // the game's decorations ask it to leave themselves out or move less often (see the game's
+    // LowQuality).
     int qualityLevel = 2;
 
     // The first system that is a T, or none. Components ask every frame, so each type's answer is

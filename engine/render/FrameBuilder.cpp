@@ -197,7 +197,8 @@ class Builder {
         item.size = size;
         item.color = color;
         item.cornerRadius = std::min(radius, 0.5f * std::min(size.x, size.y));
-        item.shadow = shadow;
+        // The lowest quality level draws panels without their shadows.
+        item.shadow = shadow && scene_.qualityLevel > 0;
     }
 
     void Label(const CanvasNode& node, Vec2 center, Vec2 size, const std::vector<TextRun>& runs,

@@ -600,21 +600,36 @@ struct ScreenLoader::Impl {
                 const std::string methodName = call["method"].get<std::string>();
                 const MethodInfo* method = type->FindMethod(methodName);
                 if (method == nullptr) fail("method", typeName + " has no method '" + methodName + "'");
+                // A method with an argument takes the one the binding gives, or else the event's
+                // value, which must then be of the argument's kind.
                 FieldValue argument;
+                bool passValue = false;
                 const auto given = call.find("argument");
                 if (method->argument) {
-                    if (given == call.end()) fail("argument", methodName + " needs an argument");
-                    std::string error;
-                    if (!ValueFromJson(*method->argument, *given, argument, error)) fail("argument", error);
+                    if (given != call.end()) {
+                        std::string error;
+                        if (!ValueFromJson(*method->argument, *given, argument, error))
+                            fail("argument", error);
+                    } else if (!pending.event->value) {
+                        fail("argument", methodName + " needs an argument");
+                    } else if (*pending.event->value != *method->argument) {
+                        fail("method", methodName + " takes " + FieldKindName(*method->argument) + ", but " +
+                                           label + " passes " + FieldKindName(*pending.event->value) +
+                                           " (give an argument, or bind a method that takes that)");
+                    } else {
+                        passValue = true;
+                    }
                 } else if (given != call.end()) {
                     fail("argument", methodName + " takes no argument");
                 }
                 Ref<GameObject> targetRef(target);
-                pending.event->add(*pending.component, [targetRef, type, method, argument] {
-                    GameObject* object = targetRef.Get();
-                    if (object == nullptr) return;
-                    if (Component* component = type->FindOn(*object)) method->call(*component, argument);
-                });
+                pending.event->add(*pending.component,
+                                   [targetRef, type, method, argument, passValue](const FieldValue& value) {
+                                       GameObject* object = targetRef.Get();
+                                       if (object == nullptr) return;
+                                       if (Component* component = type->FindOn(*object))
+                                           method->call(*component, passValue ? value : argument);
+                                   });
             }
         }
     }

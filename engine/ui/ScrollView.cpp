@@ -33,7 +33,7 @@ void ScrollView::SetOffset(Vec2 wanted, Notify notify) {
     const bool changed = next.x != offset_.x || next.y != offset_.y;
     offset_ = next;
     PlaceContent();
-    if (changed && notify == Notify::Yes && onValueChanged) onValueChanged(offset_);
+    if (changed && notify == Notify::Yes) onValueChanged.Invoke(offset_);
 }
 
 void ScrollView::PlaceContent() {

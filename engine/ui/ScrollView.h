@@ -24,7 +24,7 @@ class ScrollView final : public Component {
     bool horizontal = false;
     float wheelStep = 90.0f;  // canvas reference pixels per notch of the wheel
     float keyStep = 60.0f;    // per press of an arrow key; Page keys move one view less a key step
-    std::function<void(Vec2)> onValueChanged;
+    Listeners<Vec2> onValueChanged;
 
     // How far the content is scrolled: x to the right, y downwards, from its top-left corner.
     Vec2 offset() const { return offset_; }

@@ -38,12 +38,14 @@ void RegisterUiComponents(ComponentRegistry& registry) {
         .Field("interactable", &Slider::interactable)
         .Property(
             "value", [](const Slider& slider) { return slider.value(); },
-            [](Slider& slider, float value) { slider.SetValue(value, Notify::No); });
+            [](Slider& slider, float value) { slider.SetValue(value, Notify::No); })
+        .Event("onValueChanged", &Slider::onValueChanged);
     registry.Add<Toggle>("Toggle")
         .Field("interactable", &Toggle::interactable)
         .Property(
             "isOn", [](const Toggle& toggle) { return toggle.isOn(); },
-            [](Toggle& toggle, bool on) { toggle.SetIsOn(on, Notify::No); });
+            [](Toggle& toggle, bool on) { toggle.SetIsOn(on, Notify::No); })
+        .Event("onValueChanged", &Toggle::onValueChanged);
     registry.Add<InputField>("InputField")
         .Field("text", &InputField::text)
         .Property(
@@ -56,7 +58,10 @@ void RegisterUiComponents(ComponentRegistry& registry) {
             })
         .Field("interactable", &InputField::interactable)
         .Field("fontSize", &InputField::fontSize)
-        .Field("textColor", &InputField::textColor);
+        .Field("textColor", &InputField::textColor)
+        .Event("onValueChanged", &InputField::onValueChanged)
+        .Event("onSubmit", &InputField::onSubmit)
+        .Event("onEndEdit", &InputField::onEndEdit);
     registry.Add<VerticalLayoutGroup>("VerticalLayoutGroup")
         .Field("spacing", &VerticalLayoutGroup::spacing)
         .Field("stretchWidth", &VerticalLayoutGroup::stretchWidth)

@@ -60,8 +60,16 @@ void UiSystem::SetFocus(InputField* field) {
     if (field != nullptr) field->focused = true;
     if (previous != nullptr) {
         previous->focused = false;
-        if (previous->onEndEdit) previous->onEndEdit(previous->text);
+        previous->onEndEdit.Invoke(previous->text);
     }
+}
+
+void UiSystem::EndEdit(EditEnd end) {
+    InputField* field = focused_.Get();
+    if (field == nullptr) return;
+    if (end == EditEnd::Submit) field->onSubmit.Invoke(field->text);
+    // A submit listener may have moved the focus already, and ended the edit with it.
+    if (focused_.Get() == field) SetFocus(nullptr);
 }
 
 void UiSystem::ReleasePress() {
@@ -249,9 +257,10 @@ void UiSystem::HandleKeyboard() {
     input.ConsumeKeyDown(Key::Backspace);
     input.ConsumeKeyDown(Key::Space);
     if (input.GetKeyDown(Key::Enter) || input.GetKeyDown(Key::Escape)) {
+        const EditEnd end = input.GetKeyDown(Key::Enter) ? EditEnd::Submit : EditEnd::Cancel;
         input.ConsumeKeyDown(Key::Enter);
         input.ConsumeKeyDown(Key::Escape);
-        SetFocus(nullptr);
+        EndEdit(end);
     }
 }
 

@@ -28,9 +28,10 @@ struct UiHit {
 //               goes up.
 //   Toggle      flips on a click, like a button.
 //   InputField  a pointer-down on it gives it the focus, a pointer-down anywhere else takes it away
-//               (onEndEdit); while focused it takes the typed text, Backspace and Enter (which ends
-//               the edit), and those keys are taken out of the tick's input so that typing a space
-//               does not also work a keyboard shortcut. Escape ends the edit too.
+//               (onEndEdit); while focused it takes the typed text, Backspace and Enter (which
+//               submits, onSubmit, and ends the edit), and those keys are taken out of the tick's
+//               input so that typing a space does not also work a keyboard shortcut. Escape ends
+//               the edit too, without a submit.
 //   ScrollView  the wheel scrolls the view under the pointer; a pointer that goes down in a view and
 //               moves more than kDragThreshold drags its content (and the control it went down on
 //               is released without a click); the arrow keys scroll by the view's keyStep, Page
@@ -69,6 +70,9 @@ class UiSystem final : public SceneSystem {
     InputField* focusedField() const { return focused_.Get(); }
     // Moves the focus; none clears it. The field losing the focus gets onEndEdit.
     void SetFocus(InputField* field);
+    // Ends the focused field's edit as Enter (Submit: onSubmit, then onEndEdit) or Escape does.
+    enum class EditEnd { Submit, Cancel };
+    void EndEdit(EditEnd end);
 
     // The hit test at a canvas point, under the rules above.
     UiHit HitTest(Vec2 point) const;

@@ -147,11 +147,7 @@ const std::vector<TextRun>& Text::Runs() const {
 
 bool Button::Click() {
     if (!interactable || !gameObject().activeInHierarchy() || gameObject().IsDestroyed()) return false;
-    // Copy: a listener may add listeners or destroy the button.
-    auto listeners = onClick;
-    for (auto& listener : listeners) {
-        if (listener) listener();
-    }
+    onClick.Invoke();
     return true;
 }
 
@@ -159,13 +155,13 @@ void Slider::SetValue(float v, Notify notify) {
     const float clamped = std::clamp(v, std::min(minValue, maxValue), std::max(minValue, maxValue));
     if (clamped == value_) return;
     value_ = clamped;
-    if (notify == Notify::Yes && onValueChanged) onValueChanged(value_);
+    if (notify == Notify::Yes) onValueChanged.Invoke(value_);
 }
 
 void Toggle::SetIsOn(bool on, Notify notify) {
     if (on == isOn_) return;
     isOn_ = on;
-    if (notify == Notify::Yes && onValueChanged) onValueChanged(isOn_);
+    if (notify == Notify::Yes) onValueChanged.Invoke(isOn_);
 }
 
 size_t Utf8Length(std::string_view text) {
@@ -191,7 +187,7 @@ void InputField::SetText(std::string value, Notify notify) {
     if (characterLimit > 0) value.resize(Utf8Prefix(value, characterLimit));
     if (value == text) return;
     text = std::move(value);
-    if (notify == Notify::Yes && onValueChanged) onValueChanged(text);
+    if (notify == Notify::Yes) onValueChanged.Invoke(text);
 }
 
 void InputField::Append(std::string_view typed, Notify notify) {

@@ -5,13 +5,16 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Listeners.h"
 #include "engine/core/Math.h"
 
 namespace engine {
 
 // Interface widgets. Interface objects live under an object carrying a Canvas; their transform
 // position is in canvas reference pixels relative to the parent's centre (the canvas is 1920x1080,
-// origin at its centre, y up), and a RectSize gives their box.
+// origin at its centre, y up), and a RectSize gives their box. Every widget event is a list of
+// listeners (Listeners.h) that code adds to and content/ui files bind; a widget with a value passes
+// it to its listeners.
 
 // Marks the root of the interface tree. `sortingOrder` orders several canvases (higher on top).
 class Canvas final : public Component {
@@ -120,9 +123,9 @@ class Button final : public Selectable {
     // Clicks when the pointer goes down on it rather than when it is released there: for controls
     // whose moment matters, such as a shield raised against a weapon in flight.
     bool clickOnPress = false;
-    std::vector<std::function<void()>> onClick;
+    Listeners<> onClick;
 
-    void AddListener(std::function<void()> listener) { onClick.push_back(std::move(listener)); }
+    void AddListener(std::function<void()> listener) { onClick.AddListener(std::move(listener)); }
     // Runs the listeners, as a click does; ignored while not interactable or hidden.
     bool Click();
 
@@ -139,7 +142,7 @@ class Slider final : public Selectable {
     bool HasFrameHooks() const override { return false; }  // no Start, FixedUpdate or Update
     float minValue = 0.0f;
     float maxValue = 1.0f;
-    std::function<void(float)> onValueChanged;
+    Listeners<float> onValueChanged;  // the new value, after every change (a drag changes it often)
 
     float value() const { return value_; }
     void SetValue(float v, Notify notify = Notify::Yes);
@@ -152,7 +155,7 @@ class Slider final : public Selectable {
 class Toggle final : public Selectable {
   public:
     bool HasFrameHooks() const override { return false; }  // no Start, FixedUpdate or Update
-    std::function<void(bool)> onValueChanged;
+    Listeners<bool> onValueChanged;                        // the new state
 
     bool isOn() const { return isOn_; }
     void SetIsOn(bool on, Notify notify = Notify::Yes);
@@ -163,7 +166,9 @@ class Toggle final : public Selectable {
 };
 
 // A one-line text entry. A pointer-down on it gives it the focus (UiSystem); while focused it takes
-// the typed text, Backspace removes the last character and Enter ends the edit.
+// the typed text, Backspace removes the last character and Enter ends the edit. The listeners receive
+// the field's text: onValueChanged after every change, onSubmit when Enter ends the edit, onEndEdit
+// whenever the edit ends (Enter, Escape, or the focus going elsewhere), after onSubmit.
 class InputField final : public Selectable {
   public:
     bool HasFrameHooks() const override { return false; }  // no Start, FixedUpdate or Update
@@ -172,8 +177,9 @@ class InputField final : public Selectable {
     bool focused = false;
     float fontSize = 36.0f;
     Color textColor = Color::Hex("#2b2b2e");
-    std::function<void(const std::string&)> onValueChanged;
-    std::function<void(const std::string&)> onEndEdit;
+    Listeners<const std::string&> onValueChanged;
+    Listeners<const std::string&> onSubmit;
+    Listeners<const std::string&> onEndEdit;
 
     // Replaces the text, cut to characterLimit characters.
     void SetText(std::string value, Notify notify = Notify::Yes);

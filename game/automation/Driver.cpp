@@ -1,5 +1,6 @@
 #include "game/automation/Driver.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <istream>
@@ -14,14 +15,18 @@
 #include "engine/core/Registry.h"
 #include "engine/core/Termination.h"
 #include "engine/ui/CanvasLayout.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/ui/Widgets.h"
+#include "game/main/Game.h"
 #include "game/scene/GameComponents.h"
 #include "game/scene/GameSession.h"
 #include "game/state/PlayerStats.h"
 #include "game/state/RecordJson.h"
 #include "game/state/SaveStore.h"
 #include "game/state/StoredKeys.h"
+#include "platform/analytics/Analytics.h"
 #include "platform/gameservices/GameServices.h"
+#include "platform/links/Links.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/serial/FloatText.h"
 
@@ -96,6 +101,9 @@ class Runner {
         const std::string_view command = NextWord(rest);
         if (command == "tick") return Tick(rest);
         if (command == "press") return Press(rest);
+        if (command == "slide") return Slide(rest);
+        if (command == "toggle") return ToggleCommand(rest);
+        if (command == "type") return Type(rest);
         if (command == "key") return Key(rest);
         if (command == "clock") return Clock(rest);
         if (command == "pause") return NoArguments(rest, [&] { session_.Pause(); });
@@ -120,6 +128,20 @@ class Runner {
         }
         if (command == "fields") return Fields(rest);
         if (command == "services") return Services(rest);
+        if (command == "links") {
+            return NoArguments(rest, [&] {
+                for (const std::string& link : session_.links().opened()) out_ << link << '\n';
+            });
+        }
+        if (command == "analytics") {
+            return NoArguments(rest, [&] {
+                for (const platform::AnalyticsEvent& event : session_.analytics().sent())
+                    out_ << platform::LocalAnalytics::EventLine(event) << '\n';
+            });
+        }
+        if (command == "mixer") return NoArguments(rest, [&] { Mixer(); });
+        if (command == "quality")
+            return NoArguments(rest, [&] { out_ << session_.scene().qualityLevel << '\n'; });
         if (command == "text" || command == "texts") return Texts(rest, command == "texts");
         if (command == "active" || command == "interactable") return Flag(rest, command == "active");
         if (command == "box") return Box(rest);
@@ -166,6 +188,70 @@ class Runner {
         if (button == nullptr) return Error("'" + std::string(rest) + "' has no button");
         if (!button->interactable) return Error("'" + std::string(rest) + "' is not interactable");
         button->Click();
+        return true;
+    }
+
+    // The widget of a control the player could work: on a visible object, switched on.
+    template <class Widget>
+    Widget* Control(std::string_view path, const char* command, const char* kind) {
+        if (path.empty()) {
+            Error(std::string(command) + " needs an object path");
+            return nullptr;
+        }
+        engine::GameObject* object = FindObject(session_.scene(), path, true);
+        if (object == nullptr) {
+            Error("no visible object named '" + std::string(path) + "'");
+            return nullptr;
+        }
+        auto* widget = object->GetComponent<Widget>();
+        if (widget == nullptr) {
+            Error("'" + std::string(path) + "' has no " + kind);
+            return nullptr;
+        }
+        if (!widget->interactable) {
+            Error("'" + std::string(path) + "' is not interactable");
+            return nullptr;
+        }
+        return widget;
+    }
+
+    bool Slide(std::string_view rest) {
+        const std::string_view path = NextWord(rest);
+        double value = 0.0;
+        if (!path.empty() && !ParseDouble(rest, value))
+            return Error("slide needs a path and a number, not '" + std::string(rest) + "'");
+        auto* slider = Control<engine::Slider>(path, "slide", "slider");
+        if (slider == nullptr) return false;
+        const float low = std::min(slider->minValue, slider->maxValue);
+        const float high = std::max(slider->minValue, slider->maxValue);
+        if (value < low || value > high) {
+            return Error("slide needs a value from " + platform::ShortestText(low) + " to " +
+                         platform::ShortestText(high) + ", not '" + std::string(rest) + "'");
+        }
+        slider->SetValue(static_cast<float>(value));
+        return true;
+    }
+
+    bool ToggleCommand(std::string_view rest) {
+        const std::string_view path = NextWord(rest);
+        if (!path.empty() && rest != "true" && rest != "false")
+            return Error("toggle needs a path and true or false, not '" + std::string(rest) + "'");
+        auto* toggle = Control<engine::Toggle>(path, "toggle", "toggle");
+        if (toggle == nullptr) return false;
+        toggle->SetIsOn(rest == "true");
+        return true;
+    }
+
+    // Focuses the field as a pointer-down on it does, replaces its text, and presses Enter.
+    bool Type(std::string_view rest) {
+        const std::string_view path = NextWord(rest);
+        auto* field = Control<engine::InputField>(path, "type", "input field");
+        if (field == nullptr) return false;
+        auto* ui = session_.scene().GetSystem<engine::UiSystem>();
+        if (ui == nullptr) return Error("the scene has no interface to type into");
+        ui->SetFocus(field);
+        field->SetText(std::string(rest));
+        if (ui->focusedField() == field) ui->EndEdit(engine::UiSystem::EditEnd::Submit);
         return true;
     }
 
@@ -329,6 +415,17 @@ class Runner {
         for (const platform::LeaderboardBest& best : client.BestScores())
             out_ << "score " << best.leaderboard << ' ' << best.score << '\n';
         return true;
+    }
+
+    // The music mixer's exposed "volume", as the settings handed it on.
+    void Mixer() {
+        float volume = 0.0f;
+        if (Game::Instance == nullptr || !Game::Instance->music ||
+            !Game::Instance->music->GetFloat("volume", volume)) {
+            out_ << "none\n";
+            return;
+        }
+        out_ << platform::ShortestText(volume) << '\n';
     }
 
     bool Texts(std::string_view rest, bool all) {

@@ -2,8 +2,15 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Component.h"
+#include "engine/core/Scene.h"
 
 namespace stickguard {
+
+// Whether the lower graphics setting is in force (quality level 0): the wind puffs, the sparks that go
+// with an effect and the upgrade glow of a weapon are left out, and effects move every second frame.
+inline bool LowQuality(const engine::Scene& scene) {
+    return scene.qualityLevel < 1;
+}
 
 // A short effect: grows from `startScale` to `endScale` and fades out over `seconds` of scaled time,
 // then destroys its object.
@@ -22,6 +29,8 @@ class Burst final : public engine::Component {
 
   private:
     float elapsed_ = 0.0f;
+    float turn_ = 0.0f;     // the turn not yet applied, in degrees
+    bool skipped_ = false;  // at low quality, whether the last frame left the look as it was
 };
 
 }  // namespace stickguard

@@ -16,6 +16,14 @@
 
 namespace stickguard {
 
+// Whether this is the alternative-store build (the CMake option STICKGUARD_ALTERNATIVE_STORE): its store
+// links use "amzn://apps/android?p=" instead of "market://details?id=".
+#ifdef STICKGUARD_ALTERNATIVE_STORE
+inline constexpr bool kAlternativeStoreBuild = true;
+#else
+inline constexpr bool kAlternativeStoreBuild = false;
+#endif
+
 // The main-screen controller: starts and ends a throw series, spawns the stickman, the weapons and the
 // shield, keeps the series speed and money multiplier, grants levels, shows the daily-prize entry,
 // handles the back key, checks the wall clock, and offers every other component the wall-clock time,
@@ -55,7 +63,7 @@ class Game final : public engine::Component {
     bool enemyLand = false;
     int32_t exitPush = 0;
     int32_t spawnedWeapon = 0;
-    bool amazon = false;
+    bool amazon = kAlternativeStoreBuild;
     static bool googleLogin;
 
     // The seconds between two clock checks while the game runs.

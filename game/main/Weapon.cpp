@@ -8,6 +8,7 @@
 #include "engine/core/Saturate.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/main/Effects.h"
 #include "game/main/Game.h"
 #include "game/main/HudFeedback.h"
 #include "game/main/Tags.h"
@@ -22,13 +23,17 @@ void Weapon::Spawn(const engine::Prefab& effect, engine::Vec3 at) {
     scene().Instantiate(effect, at, 0.0f);
 }
 
+void Weapon::SpawnParticle(const engine::Prefab& particle, engine::Vec3 at) {
+    if (!LowQuality(scene())) Spawn(particle, at);
+}
+
 void Weapon::Start() {
     PlayerStatsInstance& record = *PlayerStats::Instance;
     Game& game = *Game::Instance;
     const int32_t item = record.actualThrowItem;
     if (item >= 8 && static_cast<size_t>(item) < record.throwItemUnlock.size() &&
         record.throwItemUnlock[static_cast<size_t>(item)] >= 3 && record.particlesEnabled &&
-        !upgradeParticle.empty() && scene().HasTemplate(upgradeParticle.name)) {
+        !LowQuality(scene()) && !upgradeParticle.empty() && scene().HasTemplate(upgradeParticle.name)) {
         // Attached to the weapon so that it moves with it.
         scene().Instantiate(upgradeParticle, {}, 0.0f, &gameObject());
     }
@@ -81,7 +86,7 @@ void Weapon::Update() {
 void Weapon::TeleportWeapon(float x, float y) {
     gameObject().transform.position = {x, y, 0.0f};
     Spawn(teleportParticle, {x, y, 0.0f});
-    Spawn(teleportParticle2, {x, y, 0.0f});
+    SpawnParticle(teleportParticle2, {x, y, 0.0f});
     followCamera = true;
 }
 
@@ -119,7 +124,7 @@ void Weapon::OnCollisionEnter2D(const engine::Collision2D& collision) {
         engine::PlayClipAtPoint(scene(), tick, gameObject().transform.position, record.sfxVolume);
         const engine::Vec3 shieldAt = other.transform.position;
         Spawn(shieldParticle, shieldAt);
-        Spawn(shieldParticle2, shieldAt);
+        SpawnParticle(shieldParticle2, shieldAt);
         // What the block brought, for the pay popup and the series summary.
         BlockReport report;
         report.paid = paid;
@@ -138,7 +143,7 @@ void Weapon::OnCollisionEnter2D(const engine::Collision2D& collision) {
         engine::PlayClipAtPoint(scene(), stickmenHit, gameObject().transform.position, record.sfxVolume);
         const engine::Vec3 stickmanAt = other.transform.position;
         Spawn(stickmenHitParticle, stickmanAt);
-        Spawn(stickmenHitParticle2, stickmanAt);
+        SpawnParticle(stickmenHitParticle2, stickmanAt);
         game.LoseGame();
     }
 }
@@ -164,6 +169,7 @@ void Wind::WindSpawn() {
     const float y = scene().random().Range(-4.5f, 4.5f);
     if (scene().time().realtime - scene().lastInputRealtime() >= static_cast<double>(restAfterSeconds))
         return;
+    if (LowQuality(scene())) return;
     engine::GameObject* puff = scene().Instantiate(wind, {x, y, 0.0f});
     if (puff == nullptr) return;
     float lifetime = 0.0f;

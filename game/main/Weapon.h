@@ -37,6 +37,8 @@ class Weapon final : public engine::Component {
 
   private:
     void Spawn(const engine::Prefab& effect, engine::Vec3 at);
+    // The second effect of a pair (the sparks beside the ring or the splash): left out at low quality.
+    void SpawnParticle(const engine::Prefab& particle, engine::Vec3 at);
 };
 
 // Reports the landing of a stickman (the player's, or an enemy on the fight screen) on the ground.

@@ -4,6 +4,7 @@
 #include "engine/ui/UiComponents.h"
 #include "game/main/MainComponents.h"
 #include "game/progress/ProgressComponents.h"
+#include "game/rewards/RewardsComponents.h"
 #include "game/services/ServicesComponents.h"
 #include "game/shop/ShopComponents.h"
 #include "game/ui/UiComponents.h"
@@ -17,6 +18,7 @@ std::unique_ptr<engine::ComponentRegistry> BuildRegistry() {
     RegisterGameUiComponents(*registry);
     RegisterMainComponents(*registry);
     RegisterProgressComponents(*registry);
+    RegisterRewardsComponents(*registry);
     RegisterServicesComponents(*registry);
     RegisterShopComponents(*registry);
     return registry;

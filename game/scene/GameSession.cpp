@@ -10,13 +10,34 @@
 #include "game/services/GPGSIds.h"
 #include "game/services/GameServicesHost.h"
 #include "game/state/SaveStore.h"
+#include "platform/analytics/Analytics.h"
 #include "platform/device/DataDir.h"
 #include "platform/device/DataDirLock.h"
 #include "platform/gameservices/LocalGameServices.h"
+#include "platform/links/Links.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/prefs/SqlitePrefStore.h"
 
 namespace stickguard {
+namespace {
+
+// Collects the link opener's ended children about once a second, so that none is left a zombie and the
+// game never waits for one.
+class LinkReaper final : public engine::SceneSystem {
+  public:
+    LinkReaper(engine::Scene&, platform::XdgLinkOpener* opener) : opener_(opener) {}
+    void BeginTick() override {
+        if (++ticks_ < 60) return;
+        ticks_ = 0;
+        if (opener_->running() > 0) opener_->Reap();
+    }
+
+  private:
+    platform::XdgLinkOpener* opener_;
+    int ticks_ = 0;
+};
+
+}  // namespace
 
 std::string DefaultContentDir() {
     if (const char* overridden = std::getenv("STICKGUARD_CONTENT");
@@ -107,6 +128,19 @@ bool GameSession::Start(std::string& error) {
     gameServices_ = std::move(services);
     scene_->AddSystem<GameServicesHost>(gameServices_.get());
     provided.Provide<platform::GameServicesClient>(gameServices_.get());
+
+    analytics_ = options_.inMemoryStore ? platform::LocalAnalytics::InMemory()
+                                        : platform::LocalAnalytics::InDataDir(dataDir);
+    analytics_->SetClock(&scene_->clock());
+    provided.Provide<platform::Analytics>(analytics_.get());
+    if (options_.openLinks) {
+        systemLinks_ = std::make_unique<platform::XdgLinkOpener>();
+        scene_->AddSystem<LinkReaper>(systemLinks_.get());
+        provided.Provide<platform::LinkOpener>(systemLinks_.get());
+    } else {
+        listedLinks_ = std::make_unique<platform::RecordingLinkOpener>();
+        provided.Provide<platform::LinkOpener>(listedLinks_.get());
+    }
     try {
         BuildMainScene(*scene_, options_.contentDir);
     } catch (const std::exception& failure) {
@@ -131,6 +165,15 @@ void GameSession::Tick(int count) {
 
 void GameSession::UseAudioOutput(engine::AudioOutput* output) {
     if (scene_) scene_->services().Provide<engine::AudioOutput>(output != nullptr ? output : &silentAudio_);
+}
+
+platform::Analytics& GameSession::analytics() {
+    return *analytics_;
+}
+
+platform::LinkOpener& GameSession::links() {
+    if (systemLinks_) return *systemLinks_;
+    return *listedLinks_;
 }
 
 void GameSession::Pause() {

@@ -13,7 +13,12 @@
 #include "platform/l10n/Localization.h"
 
 namespace platform {
+class Analytics;
 class DataDirLock;
+class LinkOpener;
+class LocalAnalytics;
+class RecordingLinkOpener;
+class XdgLinkOpener;
 class PrefStore;
 class GameServicesClient;
 }  // namespace platform
@@ -27,6 +32,7 @@ struct SessionOptions {
     std::optional<uint64_t> seed;    // none: a fresh seed
     bool inMemoryStore = false;      // tests that need no file (the game service keeps none either)
     bool offline = false;            // the game service's sign-in fails: the game plays without medals
+    bool openLinks = false;          // links go to xdg-open (the window); otherwise they are only listed
 };
 
 class SaveStore;
@@ -38,7 +44,8 @@ class SaveStore;
 //
 // The session owns the scene's outside services and provides them to its service set before anything
 // wakes: the preference store and the game's face on it (SaveStore), the culture of the environment,
-// the localization tables and an audio output (silent until the host gives the window's mixer).
+// the localization tables, an audio output (silent until the host gives the window's mixer), the game
+// service, the analytics service and the link opener.
 class GameSession {
   public:
     explicit GameSession(SessionOptions options);
@@ -74,6 +81,8 @@ class GameSession {
     void UseAudioOutput(engine::AudioOutput* output);
     platform::GameServicesClient& gameServices() { return *gameServices_; }
     const std::string& contentDir() const { return options_.contentDir; }
+    platform::Analytics& analytics();
+    platform::LinkOpener& links();
 
   private:
     SessionOptions options_;
@@ -85,6 +94,9 @@ class GameSession {
     engine::SilentAudioOutput silentAudio_;
     std::unique_ptr<engine::ManualClock> manualClock_;
     std::unique_ptr<platform::GameServicesClient> gameServices_;
+    std::unique_ptr<platform::LocalAnalytics> analytics_;
+    std::unique_ptr<platform::RecordingLinkOpener> listedLinks_;
+    std::unique_ptr<platform::XdgLinkOpener> systemLinks_;
     engine::ScriptedRandom random_;
     std::unique_ptr<engine::Scene> scene_;
     bool started_ = false;

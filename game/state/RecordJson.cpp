@@ -90,6 +90,65 @@ size_t ArrayLength(std::string_view field) {
     return length;
 }
 
+// How a value from outside is taken into a field: the driver's `set` holds a float beyond its range at
+// the largest float, an import refuses it (and every number that is not finite).
+enum class Strictness { HoldFloats, RefuseOutOfRange };
+
+// Writes `value` into `target`, the field `field`; false with the reason in `error` when it does not fit.
+template <class Value>
+bool ApplyValue(Value& target, const nlohmann::json& value, std::string_view field, Strictness strictness,
+                std::string& error) {
+    auto misfit = [&] {
+        error = "value " + value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) +
+                " does not fit field " + std::string(field);
+        return false;
+    };
+    if constexpr (std::is_same_v<Value, bool>) {
+        if (!value.is_boolean()) return misfit();
+        target = value.get<bool>();
+    } else if constexpr (std::is_same_v<Value, std::string>) {
+        if (!value.is_string()) return misfit();
+        target = value.get<std::string>();
+    } else if constexpr (std::is_same_v<Value, std::vector<int32_t>>) {
+        // The game indexes every array by slot, so an array keeps its length.
+        if (!value.is_array()) return misfit();
+        const size_t length = ArrayLength(field);
+        if (value.size() != length) {
+            error = std::string(field) + " needs " + std::to_string(length) + " values, not " +
+                    std::to_string(value.size());
+            return false;
+        }
+        std::vector<int32_t> items;
+        items.reserve(length);
+        for (const auto& item : value) {
+            int32_t v = 0;
+            if (!FitInteger(item, v)) return misfit();
+            items.push_back(v);
+        }
+        target = std::move(items);
+    } else if constexpr (std::is_floating_point_v<Value>) {
+        if (!value.is_number()) return misfit();
+        const double number = value.get<double>();
+        if (strictness == Strictness::RefuseOutOfRange) {
+            if (!std::isfinite(number)) {
+                error = std::string(field) + " is not a finite number";
+                return false;
+            }
+            if constexpr (std::is_same_v<Value, float>) {
+                if (std::abs(number) > static_cast<double>(std::numeric_limits<float>::max()))
+                    return misfit();
+            }
+        }
+        if constexpr (std::is_same_v<Value, float>)
+            target = engine::SaturatingFloat(number);
+        else
+            target = number;
+    } else {
+        if (!FitInteger(value, target)) return misfit();
+    }
+    return true;
+}
+
 }  // namespace
 
 std::string RecordToJson(const PlayerStatsInstance& record) {
@@ -108,62 +167,36 @@ bool SetRecordField(PlayerStatsInstance& record, std::string_view field, std::st
     }
     bool found = false;
     bool ok = false;
-    std::string lengthError;
     ForEachField(record, [&](const char* name, auto& target) {
         if (found || field != name) return;
         found = true;
-        using Value = std::remove_reference_t<decltype(target)>;
-        if constexpr (std::is_same_v<Value, bool>) {
-            if (value.is_boolean()) {
-                target = value.get<bool>();
-                ok = true;
-            }
-        } else if constexpr (std::is_same_v<Value, std::string>) {
-            if (value.is_string()) {
-                target = value.get<std::string>();
-                ok = true;
-            }
-        } else if constexpr (std::is_same_v<Value, std::vector<int32_t>>) {
-            // The game indexes every array by slot, so an array keeps its length.
-            const size_t length = ArrayLength(field);
-            if (value.is_array() && value.size() != length) {
-                lengthError = std::string(field) + " needs " + std::to_string(length) + " values, not " +
-                              std::to_string(value.size());
-            } else if (value.is_array()) {
-                std::vector<int32_t> items;
-                ok = true;
-                for (const auto& item : value) {
-                    int32_t v = 0;
-                    if (!FitInteger(item, v)) ok = false;
-                    items.push_back(v);
-                }
-                if (ok) target = std::move(items);
-            }
-        } else if constexpr (std::is_floating_point_v<Value>) {
-            if (value.is_number()) {
-                if constexpr (std::is_same_v<Value, float>)
-                    target = engine::SaturatingFloat(value.get<double>());
-                else
-                    target = value.get<double>();
-                ok = true;
-            }
-        } else {
-            ok = FitInteger(value, target);
-        }
+        ok = ApplyValue(target, value, field, Strictness::HoldFloats, error);
     });
     if (!found) {
         error = "no record field named " + std::string(field);
         return false;
     }
-    if (!lengthError.empty()) {
-        error = lengthError;
+    return ok;
+}
+
+bool RecordFromJson(std::string_view json, PlayerStatsInstance& record, std::string& error) {
+    const nlohmann::json parsed = nlohmann::json::parse(json, nullptr, false);
+    if (parsed.is_discarded()) {
+        error = "the text is not JSON";
         return false;
     }
-    if (!ok) {
-        error = "value " + std::string(json) + " does not fit field " + std::string(field);
+    if (!parsed.is_object()) {
+        error = "the JSON is not an object";
         return false;
     }
-    return true;
+    bool ok = true;
+    ForEachField(record, [&](const char* name, auto& target) {
+        if (!ok) return;
+        const auto member = parsed.find(name);
+        if (member == parsed.end()) return;
+        ok = ApplyValue(target, *member, name, Strictness::RefuseOutOfRange, error);
+    });
+    return ok;
 }
 
 }  // namespace stickguard

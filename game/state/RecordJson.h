@@ -17,4 +17,12 @@ std::string RecordToJson(const PlayerStatsInstance& record);
 bool SetRecordField(PlayerStatsInstance& record, std::string_view field, std::string_view json,
                     std::string& error);
 
+// Reads a record from one JSON object of the export's form into `record`: every member named like a
+// field sets that field, members the JSON lacks leave the field as `record` has it, other members are
+// ignored. A value of the wrong type, an array of another length than the field's, an integer out of
+// its type's range, a number that is not finite or a float beyond the float range is refused: the
+// function returns false with the reason in `error`, and `record` may then be partly written, so callers
+// read into a copy.
+bool RecordFromJson(std::string_view json, PlayerStatsInstance& record, std::string& error);
+
 }  // namespace stickguard

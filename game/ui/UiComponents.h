@@ -6,7 +6,7 @@ class ComponentRegistry;
 
 namespace stickguard {
 
-// Registers the game's small interface helpers (ClickSound).
+// Registers the game's interface components: the small helpers and the settings panel.
 void RegisterGameUiComponents(engine::ComponentRegistry& registry);
 
 }  // namespace stickguard

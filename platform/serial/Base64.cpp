@@ -77,4 +77,14 @@ std::optional<std::vector<uint8_t>> Base64Decode(std::string_view text) {
     return bytes;
 }
 
+std::string Base64EncodeText(std::string_view text) {
+    return Base64Encode(std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+}
+
+std::optional<std::string> Base64DecodeText(std::string_view base64) {
+    std::optional<std::vector<uint8_t>> bytes = Base64Decode(base64);
+    if (!bytes) return std::nullopt;
+    return std::string(bytes->begin(), bytes->end());
+}
+
 }  // namespace platform

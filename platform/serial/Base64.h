@@ -17,4 +17,9 @@ namespace platform {
 std::string Base64Encode(std::span<const uint8_t> bytes);
 std::optional<std::vector<uint8_t>> Base64Decode(std::string_view text);
 
+// The same for text: the Base64 of the bytes of `text` (UTF-8), and the text that decoded bytes spell.
+// The decoded text is not checked for UTF-8; callers that need it well-formed check it.
+std::string Base64EncodeText(std::string_view text);
+std::optional<std::string> Base64DecodeText(std::string_view base64);
+
 }  // namespace platform

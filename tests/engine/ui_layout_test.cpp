@@ -203,7 +203,7 @@ TEST_F(UiLayoutTest, ScrollOffsetStaysWithinTheContent) {
     EXPECT_FLOAT_EQ(scroll->MaxOffset().y, 420.0f);
     EXPECT_FLOAT_EQ(scroll->MaxOffset().x, 0.0f);  // not scrolled sideways
     std::vector<Vec2> seen;
-    scroll->onValueChanged = [&](Vec2 offset) { seen.push_back(offset); };
+    scroll->onValueChanged.AddListener([&](Vec2 offset) { seen.push_back(offset); });
     struct Case {
         Vec2 asked;
         float got;

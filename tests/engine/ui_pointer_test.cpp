@@ -247,7 +247,7 @@ TEST_F(UiPointerTest, ASliderFollowsTheDragWithinItsRange) {
     slider->maxValue = 0.0f;
     slider->SetValue(-40.0f, Notify::No);
     std::vector<float> values;
-    slider->onValueChanged = [&](float v) { values.push_back(v); };
+    slider->onValueChanged.AddListener([&](float v) { values.push_back(v); });
     // The knob (36 px, 90 % of the height) travels over 440 - 36 = 404 px.
     Pointer(PointerPhase::Down, {-202.0f, 0.0f});
     scene.Tick();
@@ -269,7 +269,7 @@ TEST_F(UiPointerTest, AToggleFlipsOnAClickAndNotWhenDisabled) {
     GameObject* object = Box(canvas, "particles", {0.0f, 0.0f}, {300.0f, 80.0f});
     Toggle* toggle = object->AddComponent<Toggle>();
     int notified = 0;
-    toggle->onValueChanged = [&](bool) { ++notified; };
+    toggle->onValueChanged.AddListener([&](bool) { ++notified; });
     Tap({0.0f, 0.0f});
     EXPECT_TRUE(toggle->isOn());
     Tap({0.0f, 0.0f});
@@ -284,7 +284,9 @@ TEST_F(UiPointerTest, AFocusedFieldTakesTypingAndKeepsSpaceAndEnterFromTheGame) 
     GameObject* object = Box(canvas, "import", {0.0f, 0.0f}, {600.0f, 90.0f});
     InputField* field = object->AddComponent<InputField>();
     std::vector<std::string> ended;
-    field->onEndEdit = [&](const std::string& text) { ended.push_back(text); };
+    field->onEndEdit.AddListener([&](const std::string& text) { ended.push_back(text); });
+    std::vector<std::string> submitted;
+    field->onSubmit.AddListener([&](const std::string& text) { submitted.push_back(text); });
     // A component that reads the keys after the interface, as the game's shortcuts do.
     struct KeyProbe final : Component {
         int spaces = 0;
@@ -311,15 +313,21 @@ TEST_F(UiPointerTest, AFocusedFieldTakesTypingAndKeepsSpaceAndEnterFromTheGame) 
     EXPECT_EQ(ui->focusedField(), nullptr);
     EXPECT_FALSE(field->focused);
     EXPECT_EQ(ended, std::vector<std::string>{"ab "});
+    EXPECT_EQ(submitted, std::vector<std::string>{"ab "});
 
     scene.input().PressKey(Key::Space);
     scene.Tick();
     EXPECT_EQ(probe->spaces, 1) << "without a focused field the game gets its keys";
 
     Tap({0.0f, 0.0f});
-    Tap({0.0f, 400.0f});  // a tap anywhere else ends the edit
+    Tap({0.0f, 400.0f});  // a tap anywhere else ends the edit, without a submit
     EXPECT_EQ(ui->focusedField(), nullptr);
     EXPECT_EQ(ended.size(), 2u);
+    Tap({0.0f, 0.0f});
+    scene.input().PressKey(Key::Escape);
+    scene.Tick();
+    EXPECT_EQ(ended.size(), 3u);
+    EXPECT_EQ(submitted.size(), 1u);
 }
 
 }  // namespace

@@ -102,7 +102,7 @@ TEST(InputFieldText, CountsCharactersNotBytesAndKeepsItsLimit) {
     InputField* field = scene.CreateObject("field")->AddComponent<InputField>();
     field->characterLimit = 4;
     std::vector<std::string> changes;
-    field->onValueChanged = [&](const std::string& value) { changes.push_back(value); };
+    field->onValueChanged.AddListener([&](const std::string& value) { changes.push_back(value); });
     field->Append("zä");
     field->Append("öüß");  // only two more characters fit
     EXPECT_EQ(field->text, "zäöü");

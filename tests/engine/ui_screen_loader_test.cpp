@@ -42,6 +42,7 @@ class Probe final : public engine::Component {
     void Add(int32_t value) { calls.push_back("Add " + std::to_string(value)); }
     void Say(std::string text) { calls.push_back("Say " + text); }
     void Scale(float value) { calls.push_back("Scale " + std::to_string(value)); }
+    void Switch(bool value) { calls.push_back(value ? "Switch true" : "Switch false"); }
 };
 
 const engine::ComponentRegistry& TestRegistry() {
@@ -66,7 +67,8 @@ const engine::ComponentRegistry& TestRegistry() {
             .Method("Hit", &Probe::Hit)
             .Method("Add", &Probe::Add)
             .Method("Say", &Probe::Say)
-            .Method("Scale", &Probe::Scale);
+            .Method("Scale", &Probe::Scale)
+            .Method("Switch", &Probe::Switch);
         return r;
     }();
     return *registry;
@@ -206,6 +208,23 @@ INSTANTIATE_TEST_SUITE_P(
             Node(
                 R"("components": {"Button": {"onClick": [{"target": "canvas", "component": "Probe", "method": "Hit"}]}})"),
             "ui/a.json: canvas/box: Button.onClick[0].component: 'canvas' has no Probe"},
+        FaultCase{
+            "SliderValueOfAnotherType",
+            Node(
+                R"("components": {"Probe": {}, "Slider": {"onValueChanged": [{"component": "Probe", "method": "Add"}]}})"),
+            "ui/a.json: canvas/box: Slider.onValueChanged[0].method: Add takes an integer, but "
+            "Slider.onValueChanged passes a number"},
+        FaultCase{
+            "ToggleValueToAStringMethod",
+            Node(
+                R"("components": {"Probe": {}, "Toggle": {"onValueChanged": [{"component": "Probe", "method": "Say"}]}})"),
+            "ui/a.json: canvas/box: Toggle.onValueChanged[0].method: Say takes a string, but "
+            "Toggle.onValueChanged passes true or false"},
+        FaultCase{
+            "FieldSubmitWithAWrongArgument",
+            Node(
+                R"("components": {"Probe": {}, "InputField": {"onSubmit": [{"component": "Probe", "method": "Scale", "argument": "x"}]}})"),
+            "ui/a.json: canvas/box: InputField.onSubmit[0].argument: needs a number, not \"x\""},
         FaultCase{"ParentNeverBuilt", R"({"parent": "canvas/nowhere", "nodes": []})",
                   "ui/a.json: (file): parent: no object at path 'canvas/nowhere'"},
         FaultCase{"SetOnAMissingObject", R"({"set": {"canvas/gone": {"Probe": {"count": 1}}}})",
@@ -450,6 +469,30 @@ TEST(ScreenLoader, BindingsCallTheirMethodsInOrderWithTheirArguments) {
     EXPECT_EQ(controller->calls, (std::vector<std::string>{"Say go", "Scale 2.000000", "Add 5"}));
 }
 
+TEST(ScreenLoader, ValueEventsPassTheirValueOrTheBindingsArgument) {
+    Loaded loaded;
+    Probe* controller = loaded.scene.CreateObject("settings")->AddComponent<Probe>();
+    Build(loaded, {{"ui/canvas.json", kCanvas}, {"ui/a.json", R"({"parent": "canvas", "nodes": [
+        {"name": "music", "size": [300, 40], "components": {"Slider": {"onValueChanged": [
+            {"target": "settings", "component": "Probe", "method": "Scale"},
+            {"target": "settings", "component": "Probe", "method": "Add", "argument": 7},
+            {"target": "settings", "component": "Probe", "method": "Hit"}]}}},
+        {"name": "mute", "size": [40, 40], "components": {"Toggle": {"onValueChanged": [
+            {"target": "settings", "component": "Probe", "method": "Switch"}]}}},
+        {"name": "code", "size": [300, 40], "components": {"InputField": {
+            "onValueChanged": [{"target": "settings", "component": "Probe", "method": "Say"}],
+            "onSubmit": [{"target": "settings", "component": "Probe", "method": "Say", "argument": "submit"}],
+            "onEndEdit": [{"target": "settings", "component": "Probe", "method": "Hit"}]}}}]})"}});
+    engine::FindPath(loaded.scene, "canvas/music")->GetComponent<engine::Slider>()->SetValue(0.5f);
+    engine::FindPath(loaded.scene, "canvas/mute")->GetComponent<engine::Toggle>()->SetIsOn(true);
+    auto* field = engine::FindPath(loaded.scene, "canvas/code")->GetComponent<engine::InputField>();
+    field->SetText("AB12");
+    field->onSubmit.Invoke(field->text);
+    field->onEndEdit.Invoke(field->text);
+    EXPECT_EQ(controller->calls, (std::vector<std::string>{"Scale 0.500000", "Add 7", "Hit", "Switch true",
+                                                           "Say AB12", "Say submit", "Hit"}));
+}
+
 TEST(ScreenLoader, SetSectionsWriteFieldsOfObjectsBuiltInCode) {
     Loaded loaded;
     Probe* controller = loaded.scene.CreateObject("game")->AddComponent<Probe>();
@@ -507,7 +550,7 @@ TEST(ComponentRegistry, PropertiesGoThroughTheirSetters) {
     engine::Scene scene;
     auto* slider = scene.CreateObject("slider")->AddComponent<engine::Slider>();
     int notified = 0;
-    slider->onValueChanged = [&](float) { ++notified; };
+    slider->onValueChanged.AddListener([&](float) { ++notified; });
     const engine::ComponentType* type = TestRegistry().Find("Slider");
     std::string error;
     ASSERT_TRUE(engine::ComponentRegistry::SetFieldFromJson(*slider, *type->FindField("value"), "0.25",

@@ -171,7 +171,8 @@ TEST(LocalizationTables, EveryLanguageHasEveryKey) {
     localization.SetLanguage("pl");
     EXPECT_EQ(localization.Text("shield"), "TARCZA");
     localization.SetLanguage("de");
-    EXPECT_EQ(localization.Text("shop"), "Laden");
+    EXPECT_EQ(localization.Text("shop"), "Shop");
+    EXPECT_EQ(localization.Text("idlegain"), "passives Einkommen");
 }
 
 }  // namespace

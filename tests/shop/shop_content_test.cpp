@@ -60,7 +60,7 @@ TEST(ShopContent, TheDescriptionsStateTheNumbersTheEntriesApply) {
             EXPECT_NE(text.find(percent), std::string::npos) << entry.itemIndex << ": " << text;
     }
     const LocalizedNames& training = content.upgrades[6].description;
-    const char* expected[] = {"+100 % every 4 levels", "+100 % je 4 Stufen", "+100 % co 4 poziomy"};
+    const char* expected[] = {"+100 % every 4 levels", "+100 % alle 4 Stufen", "+100 % co 4 poziomy"};
     for (size_t language = 0; language < 3; ++language) {
         EXPECT_NE(training.texts[language].find(expected[language]), std::string::npos)
             << training.texts[language];

@@ -574,7 +574,7 @@ TEST_F(ShopTest, TheUpgradePanelNamesTheItemItShows) {
     session->Tick();
     EXPECT_EQ(Label("buyAndUpgradePanel4/itemName"), "Pałka");
     // The panel's first three labels are still the ones the rules write.
-    EXPECT_EQ(PanelTexts(4)[0].rfind("<color='red'>Teraz</color>", 0), 0u) << PanelTexts(4)[0];
+    EXPECT_EQ(PanelTexts(4)[0].rfind("<color='red'>Obecnie</color>", 0), 0u) << PanelTexts(4)[0];
 }
 
 // The other upgrades' panel says what the shown entry does, with the entry's own description; its
@@ -589,7 +589,7 @@ TEST_F(ShopTest, TheOtherUpgradesPanelDescribesTheShownEntry) {
     };
     const Case cases[] = {{"OtherShop3", "en", "Upgrades 2 % cheaper per level"},
                           {"OtherShop9", "en", "Idle and click gain +10 % per level"},
-                          {"OtherShop9", "de", "Leerlauf- und Klickertrag +10 % je Stufe"},
+                          {"OtherShop9", "de", "Alle Einnahmen +10 % je Stufe"},
                           {"OtherShop5", "pl", "Odblokowuje nagrodę dzienną"}};
     for (const Case& c : cases) {
         LocalizationOf(scene()).SetLanguage(c.language);

@@ -130,11 +130,12 @@ TEST(MainScreenLayout, ControlsLookAndAnswerAsBefore) {
     EXPECT_EQ(screen.game->gainMultiplerText.Get(), &screen.At("canvas/gainMultiplerText"));
     EXPECT_EQ(screen.game->levelText.Get(), &screen.At("canvas/levelText"));
 
-    // Start answers with the click and then starts; the shield control only raises the shield.
+    // Start answers with the click and then starts; the shield control only raises the shield; the
+    // daily prize's entry clicks and then opens its panel.
     EXPECT_EQ(screen.At("canvas/startButton").GetComponent<engine::Button>()->onClick.size(), 2u);
     EXPECT_EQ(screen.At("canvas/shieldButton").GetComponent<engine::Button>()->onClick.size(), 1u);
     EXPECT_EQ(screen.At("canvas/buttonsPanel/dailyReward").GetComponent<engine::Button>()->onClick.size(),
-              1u);
+              2u);
 }
 
 }  // namespace
