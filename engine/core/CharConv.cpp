@@ -60,7 +60,9 @@ to_chars_result Shortest(char* first, char* last, T value) {
     const int count = static_cast<int>(digits.size());
     std::string fixed = negative ? "-" : "";
     if (exponent >= count - 1) {
-        fixed += digits + std::string(static_cast<size_t>(exponent - count + 1), '0');
+        // A whole number: the standard writes its exact digits (131839557632, not 131839560000), the
+        // text of the same length that is nearest the value.
+        fixed = Printed("%.*f", 0, static_cast<double>(value));
     } else if (exponent >= 0) {
         fixed += digits.substr(0, static_cast<size_t>(exponent) + 1) + "." +
                  digits.substr(static_cast<size_t>(exponent) + 1);
