@@ -33,10 +33,27 @@ std::string Portable(T value) {
 }
 
 TEST(PortableCharConv, ShortestTextsAreTheStandardLibrarys) {
-    const std::vector<double> values = {0.0,     -0.0,   0.7,     1.0,      100.0,    1e6,     1234567.0,
-                                        1e20,    1e21,   1e-5,    1.5e-7,   0.1,      2.5,     -3.75,
-                                        123.456, 1e300,  5e-324,  1e-310,   9007199254740993.0,
-                                        std::numeric_limits<double>::max(), std::numeric_limits<double>::min(),
+    const std::vector<double> values = {0.0,
+                                        -0.0,
+                                        0.7,
+                                        1.0,
+                                        100.0,
+                                        1e6,
+                                        1234567.0,
+                                        1e20,
+                                        1e21,
+                                        1e-5,
+                                        1.5e-7,
+                                        0.1,
+                                        2.5,
+                                        -3.75,
+                                        123.456,
+                                        1e300,
+                                        5e-324,
+                                        1e-310,
+                                        9007199254740993.0,
+                                        std::numeric_limits<double>::max(),
+                                        std::numeric_limits<double>::min(),
                                         std::numeric_limits<double>::infinity(),
                                         -std::numeric_limits<double>::infinity(),
                                         std::numeric_limits<double>::quiet_NaN()};
@@ -82,10 +99,10 @@ TEST(PortableCharConv, ScientificWithAPrecisionIsTheStandardLibrarys) {
 }
 
 TEST(PortableCharConv, ReadingAcceptsAndRefusesWhatTheStandardLibraryDoes) {
-    const char* texts[] = {"0",      "-0",     "0.7",   "1e5",    "1E5",    "2.5e-3", ".5",   "5.",
-                           "-3.75x", "12abc",  "1e",    "1e+",    "inf",    "-inf",   "infinity",
-                           "nan",    "NaN",    "+1",    " 1",     "",       "-",      ".",    "x1",
-                           "0x1p3",  "0x",     "1e400", "-1e400", "1e-400", "00012",  "1.5e3.2"};
+    const char* texts[] = {"0",      "-0",    "0.7",    "1e5",    "1E5",   "2.5e-3", ".5",       "5.",
+                           "-3.75x", "12abc", "1e",     "1e+",    "inf",   "-inf",   "infinity", "nan",
+                           "NaN",    "+1",    " 1",     "",       "-",     ".",      "x1",       "0x1p3",
+                           "0x",     "1e400", "-1e400", "1e-400", "00012", "1.5e3.2"};
     for (const char* text : texts) {
         const size_t length = std::strlen(text);
         double standard = 42.0;

@@ -18,6 +18,7 @@
 #include "engine/backend/sdl/PngFile.h"
 #include "engine/backend/sdl/SdlAudio.h"
 #include "engine/backend/sdl/SdlPainter.h"
+#include "engine/backend/sdl/WebCanvas.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/render/RedrawRegions.h"
@@ -754,8 +755,9 @@ void SdlBackend::Present(const DrawList& frame) {
                 SDL_Rect clipped;
                 if (SDL_IntersectRect(&rect, &whole, &clipped)) s.damage[kept++] = clipped;
             }
-            if (kept > 0) SDL_UpdateWindowSurfaceRects(s.window, s.damage.data(), static_cast<int>(kept));
-        } else {
+            if (kept > 0 && !sdl::PutOnCanvas(s.surface, s.damage.data(), static_cast<int>(kept)))
+                SDL_UpdateWindowSurfaceRects(s.window, s.damage.data(), static_cast<int>(kept));
+        } else if (!sdl::PutOnCanvas(s.surface, nullptr, 0)) {
             SDL_UpdateWindowSurface(s.window);
         }
     } else {

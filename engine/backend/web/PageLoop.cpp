@@ -17,6 +17,37 @@ namespace {
 
 constexpr double kTickMs = Time::tickSeconds * 1000.0;
 
+// The browser calls the loop: on the next animation frame while the game moves, after a timeout while
+// it rests (a resting page then costs a few wake-ups a second instead of sixty), and at once on the next
+// animation frame when an input event arrives during a rest. `_stickguard_frame` answers how long it
+// wants to wait: 0 for the next animation frame, more for a timeout in milliseconds, less to stop.
+EM_JS(void, StartBrowserLoop, (), {
+    var loop = {frame : 0, timer : 0, run : function(){loop.frame = 0;
+    loop.timer = 0;
+    var wait = Module["_stickguard_frame"]();
+    if (wait < 0) return;
+    if (wait > 0) {
+        loop.timer = setTimeout(loop.run, wait);
+    } else {
+        loop.frame = requestAnimationFrame(loop.run);
+    }
+        },
+        wake : function() {
+    if (!loop.timer) return;
+    clearTimeout(loop.timer);
+    loop.timer = 0;
+    loop.frame = requestAnimationFrame(loop.run);
+        }
+};
+Module["stickguardLoop"] = loop;
+[
+    "keydown", "keyup", "pointerdown", "pointerup", "pointermove", "touchstart", "touchmove", "touchend",
+    "wheel", "resize", "focus"
+]
+    .forEach(function(name) { window.addEventListener(name, loop.wake, {capture : true, passive : true}); });
+loop.frame = requestAnimationFrame(loop.run);
+});
+
 class PageLoop {
   public:
     PageLoop(Scene& scene, Backend& backend, PageLoopHooks hooks, const PageLoopOptions& options)
@@ -25,14 +56,13 @@ class PageLoop {
     void Start() {
         nextTick_ = emscripten_get_now();
         emscripten_set_visibilitychange_callback(this, false, &PageLoop::VisibilityChanged);
-        emscripten_set_main_loop_arg(&PageLoop::Frame, this, 0, false);
+        StartBrowserLoop();
     }
 
     // The page is going away (closed, reloaded, left): the host's last word, once.
     void Close() {
         if (closed_) return;
         closed_ = true;
-        emscripten_cancel_main_loop();
         if (hooks_.onClosing) hooks_.onClosing();
     }
 
@@ -41,9 +71,25 @@ class PageLoop {
 
     const PageLoopStats& stats() const { return stats_; }
 
-  private:
-    static void Frame(void* self) { static_cast<PageLoop*>(self)->RunFrame(); }
+    // One call from the browser; answers how long to wait for the next (see StartBrowserLoop).
+    double RunFrame() {
+        if (closed_) return -1.0;
+        if (Done()) {
+            Close();
+            return -1.0;
+        }
+        RunDueTicks();
+        if (resting_) return std::max(1.0, restUntil_ - emscripten_get_now());
+        // A picture in motion (changed in the last two frames) is drawn in step with the display. One
+        // that stays, or changes now and then (a wind puff drifting at the menu), needs no animation
+        // frames: the next ticks come together on one timeout, which costs the browser far less.
+        if (changedStreak_ < 2)
+            return std::max(1.0,
+                            nextTick_ + kTickMs * (options_.unchangedBatchTicks - 1) - emscripten_get_now());
+        return 0.0;
+    }
 
+  private:
     static EM_BOOL VisibilityChanged(int, const EmscriptenVisibilityChangeEvent* event, void* self) {
         // The backend's own handler ran first and queued the change; pumping now lets the game pause
         // and save while the page still runs code (a hidden page gets no animation frames).
@@ -60,12 +106,7 @@ class PageLoop {
 
     bool Done() const { return backend_.QuitRequested() || scene_.quitRequested(); }
 
-    void RunFrame() {
-        if (closed_) return;
-        if (Done()) {
-            Close();
-            return;
-        }
+    void RunDueTicks() {
         if (backend_.Suspended()) {
             backend_.PumpEvents(scene_);
             if (backend_.Suspended()) return;
@@ -76,6 +117,7 @@ class PageLoop {
             suspended_ = false;
             resting_ = false;
             unchangedTicks_ = 0;
+            changedStreak_ = 0;
             nextTick_ = now;
         }
         int ran = 0;
@@ -119,7 +161,9 @@ class PageLoop {
         ++stats_.presents;
         if (stats_.firstPresentMs < 0.0) stats_.firstPresentMs = emscripten_get_now();
         const uint64_t digest = frame_.Digest();
-        unchangedTicks_ = digest == lastDigest_ && stats_.presents > 1 ? unchangedTicks_ + ran : 0;
+        const bool changed = digest != lastDigest_ || stats_.presents == 1;
+        changedStreak_ = changed ? changedStreak_ + 1 : 0;
+        unchangedTicks_ = changed ? 0 : unchangedTicks_ + ran;
         lastDigest_ = digest;
         if (unchangedTicks_ >= options_.quietTicks) {
             // Rest until the tick in which the next scheduled thing is due, or the longest rest.
@@ -142,6 +186,7 @@ class PageLoop {
     int unchangedTicks_ = 0;
     bool resting_ = false;
     double restUntil_ = 0.0;
+    int changedStreak_ = 0;  // frames in a row, up to the last, that differed from the one before
     bool suspended_ = false;
     bool closed_ = false;
 };
@@ -163,6 +208,11 @@ const PageLoopStats& PageLoopCounts() {
 }
 
 }  // namespace engine
+
+// The browser's call of the loop (StartBrowserLoop): how long it should wait before the next one.
+extern "C" EMSCRIPTEN_KEEPALIVE double stickguard_frame() {
+    return engine::gLoop != nullptr ? engine::gLoop->RunFrame() : -1.0;
+}
 
 // Called by the page (web/page.js) when it is hidden for good or may come back from the
 // back-forward cache (`persisted`).

@@ -9,15 +9,16 @@ class Backend;
 class Scene;
 
 // The game in a browser page. A page cannot block: the browser calls the loop once per animation
-// frame, and the loop runs the ticks that fell due at 60 ticks a second of real time, pumping the
-// backend's events before each, then builds and presents the frame (a backend skips a frame that did
-// not change). After a stall (a tab in the background, a slow phone) it catches up at most
+// frame while the game moves, and the loop runs the ticks that fell due at 60 ticks a second of real time,
+// pumping the backend's events before each, then builds and presents the frame (a backend skips a frame that
+// did not change). After a stall (a tab in the background, a slow phone) it catches up at most
 // `maxCatchUpTicks` ticks and gives the rest up, as the desktop loop does.
 //
 // A quiet scene rests as on the desktop: once the picture has not changed for `quietTicks` ticks, the
-// frames that follow do nothing but look for events, until one arrives, the next routine, invocation
-// or timed destruction the scene has scheduled is due, or `maxRestSeconds` have passed; then every tick
-// that fell due runs back to back, so game time comes out as if each had run on time.
+// loop asks the browser for no animation frames but for one timeout, until the next routine,
+// invocation or timed destruction the scene has scheduled is due or `maxRestSeconds` have passed; an
+// input event on the page ends the rest at the next animation frame. Then every tick that fell due runs
+// back to back, so game time comes out as if each had run on time.
 //
 // The page's life: when the page is hidden (another tab, the phone's home screen, the screen off) the
 // backend's events are pumped at once, so the game hears OnApplicationPause(true) and saves while the
@@ -28,6 +29,9 @@ struct PageLoopOptions {
     int maxCatchUpTicks = 4;
     int quietTicks = 10;
     double maxRestSeconds = 0.25;
+    // After a frame that looked as the one before, the ticks of this many ticks' time run together
+    // on one timeout (an input event still wakes the loop at once).
+    int unchangedBatchTicks = 3;
 };
 
 struct PageLoopHooks {
@@ -40,7 +44,7 @@ struct PageLoopHooks {
 struct PageLoopStats {
     uint64_t ticks = 0;
     uint64_t presents = 0;
-    uint64_t restingFrames = 0;  // animation frames that only looked for events
+    uint64_t restingFrames = 0;  // calls during a rest that found nothing to do
     uint64_t droppedTicks = 0;
     double firstPresentMs = -1.0;  // from the page's navigation start to the first Present
 };
