@@ -7,6 +7,9 @@
 #   bash scripts/web.sh            install, build and serve
 #   bash scripts/web.sh build      install and build only
 #   bash scripts/web.sh serve      serve what is built
+#   bash scripts/web.sh e2e        the page's end-to-end test in Debian's Chromium (builds first when
+#                                  nothing is built; the desktop build's screenshots are compared when
+#                                  build-test/stickguard exists); pictures and figures in build-web/e2e
 #
 # STICKGUARD_WEB_PORT changes the port. Nothing is downloaded at build time but Debian packages:
 # emscripten's own ports (-sUSE_SDL=2 and the like) fetch from elsewhere and are not used.
@@ -110,12 +113,15 @@ build_dependencies() {
             echo "web: building zlib failed; see $deps/logs/zlib.log" >&2
             exit 1
         }
+        echo "web: zlib built"
         touch "$deps/stamps/zlib"
     fi
     cmake_library libpng "$(source_of libpng1.6)" -DPNG_SHARED=OFF -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
         -DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include"
+    # FreeType reads compressed fonts with the zlib above (its own copy would clash with it at link).
     cmake_library freetype "$(source_of freetype)" -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BZIP2=ON \
-        -DFT_DISABLE_BROTLI=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_ZLIB=ON
+        -DFT_DISABLE_BROTLI=ON -DFT_DISABLE_PNG=ON -DFT_REQUIRE_ZLIB=ON \
+        -DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include"
     cmake_library sdl2 "$(source_of libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
     cmake_library sdl2-ttf "$(source_of libsdl2-ttf)" -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF \
         -DSDL2TTF_HARFBUZZ=OFF
@@ -180,6 +186,39 @@ serve() {
     exec python3 "$root/web/serve.py" --directory "$build/web" --port "$port"
 }
 
+e2e() {
+    if [ ! -f "$build/web/index.html" ]; then
+        build_dependencies
+        build_game
+    fi
+    install_packages chromium
+    # Node.js and npm may come from elsewhere than Debian (NodeSource's nodejs carries its own npm).
+    command -v node >/dev/null || install_packages nodejs
+    command -v npm >/dev/null || install_packages npm
+    (cd "$root/web/e2e" && npm ci --no-audit --no-fund --silent)
+    local out="$build/e2e"
+    mkdir -p "$out"
+    server_log="$(mktemp)"
+    python3 "$root/web/serve.py" --directory "$build/web" --port 0 >"$server_log" 2>&1 &
+    server_pid=$!
+    trap 'kill "$server_pid" 2>/dev/null || true; rm -f "$server_log"' EXIT
+    local url=""
+    for _ in $(seq 1 100); do
+        url="$(grep -o 'http://[0-9.:]*/' "$server_log" | head -n 1 || true)"
+        [ -n "$url" ] && break
+        sleep 0.1
+    done
+    if [ -z "$url" ]; then
+        echo "web: the server did not start" >&2
+        cat "$server_log" >&2
+        exit 1
+    fi
+    local desktop=()
+    local desktop_build="${STICKGUARD_BUILD_DIR:-$root/build-test}"
+    if [ -x "$desktop_build/stickguard" ]; then desktop=(--desktop "$desktop_build/stickguard"); fi
+    node "$root/web/e2e/e2e.mjs" --url "$url" --out "$out" "${desktop[@]}"
+}
+
 case "${1:-all}" in
     build)
         build_dependencies
@@ -191,13 +230,16 @@ case "${1:-all}" in
     serve)
         serve
         ;;
+    e2e)
+        e2e
+        ;;
     all)
         build_dependencies
         build_game
         serve
         ;;
     *)
-        echo "usage: bash scripts/web.sh [build|deps|serve]" >&2
+        echo "usage: bash scripts/web.sh [build|deps|serve|e2e]" >&2
         exit 2
         ;;
 esac

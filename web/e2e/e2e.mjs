@@ -220,15 +220,26 @@ try {
   let byKey = 0;
   let byTouch = 0;
   let shot = false;
+  let series = 1;
   const blocking = async (ms) => {
     const end = Date.now() + ms;
     while (Date.now() < end) {
+      if ((await command("active startButton")).trim() === "true") {
+        // A weapon got through between two raises: the next series, by key again.
+        if ((await command("active seriesSummaryPanel")).trim() === "true") await click("seriesSummaryPanel");
+        await page.keyboard.press("Enter");
+        series += 1;
+        await sleep(100);
+        continue;
+      }
       if ((await command("interactable shieldButton")).trim() === "true") {
         if (raises % 2 === 0) {
           await page.keyboard.press("Space");
           byKey += 1;
         } else {
-          await tap("shieldButton");
+          const at = await pagePoint("shieldButton").catch(() => null);
+          if (!at) continue;
+          await page.touchscreen.tap(at.x, at.y);
           byTouch += 1;
         }
         raises += 1;
@@ -244,7 +255,7 @@ try {
   figure("CPU of the browser's processes during a series", seriesCpu, "% of a core");
   const during = await record();
   check(during.playerCash > before.playerCash, "blocking by key and by touch earns money",
-    `${byKey} raises by key, ${byTouch} by touch, $${before.playerCash} -> $${during.playerCash}`);
+    `${byKey} raises by key, ${byTouch} by touch in ${series} series, $${before.playerCash} -> $${during.playerCash}`);
   check(byTouch > 0 && byKey > 0, "the shield rises by key and by touch");
   // Let the next weapon through: the series ends and the menu comes back.
   await until("the series to end", async () => (await command("active startButton")).trim() === "true", 30000);
@@ -264,9 +275,9 @@ try {
   await tap("WeaponBuy0");
   await until("the purchase", async () => (await record()).throwItemUnlock[0] === 1, 5000);
   check(true, "a tap on a weapon in the shop buys it");
-  await page.keyboard.press("Escape");
+  await tap("shopCloseButton");
   await until("the shop to close", async () => (await command("active shopPanel")).trim() === "false");
-  check(true, "Escape closes the shop");
+  check(true, "a tap on the shop's close button closes it");
   const kept = await record();
 
   // A reload keeps the money and the item: the page saves while it closes.
@@ -285,6 +296,18 @@ try {
       figure("series pixels differing from the desktop", share * 100, "%");
     }
   }
+  // A phone's screen: landscape plays, portrait asks to turn the device.
+  await page.setViewportSize({ width: 844, height: 390 });
+  await sleep(700);
+  await page.screenshot({ path: path.join(options.out, "web-phone-844x390.png") });
+  check(await page.evaluate(() => getComputedStyle(document.getElementById("turn")).display === "none"),
+    "a phone in landscape shows the game");
+  await page.setViewportSize({ width: 390, height: 844 });
+  await sleep(700);
+  await page.screenshot({ path: path.join(options.out, "web-phone-390x844.png") });
+  check(await page.evaluate(() => getComputedStyle(document.getElementById("turn")).display !== "none"),
+    "a phone in portrait asks to turn it");
+  await page.setViewportSize({ width: 1920, height: 1080 });
   check(problems.length === 0, "the page reports no errors", problems.join(" | "));
 } catch (error) {
   check(false, "the run went through", error.message);
