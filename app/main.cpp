@@ -2,6 +2,9 @@
 // automation. Everything else lives in the libraries.
 #include <fcntl.h>
 #include <unistd.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <cstdlib>
 #include <filesystem>
@@ -23,6 +26,19 @@
 #endif
 
 namespace {
+
+// glibc raises its threshold for serving a large block from its own heap each time such a block is
+// freed, so the pictures, texts and sounds the game makes and drops end up in heap pages that are
+// rarely handed back: the process's memory then wanders with the order of frees (by tens of
+// megabytes over a long series). A fixed threshold keeps every block of 128 KiB and more in pages
+// of its own, returned the moment the block is freed, and a low trim threshold hands back the top of
+// the heap.
+void KeepLargeBlocksReturnable() {
+#ifdef __GLIBC__
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 256 * 1024);
+#endif
+}
 
 // Starts the game from the options; none (after a message) when it cannot start.
 // A windowed game opens its links with the system; a headless one only lists them (`links`).
@@ -62,6 +78,11 @@ int RunHeadless(const stickguard::CommandLine& options) {
         game.Quit();
         std::cerr << "stickguard: ended by signal " << engine::TerminationSignal() << '\n';
         return 128 + engine::TerminationSignal();
+    }
+    if (!game.quitSent()) {
+        // The end of the commands without `quit` is a look at the game, not a played run: nothing
+        // is written over the saved game.
+        std::cerr << "stickguard: the script ended without quit; nothing was saved\n";
     }
     if (!options.screenshotFile.empty()) {
 #ifdef STICKGUARD_HAVE_SDL
@@ -142,6 +163,7 @@ int RunWindowed(const stickguard::CommandLine& options, const std::string& execu
         return 2;
     }
     game.UseAudioOutput(backend->audio());
+    game.UseClipboard(backend->clipboard());
     // A signal that came while the window opened was recorded before the window's own handler
     // took over; the game then ends at once.
     if (!engine::TerminationRequested()) engine::RunLoop(game.scene(), *backend);
@@ -149,6 +171,7 @@ int RunWindowed(const stickguard::CommandLine& options, const std::string& execu
     game.Quit();
     // The mixer ends with the backend; the scene's last sounds go to the silent output.
     game.UseAudioOutput(nullptr);
+    game.UseClipboard(nullptr);
     return 0;
 #else
     (void)options;
@@ -163,6 +186,7 @@ int RunWindowed(const stickguard::CommandLine& options, const std::string& execu
 int main(int argc, char** argv) {
     // First of all, so that a signal during start-up ends the game cleanly instead of killing it.
     engine::InstallTerminationHandling();
+    KeepLargeBlocksReturnable();
     std::vector<std::string> arguments(argv + 1, argv + argc);
     stickguard::CommandLine options;
     std::string error;

@@ -13,10 +13,12 @@
 // - between two series, spends money through the shop screen: the purchase with the best gain per
 //   price first (below), until nothing it values is affordable;
 // - closes the welcome panel and the fight announcement, makes the two specialization picks when the
-//   chooser opens (paladin first, since fights are not played here; then the boost that raises the
-//   larger of idle and click income), and keeps a training mission running: whenever none runs it
+//   chooser opens (paladin first; then the boost that raises the larger of idle and click income), and
+//   keeps a training mission running: whenever none runs it
 //   starts the open mission that gives the most experience per second until it can start the next
 //   one (a mission longer than what is left of the session waits for the next session too);
+// - fights (below): spends its skill points on what the next enemy of the ladder asks for, and fights
+//   that enemy whenever its combat values give it a fair chance;
 // - starts a series as soon as the menu is back, and raises the shield once per weapon, in time with
 //   a chance that falls with the weapon's speed: p = 0.985 - 1.1 × (speed - 0.2), between 0.4 and 0.99,
 //   a little higher with a bigger shield (other upgrade 0).
@@ -27,6 +29,11 @@
 // same way. A boost entry adds its share of the items' gains; the cheaper upgrades entry 2 % and the
 // double pay entry 10 % of the click income; a level of a shield, helmet or character weapon, or of an
 // other upgrade without a money effect, is valued at 3 % and 1 % of the current income.
+//
+// Fights: the next enemy asks for an attack that deals its hit points in 4.5 blows and a defense that
+// holds its blows to 175 each. Skill points go to the larger shortfall of the two, then to critic and
+// block (to 10 each), then to attack. A fight is started when 400 fights played out by the rules with
+// the current values are won at least half the time; it is played at speed 3.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -43,6 +50,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Widgets.h"
+#include "game/fight/EnemyContent.h"
+#include "game/fight/FightManagear.h"
 #include "game/main/Game.h"
 #include "game/progress/Training.h"
 #include "game/rewards/IdleGain.h"
@@ -87,6 +96,16 @@ struct Purchase {
     int newLevel = 0;
     int maxLevel = 0;
     double price = 0.0;
+};
+
+// One fight of the ladder: when, which step, and "win", "lose" or "draw".
+struct FightResult {
+    double playSeconds = 0.0;
+    int day = 0;
+    int step = 0;
+    std::string result;
+    double attack = 0.0;  // the player's combat values at the fight
+    double defense = 0.0;
 };
 
 constexpr double kSampleSeconds = 30.0;
@@ -148,6 +167,7 @@ class Player {
 
     const std::vector<Sample>& samples() const { return samples_; }
     const std::vector<Purchase>& purchases() const { return purchases_; }
+    const std::vector<FightResult>& fights() const { return fights_; }
     const std::vector<AwayPayment>& awayPayments() const { return awayPayments_; }
 
   private:
@@ -160,6 +180,7 @@ class Player {
         session_ = std::make_unique<stickguard::GameSession>(options);
         if (!session_->Start(error)) return false;
         ReadEntries();
+        if (ladder_.empty()) ladder_ = stickguard::LoadEnemies(session_->contentDir());
         return true;
     }
 
@@ -246,6 +267,92 @@ class Player {
             Tick();  // the second pick opens on the next idle frame when it is due too
         }
         Train();
+        SpendSkillPoints();
+        Fight();
+    }
+
+    // --- fights -------------------------------------------------------------------------------------
+
+    // What the next enemy asks for: the attack and the defense of a fair fight (see the header).
+    struct Needs {
+        double attack = 0.0;
+        double defense = 0.0;
+    };
+    std::optional<Needs> NextEnemyNeeds() {
+        const int32_t step = record().actualEnemy;
+        if (step < 0 || step >= static_cast<int32_t>(ladder_.size())) return std::nullopt;
+        const stickguard::EnemyContent& e = ladder_[static_cast<size_t>(step)];
+        return Needs{e.defense + e.healthPoints / 4.5, e.attack - 175.0};
+    }
+
+    // Spends every skill point through the statistics panel on what the next enemy asks for.
+    void SpendSkillPoints() {
+        if (record().skillPoints <= 0 || !Press("statisticButton")) return;
+        Tick();
+        for (int guard = 0; guard < 200 && record().skillPoints > 0; ++guard) {
+            const PlayerStatsInstance& r = record();
+            const std::optional<Needs> needs = NextEnemyNeeds();
+            const double attackShort = needs ? needs->attack - r.actualAttack : 0.0;
+            const double defenseShort = needs ? needs->defense - r.actualDefense : 0.0;
+            int stat = 0;  // attack, defense, critic, block: the raise buttons' order
+            if (attackShort > 0.0 && attackShort >= defenseShort) {
+                stat = 0;
+            } else if (defenseShort > 0.0) {
+                stat = 1;
+            } else if (r.basicCritic < 10.0f) {
+                stat = 2;
+            } else if (r.basicBlock < 10.0f) {
+                stat = 3;
+            }
+            if (!Press("raiseStatButtons" + std::to_string(stat))) break;
+            Tick();
+        }
+        if (PressUnder("statisticPanel", "closeButton")) Tick();
+    }
+
+    // The chance to win against the next enemy with the current values, from fights played out by the
+    // rules' arithmetic (the enemy strikes first; five blows of the player without a decision draw).
+    double WinChance() {
+        const int32_t step = record().actualEnemy;
+        if (step < 0 || step >= static_cast<int32_t>(ladder_.size())) return 0.0;
+        const stickguard::EnemyContent& e = ladder_[static_cast<size_t>(step)];
+        const PlayerStatsInstance& r = record();
+        const auto attack = static_cast<int64_t>(r.actualAttack);
+        const auto defense = static_cast<int64_t>(r.actualDefense);
+        const double threshold =
+            static_cast<double>(static_cast<float>(e.criticalAttackChance) - r.helmetLowerEnemyCrit);
+        auto draw = [&] { return static_cast<int>(Uniform() * 100.0); };
+        int wins = 0;
+        constexpr int kTrials = 400;
+        for (int t = 0; t < kTrials; ++t) {
+            int64_t player = 1000, enemy = e.healthPoints;
+            for (int blows = 0; blows < 5 && player > 0 && enemy > 0;) {
+                if (!(draw() < r.actualBlock)) {
+                    const int64_t damage = (draw() < threshold ? 2 : 1) * (e.attack - defense);
+                    if (damage >= 1) player -= damage;
+                }
+                if (player <= 0) break;
+                const int64_t damage = (draw() < r.actualCritic ? 2 : 1) * (attack - e.defense);
+                if (damage >= 1) enemy -= damage;
+                ++blows;
+            }
+            if (player > 0 && enemy <= 0) ++wins;
+        }
+        return static_cast<double>(wins) / kTrials;
+    }
+
+    // Fights the next enemy through the fight screen while the chance is fair; one fight per look.
+    void Fight() {
+        if (WinChance() < 0.5 || !Press("fightButton")) return;
+        const int step = record().actualEnemy;
+        Tick();
+        Press("speedButton3");
+        engine::GameObject* panel = Find("winLosePanel");
+        for (int guard = 0; guard < 20000 && !panel->activeInHierarchy(); ++guard) Tick();
+        const auto& fight = *Find("fightManagear")->GetComponent<stickguard::FightManagear>();
+        const char* result = record().actualEnemy > step ? "win" : fight.playerHealth <= 0 ? "lose" : "draw";
+        fights_.push_back({play_, day_, step, result, record().actualAttack, record().actualDefense});
+        if (PressUnder("winLosePanel", "closeButton")) Tick();
     }
 
     void Train() {
@@ -482,6 +589,8 @@ class Player {
     std::vector<Entry> entries_;
     std::vector<Sample> samples_;
     std::vector<Purchase> purchases_;
+    std::vector<stickguard::EnemyContent> ladder_;
+    std::vector<FightResult> fights_;
     std::vector<AwayPayment> awayPayments_;
     engine::Ref<engine::GameObject> decided_;
     double play_ = 0.0;
@@ -515,6 +624,28 @@ void WriteCsv(const std::filesystem::path& dir, const std::vector<Sample>& sampl
     for (const Purchase& p : purchases) {
         bought << Number(p.playSeconds) << ',' << p.day << ',' << kFamilyNames[p.family] << ',' << p.itemIndex
                << ',' << p.newLevel << ',' << p.maxLevel << ',' << Number(p.price) << '\n';
+    }
+}
+
+// Every fight of the ladder, and the first win of each step in the report.
+void WriteFights(const std::filesystem::path& dir, const std::vector<FightResult>& fights) {
+    std::ofstream out(dir / "fights.csv");
+    out << "play_seconds,day,step,result\n";
+    for (const FightResult& f : fights)
+        out << Number(f.playSeconds) << ',' << f.day << ',' << f.step << ',' << f.result << '\n';
+}
+
+void ReportFights(std::ostream& out, const std::vector<FightResult>& fights) {
+    int lost = 0, drawn = 0;
+    for (const FightResult& f : fights) {
+        lost += f.result == "lose";
+        drawn += f.result == "draw";
+    }
+    out << "fights: " << fights.size() << " (" << lost << " lost, " << drawn << " drawn)\n";
+    for (const FightResult& f : fights) {
+        if (f.result != "win") continue;
+        out << "fight step " << f.step << " won: after " << Number(f.playSeconds / 3600.0)
+            << " h of play, day " << f.day << '\n';
     }
 }
 
@@ -786,10 +917,12 @@ int main(int argc, char** argv) {
     WriteSvg(out / "balance.svg", player.samples(), player.purchases(), options.days);
     std::ostringstream report;
     Report(report, player.samples(), player.purchases(), options.days);
+    ReportFights(report, player.fights());
+    WriteFights(out, player.fights());
     ReportAway(report, player.awayPayments(), player.purchases());
     std::ofstream(out / "report.txt") << report.str();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::cout << report.str() << "wrote " << (out / "series.csv").string()
-              << ", purchases.csv, balance.svg in " << Number(seconds) << " s\n";
+              << ", purchases.csv, fights.csv, balance.svg in " << Number(seconds) << " s\n";
     return 0;
 }

@@ -17,6 +17,7 @@
 #include "engine/ui/Widgets.h"
 #include "game/main/Game.h"
 #include "game/scene/GameSession.h"
+#include "game/state/PlayerStats.h"
 
 #ifdef STICKGUARD_HAVE_SDL
 #include "engine/backend/sdl/SdlBackend.h"
@@ -150,6 +151,47 @@ void BM_PresentFollowingCamera(benchmark::State& state) {
     state.SetLabel(down ? "down from the sky" : "along the ground");
 }
 BENCHMARK(BM_PresentFollowingCamera)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// A series as it is played in a 1440x810 window on the software renderer: the shield control is
+// pressed whenever it can be, so every weapon is blocked (effects, the money swelling, the next
+// weapon) and the series never ends; each iteration is one tick, its frame built and presented.
+// After a warm-up in which every picture of the series has been drawn once, a steady series
+// rasterises nothing (`rasterisations`, counted over the measurement).
+void BM_PresentSeries(benchmark::State& state) {
+    auto session = StartSession();
+    stickguard::Game& game = *stickguard::Game::Instance;
+    // Weapons fly straight, so that the measurement repeats.
+    stickguard::PlayerStats::Instance->otherUpgradesUnlock[1] = 0;
+    auto backend = OpenWindow(*session, 1440, state, engine::RendererChoice::Software);
+    if (!backend) return;
+    engine::Button* shield = nullptr;
+    if (engine::GameObject* control = game.shieldButton.Get())
+        shield = control->GetComponent<engine::Button>();
+    if (shield == nullptr) {
+        state.SkipWithError("no shield control");
+        return;
+    }
+    engine::DrawList frame;
+    auto tick = [&] {
+        if (shield->interactable && shield->gameObject().activeInHierarchy()) shield->Click();
+        session->Tick();
+        engine::BuildDrawList(session->scene(), frame);
+        backend->Present(frame);
+    };
+    game.StartGame();
+    for (int i = 0; i < 1200; ++i) tick();
+    const uint64_t rasterisedBefore = backend->cacheStats().rasterisations;
+    const uint64_t drawnBefore = backend->presentedFrames();
+    const ProcessCpu cpu;
+    for (auto _ : state) tick();
+    cpu.Report(state);
+    if (!game.spawnedStickmen) state.SkipWithError("the series ended during the measurement");
+    state.counters["rasterisations"] =
+        static_cast<double>(backend->cacheStats().rasterisations - rasterisedBefore);
+    state.counters["drawn"] = static_cast<double>(backend->presentedFrames() - drawnBefore);
+    state.counters["texture_mb"] = static_cast<double>(backend->cacheStats().bytes) / (1 << 20);
+}
+BENCHMARK(BM_PresentSeries)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 // A label that counts, as the money does: only its region is drawn again. Arg: renderer (0
 // software, 1 GPU).

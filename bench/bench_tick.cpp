@@ -1,4 +1,4 @@
-// One tick of the real main scene, idle at the menu and in the middle of a throw series, with the
+// One tick of the real main scene, idle at the menu, in the middle of a throw series and of a fight, with the
 // number of heap allocations per tick. Run: ./bench/bench_tick --benchmark_repetitions=5
 #include <benchmark/benchmark.h>
 
@@ -12,6 +12,8 @@
 #include "BenchSession.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Widgets.h"
+#include "game/fight/Enemy.h"
+#include "game/fight/FightManagear.h"
 #include "game/main/Game.h"
 #include "game/scene/GameSession.h"
 #include "game/state/PlayerStats.h"
@@ -148,6 +150,51 @@ void BM_TickWeaponInFlight(benchmark::State& state) {
     state.counters["allocs_per_tick"] = static_cast<double>(allocated) / static_cast<double>(ticks);
 }
 BENCHMARK(BM_TickWeaponInFlight)->Unit(benchmark::kMicrosecond);
+
+// A fight that never ends: both fighters trade blows (the enemy's do no harm, the player's never
+// finish it, and the count of the player's blows is put back before it reaches the draw), so effects,
+// sounds, routines and the hit point labels come and go as in a real fight.
+void BM_TickInFight(benchmark::State& state) {
+    auto session = StartBenchSession();
+    CloseWelcome(*session);
+    stickguard::PlayerStatsInstance& record = *stickguard::PlayerStats::Instance;
+    record.playerLevel = 5;
+    record.showedInformations = 1;
+    record.basicAttack = 300.0;
+    session->Tick(2);
+    engine::GameObject* controller = session->scene().Find("fightManagear");
+    auto* fight = controller != nullptr ? controller->GetComponent<stickguard::FightManagear>() : nullptr;
+    if (fight == nullptr) {
+        state.SkipWithError("no fight controller");
+        return;
+    }
+    fight->StartBattle();
+    if (stickguard::Enemy::Instance == nullptr) {
+        state.SkipWithError("the fight did not start");
+        return;
+    }
+    stickguard::Enemy::Instance->attack = 0;
+    auto endless = [&] {
+        if (stickguard::Enemy::Instance != nullptr) stickguard::Enemy::Instance->healthPoints = 1'000'000;
+        if (fight->passedTurns >= 3) fight->passedTurns = 0;
+    };
+    for (int i = 0; i < 1200; ++i) {
+        endless();
+        session->Tick();
+    }
+    uint64_t ticks = 0;
+    uint64_t allocated = 0;
+    for (auto _ : state) {
+        endless();
+        const uint64_t before = testsupport::CountedAllocations();
+        session->Tick();
+        allocated += testsupport::CountedAllocations() - before;
+        ++ticks;
+    }
+    if (!controller->activeSelf()) state.SkipWithError("the fight ended during the measurement");
+    state.counters["allocs_per_tick"] = static_cast<double>(allocated) / static_cast<double>(ticks);
+}
+BENCHMARK(BM_TickInFight)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -21,11 +21,18 @@ if [ ${#missing[@]} -eq 0 ]; then
     exit 0
 fi
 
-echo "Installing: ${missing[*]}"
+# One line says what is installed; apt's and dpkg's progress goes to a log file, shown only when the
+# install fails.
+log="${TMPDIR:-/tmp}/stickguard-install-deps.log"
+echo "Installing ${#missing[@]} Debian packages: ${missing[*]} (log: $log)"
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then
     sudo_cmd=(sudo)
 fi
 export DEBIAN_FRONTEND=noninteractive
-"${sudo_cmd[@]}" apt-get update -qq
-"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if ! { "${sudo_cmd[@]}" apt-get update -qq &&
+    "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"; } >"$log" 2>&1; then
+    cat "$log" >&2
+    echo "install-deps: installing the packages failed; apt-get's output is above and in $log" >&2
+    exit 1
+fi

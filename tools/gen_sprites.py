@@ -1106,6 +1106,242 @@ def class_card(kind, pick):
     return document(2, 2, body)
 
 
+# --------------------------------------------------------------------------------------------------
+# Fighters: 1.4 x 1.6 units (drawn at 2.1 x 2.4), facing right; the enemies are flipped when drawn.
+# The player's fighter is his stickman with the same accessory; each enemy of the ladder has its own
+# ink, eye, headgear, fists and weapon, so that the steps read as a climb from a rookie to the champion.
+
+FIGHT_POSES = {
+    "fall": {
+        "head": (74, 44), "tilt": -8,
+        "limbs": [
+            [(74, 64), (75, 110)],
+            [(75, 110), (60, 130), (64, 156)],
+            [(75, 110), (91, 127), (101, 150)],
+            [(74, 76), (54, 62), (42, 40)],
+            [(74, 76), (96, 60), (108, 40)],
+        ],
+        "fists": [], "grip": None,
+    },
+    "idle": {
+        "head": (70, 40), "tilt": 4,
+        "limbs": [
+            [(68, 60), (64, 108)],                    # body, a little forward
+            [(64, 108), (48, 136), (36, 166)],        # back leg
+            [(64, 108), (84, 134), (94, 166)],        # front leg
+            [(67, 72), (80, 96), (90, 72)],           # back arm, fist up by the chin
+            [(67, 72), (94, 90), (106, 64)],          # front arm, fist forward
+        ],
+        "fists": [(90, 70), (107, 61)], "grip": ((107, 61), -62),
+    },
+    "attack": {
+        "head": (84, 46), "tilt": 10,
+        "limbs": [
+            [(80, 64), (68, 110)],                    # body leaning into the blow
+            [(68, 110), (46, 138), (28, 166)],        # back leg pushing off
+            [(68, 110), (94, 134), (108, 166)],       # front leg stepping in
+            [(79, 76), (66, 94), (76, 74)],           # back arm guarding
+            [(79, 76), (112, 72), (140, 68)],         # front arm thrown straight out
+        ],
+        "fists": [(76, 72), (142, 67)], "grip": ((142, 67), -8),
+    },
+}
+
+# Weapons in the fist, drawn along +x from the grip at the origin.
+def held_weapon(kind):
+    if kind is None:
+        return ""
+    if kind == "stick":
+        return f'<rect x="-14" y="-4" width="72" height="8" rx="4" fill="{WOOD}" stroke="{WOOD_DARK}" stroke-width="2"/>'
+    if kind == "club":
+        return (f'<path d="M-12 -4 L30 -7 Q56 -12 58 0 Q56 12 30 7 L-12 4 Z" fill="{WOOD}" stroke="{WOOD_DARK}" '
+                f'stroke-width="2"/>')
+    if kind in ("sword", "goldsword", "darksword"):
+        blade, edge = {"sword": (STEEL, STEEL_DARK), "goldsword": (GOLD, GOLD_SHADOW),
+                       "darksword": ("#5b1a2e", "#2a0a14")}[kind]
+        return (f'<rect x="-12" y="-3.5" width="14" height="7" rx="2" fill="{WOOD_DARK}"/>'
+                f'<rect x="0" y="-10" width="6" height="20" rx="2" fill="{GOLD if kind != "goldsword" else RED}"/>'
+                f'<polygon points="6,-5 62,-5 72,0 62,5 6,5" fill="{blade}" stroke="{edge}" stroke-width="2"/>')
+    if kind == "katana":
+        return (f'<rect x="-16" y="-3.5" width="18" height="7" rx="2" fill="{INK}"/>'
+                f'<ellipse cx="3" cy="0" rx="3" ry="9" fill="{GOLD}"/>'
+                f'<path d="M6 -3 Q44 -7 76 -14 Q46 2 6 4 Z" fill="{STEEL}" stroke="{STEEL_DARK}" stroke-width="2"/>')
+    if kind == "sabre":
+        return (f'<path d="M-10 -6 Q-4 -12 4 -6 L4 6 Q-4 12 -10 6" fill="none" stroke="{GOLD}" stroke-width="3"/>'
+                f'<path d="M4 -4 Q40 -6 66 -16 Q44 4 4 5 Z" fill="{STEEL}" stroke="{STEEL_DARK}" stroke-width="2"/>')
+    if kind == "axe":
+        return (f'<rect x="-14" y="-4" width="70" height="8" rx="4" fill="{WOOD}" stroke="{WOOD_DARK}" stroke-width="2"/>'
+                f'<path d="M44 -4 Q38 -28 58 -30 Q66 -14 60 -4 Z" fill="{STEEL}" stroke="{STEEL_DARK}" stroke-width="2"/>'
+                f'<path d="M44 4 Q38 28 58 30 Q66 14 60 4 Z" fill="{STEEL}" stroke="{STEEL_DARK}" stroke-width="2"/>')
+    if kind in ("spear", "trident"):
+        head = (f'<polygon points="66,-7 84,0 66,7" fill="{STEEL}" stroke="{STEEL_DARK}" stroke-width="2"/>'
+                if kind == "spear" else
+                f'<path d="M64 -12 L64 12 M64 -12 L82 -12 M64 0 L86 0 M64 12 L82 12" fill="none" '
+                f'stroke="{GOLD}" stroke-width="4" stroke-linecap="round"/>')
+        return (f'<rect x="-30" y="-3" width="96" height="6" rx="3" fill="{WOOD}" stroke="{WOOD_DARK}" '
+                f'stroke-width="1.5"/>' + head)
+    if kind == "staff":
+        return (f'<rect x="-30" y="-3" width="90" height="6" rx="3" fill="{WOOD}" stroke="{WOOD_DARK}" stroke-width="1.5"/>'
+                f'<circle cx="66" cy="0" r="10" fill="{VIOLET_LIGHT}" stroke="{VIOLET_DARK}" stroke-width="3"/>'
+                f'<circle cx="63" cy="-3" r="3" fill="{WHITE}"/>')
+    if kind == "hammer":
+        return (f'<rect x="-14" y="-4" width="66" height="8" rx="4" fill="{WOOD}" stroke="{WOOD_DARK}" stroke-width="2"/>'
+                f'<rect x="48" y="-20" width="22" height="40" rx="4" fill="{STONE}" stroke="{STONE_DARK}" stroke-width="2"/>')
+    raise ValueError(kind)
+
+
+def enemy_headgear(kind, colour):
+    """Shapes in head coordinates (origin at the head's centre, y down)."""
+    if kind is None:
+        return ""
+    if kind == "band":
+        return (f'<path d="M-16 -8 Q0 -3 16 -8" fill="none" stroke="{colour}" stroke-width="7" stroke-linecap="round"/>'
+                f'<path d="M-15 -8 Q-26 -4 -32 6" fill="none" stroke="{colour}" stroke-width="5" stroke-linecap="round"/>')
+    if kind == "mask":
+        return f'<rect x="-18" y="-7" width="36" height="10" rx="5" fill="{colour}"/><circle cx="8" cy="-2" r="3" fill="{WHITE}"/>'
+    if kind == "horns":
+        return (f'<path d="M-17 -4 A17 17 0 0 1 17 -4 Z" fill="{colour}"/>'
+                f'<path d="M-14 -12 Q-28 -18 -26 -36 Q-18 -22 -8 -16 Z" fill="{PANEL}" stroke="{STONE_DARK}" stroke-width="2"/>'
+                f'<path d="M14 -12 Q28 -18 26 -36 Q18 -22 8 -16 Z" fill="{PANEL}" stroke="{STONE_DARK}" stroke-width="2"/>')
+    if kind == "helm":
+        return (f'<path d="M-19 2 L-19 -6 A19 19 0 0 1 19 -6 L19 2 Z" fill="{colour}" stroke="{STEEL_DARK}" stroke-width="2"/>'
+                f'<rect x="2" y="-4" width="17" height="4" fill="{INK}"/>'
+                f'<path d="M0 -19 Q-10 -30 -22 -26" fill="none" stroke="{RED}" stroke-width="6" stroke-linecap="round"/>')
+    if kind == "kabuto":
+        return (f'<path d="M-20 -2 A20 20 0 0 1 20 -2 Z" fill="{colour}" stroke="{INK}" stroke-width="2"/>'
+                f'<path d="M-8 -16 L-16 -34 L0 -20 L16 -34 L8 -16 Z" fill="{GOLD}" stroke="{GOLD_SHADOW}" stroke-width="2"/>')
+    if kind == "fur":
+        return f'<path d="M-20 -2 Q-22 -22 0 -24 Q22 -22 20 -2 Q10 -8 0 -6 Q-10 -8 -20 -2 Z" fill="{colour}" stroke="{WOOD_DARK}" stroke-width="2"/>'
+    if kind == "tricorn":
+        return (f'<path d="M-26 -10 Q0 -2 26 -10 Q16 -34 0 -32 Q-16 -34 -26 -10 Z" fill="{colour}"/>'
+                f'<circle cx="0" cy="-20" r="4" fill="{WHITE}"/>')
+    if kind == "wizard":
+        return (f'<path d="M-16 -12 Q-4 -30 -10 -50 Q10 -34 16 -12 Z" fill="{colour}" stroke="{VIOLET_DARK}" stroke-width="2"/>'
+                f'<ellipse cx="0" cy="-12" rx="24" ry="5" fill="{VIOLET_DARK}"/>'
+                f'<polygon points="{pts(star(0, -26, 5, 2.2, 5))}" fill="{GOLD}"/>')
+    if kind == "dark":
+        return (f'<path d="M-19 4 L-19 -6 A19 19 0 0 1 19 -6 L19 4 Z" fill="{colour}" stroke="#000000" stroke-width="2"/>'
+                f'<rect x="0" y="-5" width="19" height="4" fill="{RED}"/>'
+                f'<path d="M-12 -14 Q-24 -30 -12 -40 Q-14 -26 -4 -18 Z" fill="{RED_DARK}"/>'
+                f'<path d="M12 -14 Q24 -30 12 -40 Q14 -26 4 -18 Z" fill="{RED_DARK}"/>')
+    if kind == "goldhelm":
+        return (f'<path d="M-19 2 L-19 -6 A19 19 0 0 1 19 -6 L19 2 Z" fill="{GOLD}" stroke="{GOLD_SHADOW}" stroke-width="2"/>'
+                f'<rect x="2" y="-4" width="17" height="4" fill="{INK}"/>'
+                f'<path d="M-2 -19 L-2 -34" stroke="{BLUE}" stroke-width="7" stroke-linecap="round"/>')
+    if kind == "crown":
+        return (f'<path d="M-15 -10 L-16 -32 L-7 -21 L0 -36 L7 -21 L16 -32 L15 -10 Z" fill="{GOLD}" '
+                f'stroke="{GOLD_SHADOW}" stroke-width="2" stroke-linejoin="round"/>'
+                f'<circle cx="0" cy="-17" r="3.5" fill="{BLUE}"/><circle cx="-9" cy="-14" r="2.5" fill="{RED}"/>'
+                f'<circle cx="9" cy="-14" r="2.5" fill="{RED}"/>')
+    raise ValueError(kind)
+
+
+def fighter(pose_name, ink=INK, eye=WHITE, headgear="", fist=None, weapon=None, cape=None, accessory_svg=""):
+    pose = FIGHT_POSES[pose_name]
+    hx, hy = pose["head"]
+    body = ""
+    if cape is not None:
+        (sx, sy) = pose["limbs"][0][0]
+        (bx, by) = pose["limbs"][0][1]
+        body += (f'<path d="M{n(sx - 4)} {n(sy + 4)} Q{n(sx - 40)} {n(by - 10)} {n(bx - 34)} {n(by + 30)} '
+                 f'L{n(bx - 6)} {n(by + 10)} Z" fill="{cape}" stroke="{RED_DARK}" stroke-width="2"/>\n')
+    parts = []
+    for limb in pose["limbs"]:
+        parts.append(f'<polyline points="{pts(limb)}"/>' if len(limb) > 2 else
+                     f'<line x1="{n(limb[0][0])}" y1="{n(limb[0][1])}" x2="{n(limb[1][0])}" y2="{n(limb[1][1])}"/>')
+    body += (f'<g fill="none" stroke="{ink}" stroke-width="{STROKE}" stroke-linecap="round" '
+             f'stroke-linejoin="round">' + "".join(parts) + "</g>\n")
+    if weapon is not None and pose["grip"] is not None:
+        (gx, gy), angle = pose["grip"]
+        body += f'<g transform="translate({n(gx)} {n(gy)}) rotate({angle})">{held_weapon(weapon)}</g>\n'
+    for fx, fy in pose["fists"]:
+        if fist is not None:
+            body += f'<circle cx="{n(fx)}" cy="{n(fy)}" r="9.5" fill="{fist}" stroke="{ink}" stroke-width="2"/>\n'
+    body += (f'<g transform="translate({n(hx)} {n(hy)}) rotate({pose["tilt"]})">'
+             f'<circle cx="0" cy="0" r="{HEAD_R}" fill="{ink}"/>'
+             f'<circle cx="7" cy="-1" r="3.5" fill="{eye}"/>' + headgear + accessory_svg + "</g>\n")
+    return document(1.4, 1.6, body)
+
+
+# The ladder, step 0 to 16: ink, eye, headgear (kind, colour), fists, weapon, cape. content/enemies.json
+# names these pictures as enemy_N.
+ENEMIES = [
+    {"ink": "#55575e", "headgear": ("band", STEEL)},                                     # rookie
+    {"ink": INK, "headgear": ("band", RED), "fist": PANEL},                                # street brawler
+    {"ink": WOOD_DARK, "headgear": ("band", GREEN), "weapon": "stick"},                    # stick fighter
+    {"ink": INK, "headgear": None, "fist": RED},                                           # boxer
+    {"ink": INK, "headgear": ("band", WHITE), "fist": PANEL},                              # karateka
+    {"ink": "#3b3f5c", "headgear": ("mask", INK), "eye": GOLD, "weapon": "club"},          # bandit
+    {"ink": "#5a3a1a", "headgear": ("horns", STEEL_DARK), "weapon": "axe"},                # viking
+    {"ink": "#4a5160", "headgear": ("helm", STEEL), "weapon": "sword"},                    # knight
+    {"ink": "#101014", "headgear": ("mask", RED), "eye": RED, "weapon": "katana"},         # ninja
+    {"ink": "#3a1f1f", "headgear": ("kabuto", RED_DARK), "weapon": "katana"},              # samurai
+    {"ink": "#6b3f1f", "headgear": ("helm", GOLD), "weapon": "trident"},                   # gladiator
+    {"ink": "#4f3a2a", "headgear": ("fur", "#a0673f"), "weapon": "hammer", "eye": RED},    # barbarian
+    {"ink": "#23303f", "headgear": ("tricorn", INK), "weapon": "sabre"},                   # pirate
+    {"ink": "#3d2a6b", "headgear": ("wizard", VIOLET), "weapon": "staff", "eye": VIOLET_LIGHT},  # wizard
+    {"ink": "#2a0a14", "headgear": ("dark", "#1d1d1f"), "weapon": "darksword", "eye": RED},      # dark knight
+    {"ink": "#4a3a10", "headgear": ("goldhelm", GOLD), "weapon": "spear", "fist": GOLD},   # champion's guard
+    {"ink": "#1d1d1f", "headgear": ("crown", GOLD), "weapon": "goldsword", "eye": GOLD, "cape": RED},  # champion
+]
+
+
+def enemy(step, pose):
+    e = ENEMIES[step]
+    gear = enemy_headgear(*e["headgear"]) if e.get("headgear") else ""
+    return fighter(pose, ink=e["ink"], eye=e.get("eye", WHITE), headgear=gear, fist=e.get("fist"),
+                   weapon=e.get("weapon"), cape=e.get("cape"))
+
+
+# Fight effects: 1 x 1, centred.
+
+def fx_pow():
+    """The blow: a white starburst with a gold core."""
+    body = (f'<polygon points="{pts(star(54, 54, 50, 24, 9))}" fill="{WHITE}" stroke="{GOLD}" stroke-width="3" '
+            f'stroke-linejoin="round"/>\n'
+            f'<polygon points="{pts(star(54, 54, 30, 15, 7, -70))}" fill="{GOLD}"/>\n'
+            f'<circle cx="54" cy="54" r="9" fill="{WHITE}"/>\n')
+    return document(1, 1, body)
+
+
+def fx_slash():
+    """A blade's cut: two curved white strokes with a red edge."""
+    body = (f'<path d="M14 86 Q44 40 96 16" fill="none" stroke="{RED}" stroke-width="14" stroke-linecap="round" '
+            f'stroke-opacity="0.55"/>\n'
+            f'<path d="M14 86 Q44 40 96 16" fill="none" stroke="{WHITE}" stroke-width="7" stroke-linecap="round"/>\n'
+            f'<path d="M28 96 Q58 60 100 40" fill="none" stroke="{WHITE}" stroke-width="4" stroke-linecap="round" '
+            f'stroke-opacity="0.8"/>\n')
+    return document(1, 1, body)
+
+
+def fx_stars():
+    """Dizzy stars around the struck head."""
+    body = ""
+    for i, (r, size) in enumerate(((40, 12), (40, 9), (40, 11), (40, 8))):
+        a = math.radians(i * 90 + 20)
+        cx, cy = 54 + r * math.cos(a), 54 + 0.5 * r * math.sin(a)
+        body += f'<polygon points="{pts(star(cx, cy, size, size * 0.45, 5))}" fill="{GOLD}" stroke="{GOLD_SHADOW}" stroke-width="1.5"/>\n'
+    return document(1, 1, body)
+
+
+def fx_drops():
+    """Drops flying off a hard hit."""
+    rng = random.Random(11)
+    body = ""
+    for _ in range(9):
+        a = rng.uniform(0, 2 * math.pi)
+        r = rng.uniform(18, 44)
+        x, y = 54 + r * math.cos(a), 54 + r * math.sin(a)
+        body += f'<circle cx="{n(x)}" cy="{n(y)}" r="{n(rng.uniform(3, 7))}" fill="{RED}"/>\n'
+    body += f'<circle cx="54" cy="54" r="12" fill="{RED}" fill-opacity="0.8"/>\n'
+    return document(1, 1, body)
+
+
+def speech_tail():
+    """The speech bubble's tail, pointing down to the right (towards the enemy's head)."""
+    return document(0.5, 0.5, f'<path d="M4 0 L50 0 L40 52 Z" fill="{PANEL}"/>\n')
+
+
 def sprites():
     result = {
         "bg_meadow": bg_meadow(), "bg_desert": bg_desert(), "bg_city": bg_city(), "bg_peaks": bg_peaks(),
@@ -1133,6 +1369,13 @@ def sprites():
     for variant in range(7):
         for pose in ("stand", "fall", "land"):
             result[f"stickman_{variant}_{pose}"] = stickman(pose, variant)
+        for pose in ("fall", "idle", "attack"):
+            result[f"stickman_{variant}_fight_{pose}"] = fighter(pose, accessory_svg=accessory(variant))
+    for step in range(len(ENEMIES)):
+        for pose in ("fall", "idle", "attack"):
+            result[f"enemy_{step}_{pose}"] = enemy(step, pose)
+    result.update({"fx_pow": fx_pow(), "fx_slash": fx_slash(), "fx_stars": fx_stars(), "fx_drops": fx_drops(),
+                   "speech_tail": speech_tail()})
     return result
 
 

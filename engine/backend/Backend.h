@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/render/DrawList.h"
+#include "engine/ui/Clipboard.h"
 
 namespace engine {
 
@@ -40,18 +41,22 @@ class Backend {
     // The machine's sound output, owned by the backend; none when it has no sound. The host provides
     // it to the scene (Scene::services) and takes it back before the backend ends.
     virtual AudioOutput* audio() { return nullptr; }
+    // The machine's clipboard, owned by the backend; the host provides it to the scene like the audio.
+    virtual Clipboard* clipboard() { return nullptr; }
 };
 
 // No window and no sound: keeps the last frame for assertions. Every test and tool uses it.
 class HeadlessBackend final : public Backend {
   public:
     void PumpEvents(Scene&) override {}
+    Clipboard* clipboard() override { return &memoryClipboard; }
     void Present(const DrawList& frame) override {
         lastFrame = frame;
         ++presented;
     }
     DrawList lastFrame;
     uint64_t presented = 0;
+    MemoryClipboard memoryClipboard;
 };
 
 }  // namespace engine

@@ -22,7 +22,10 @@ struct Collision2D {
 //   FixedUpdate  once per fixed step of 1/60 s of scaled time, before the physics step; only after
 //                Start, so the first one comes in the tick after Start.
 //   OnCollisionEnter2D  after a physics step, for every contact that began in it (both objects);
-//                from the first step the body takes part in, which may come before Start.
+//                from the first step the body takes part in, which may come before Start. Both
+//                objects of a contact hear it when both are visible and not destroyed as its
+//                delivery begins, even when the first one's handler destroys or hides the other; an
+//                object destroyed or hidden during the contact phase hears no later contact of it.
 //   Update       once per tick, in hierarchy order.
 //   OnDisable    when the object is hidden, and before OnDestroy when a visible object is destroyed.
 //   OnDestroy    once, when the object is removed at the end of the tick.
@@ -46,7 +49,10 @@ struct Collision2D {
 // components (during Start or Update of another, in a routine) is started and updated in the next
 // tick; one created during a fixed step or a contact is started and updated in the same tick. A
 // destroyed object gets no FixedUpdate or Update after the call and is removed at the end of the
-// tick; hidden or destroyed components are skipped by the rest of the walk.
+// tick; hidden or destroyed components are skipped by the rest of the walk. A hook may add
+// components or children to the object being shown, hidden or torn down: they are walked too.
+// Once an object is destroyed its components' Invoke and InvokeRepeating are refused (one log
+// line) and routines are not started; objects made while the scene itself ends are discarded.
 //
 // The application hooks arrive from the backend: OnApplicationPause(true) when the game goes to the
 // background, OnApplicationPause(false) when it returns, OnApplicationQuit() before it ends.
@@ -78,7 +84,7 @@ class Component {
     // Ends every routine of this component.
     void StopAllCoroutines();
     // Calls `action` after `delay` seconds of scaled time, then every `period` seconds, for as long as
-    // the component exists (a period of 0 calls it once).
+    // the component exists (a period of 0 calls it once). Refused once the object is destroyed.
     void InvokeRepeating(std::function<void()> action, float delay, float period);
     void Invoke(std::function<void()> action, float delay) {
         InvokeRepeating(std::move(action), delay, 0.0f);

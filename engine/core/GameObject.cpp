@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 
 namespace engine {
@@ -62,16 +63,18 @@ void GameObject::SetActive(bool active) {
 }
 
 // Delivers the visibility change to this subtree; children hidden by their own flag see nothing.
+// Indices, not iterators: a hook may add components or children (which then hear it too).
 void GameObject::PropagateActive(bool nowActive) {
-    for (auto& component : components_) {
+    for (size_t i = 0; i < components_.size(); ++i) {
         if (nowActive) {
-            scene_.EnableComponent(*component);
+            scene_.EnableComponent(*components_[i]);
         } else {
-            scene_.DisableComponent(*component);
+            scene_.DisableComponent(*components_[i]);
         }
     }
-    for (auto& child : children_) {
-        if (child->activeSelf_) child->PropagateActive(nowActive);
+    for (size_t i = 0; i < children_.size(); ++i) {
+        GameObject& child = *children_[i];
+        if (child.activeSelf_) child.PropagateActive(nowActive);
     }
 }
 
@@ -147,6 +150,12 @@ void Component::StopAllCoroutines() {
 }
 
 void Component::InvokeRepeating(std::function<void()> action, float delay, float period) {
+    // Once destruction has begun the component's invocations are cancelled and it is freed at the end
+    // of the tick: one scheduled now would run on freed memory.
+    if (tornDown_ || gameObject_->destroyPending_) {
+        LogWarning("Invoke on a component of '" + gameObject_->name + "', which is being destroyed: refused");
+        return;
+    }
     Scene& owner = scene();
     owner.invokes_.push_back({std::move(action), this, owner.time_.time + delay, period, false});
 }

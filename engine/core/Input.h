@@ -23,6 +23,8 @@ enum class Key : uint8_t {
     PageDown,
     Home,
     End,
+    Copy,   // Ctrl+C (Ctrl+Insert): the focused text field's text to the clipboard
+    Paste,  // Ctrl+V (Shift+Insert): the clipboard's text into the focused text field
     Count
 };
 

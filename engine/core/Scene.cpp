@@ -23,14 +23,25 @@ Scene::~Scene() {
     }
     routines_.clear();
     invokes_.clear();
-    for (auto& root : roots_) TearDown(*root);
+    // Indices: a hook may still destroy or (see CreateObject) make objects.
+    for (size_t i = 0; i < roots_.size(); ++i) TearDown(*roots_[i]);
     roots_.clear();
+    discarded_.clear();
     pools_.clear();
     systemLookups_.clear();
     systems_.clear();
 }
 
 GameObject* Scene::CreateObject(std::string name, GameObject* parent) {
+    if (tearingDown_) {
+        // A hook of the scene's end (OnDisable, OnDestroy) gets an object to work on, outside the
+        // tree: never live, never torn down, freed with the scene.
+        if (discarded_.empty())
+            LogWarning("CreateObject '" + name +
+                       "' while the scene ends: discarded, with every object made after it");
+        discarded_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+        return discarded_.back().get();
+    }
     auto object = std::make_unique<GameObject>(*this, std::move(name));
     GameObject* raw = object.get();
     activeListDirty_ = true;
@@ -46,7 +57,7 @@ GameObject* Scene::CreateObject(std::string name, GameObject* parent) {
 }
 
 void Scene::Awaken(GameObject* root) {
-    if (root == nullptr) return;
+    if (root == nullptr || tearingDown_) return;
     const bool visible = root->activeInHierarchy();
     // Mark the whole subtree live first so that components added during Awake are awakened too.
     std::function<void(GameObject&)> markLive = [&](GameObject& object) {
@@ -175,6 +186,10 @@ void Scene::ReviveTree(GameObject& object, const std::vector<TemplatePool::Pose>
 }
 
 GameObject* Scene::Instantiate(const Prefab& prefab, Vec3 position, float rotation, GameObject* parent) {
+    if (tearingDown_) {
+        LogWarning("Instantiate '" + prefab.name + "' while the scene ends: refused");
+        return nullptr;
+    }
     auto found = templates_.find(prefab.name);
     if (found == templates_.end()) {
         LogError("Instantiate: no template named '" + prefab.name + "'");
@@ -332,8 +347,8 @@ void Scene::ReleasePooledDescendants(GameObject& object) {
 void Scene::StartRoutine(Component& owner, Routine routine) {
     Routine::Handle handle = routine.Release();
     if (!handle) return;
-    if (!owner.gameObject_->activeInHierarchy() || owner.gameObject_->destroyPending_) {
-        handle.destroy();  // a hidden object runs no routines
+    if (!owner.gameObject_->activeInHierarchy() || owner.gameObject_->destroyPending_ || owner.tornDown_) {
+        handle.destroy();  // a hidden or dying object runs no routines
         return;
     }
     handle.resume();

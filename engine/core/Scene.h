@@ -85,7 +85,9 @@ class Scene {
 
     // --- tree -----------------------------------------------------------------------------------
     // Creates an object (a root when `parent` is none). It is not live until Awaken() has run on it
-    // or on an ancestor; Instantiate does that itself.
+    // or on an ancestor; Instantiate does that itself. While the scene ends (a hook of its
+    // destructor), an object made is kept outside the tree, never live, and freed with the scene;
+    // Instantiate then returns none.
     GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
     // Makes a subtree live: Awake then OnEnable for every visible component, in hierarchy order.
     void Awaken(GameObject* root);
@@ -227,6 +229,7 @@ class Scene {
     void TearDown(GameObject& object);
 
     std::vector<std::unique_ptr<GameObject>> roots_;
+    std::vector<std::unique_ptr<GameObject>> discarded_;  // made while the scene ends; see CreateObject
     std::map<std::string, TemplateBuilder, std::less<>> templates_;
     std::map<std::string, TemplatePool, std::less<>> pools_;
     std::vector<std::unique_ptr<SceneSystem>> systems_;

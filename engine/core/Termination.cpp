@@ -11,6 +11,10 @@ extern "C" void RecordTermination(int signal) {
     gSignal = signal;
 }
 
+// A write to a pipe whose reader is gone then fails with EPIPE instead of ending the process; a
+// handler (not SIG_IGN) so that programs this one starts get the default action back.
+extern "C" void IgnoreBrokenPipe(int) {}
+
 }  // namespace
 
 void InstallTerminationHandling() {
@@ -20,6 +24,12 @@ void InstallTerminationHandling() {
     action.sa_flags = 0;  // no SA_RESTART: a blocking read of the script returns at once
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGHUP, &action, nullptr);
+    struct sigaction pipe {};
+    pipe.sa_handler = IgnoreBrokenPipe;
+    sigemptyset(&pipe.sa_mask);
+    pipe.sa_flags = SA_RESTART;
+    sigaction(SIGPIPE, &pipe, nullptr);
 }
 
 bool TerminationRequested() {

@@ -187,15 +187,22 @@ void PhysicsWorld::FixedStep(float dt) {
         GameObject* a = ObjectRegistry::Resolve(pair.objectA);
         GameObject* b = ObjectRegistry::Resolve(pair.objectB);
         if (a == nullptr || b == nullptr) continue;
+        // Both sides are decided before either hears the contact: a handler that destroys or hides
+        // the other object does not take the contact from it (a destroyed object lives until the end
+        // of the tick). Objects gone from an earlier contact of this step hear no more.
+        auto present = [](const GameObject& object) {
+            return !object.IsDestroyed() && object.activeInHierarchy();
+        };
+        const bool toA = present(*a);
+        const bool toB = present(*b);
         auto deliver = [](GameObject& self, GameObject& other) {
-            if (self.IsDestroyed() || !self.activeInHierarchy()) return;
             // Index loop: a handler may add components to its own object.
             for (size_t i = 0; i < self.components().size(); ++i) {
                 self.components()[i]->OnCollisionEnter2D(Collision2D{&other});
             }
         };
-        deliver(*a, *b);
-        if (ObjectRegistry::Resolve(pair.objectB) != nullptr) deliver(*b, *a);
+        if (toA) deliver(*a, *b);
+        if (toB) deliver(*b, *a);
     }
     impl.dispatch.clear();
     (void)scene_;

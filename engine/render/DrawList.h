@@ -63,8 +63,15 @@ struct DrawList {
     Vec3 cameraPosition{0.0f, 0.0f, -10.0f};
     float cameraOrthographicSize = 5.0f;
     std::vector<DrawItem> items;
+    // Pictures the coming frames may show, placed as they would be drawn, not drawn now (the
+    // backgrounds of the series to come): a backend may get them ready while it has time. They are
+    // not part of the look, and the digest leaves them out.
+    std::vector<DrawItem> upcoming;
 
-    void Clear() { items.clear(); }
+    void Clear() {
+        items.clear();
+        upcoming.clear();
+    }
     // A digest of everything drawn (the look, not the bookkeeping), so a backend can skip presenting
     // a frame that did not change. Sprite names are hashed by content; texts by revision.
     uint64_t Digest() const;

@@ -107,18 +107,19 @@ class Builder {
     }
 
     void Sprite(const GameObject& object, const SpriteRenderer& renderer, const WorldFrame& frame) {
-        if (!renderer.visible || renderer.sprite.empty() || renderer.color.a <= 0.0f) return;
+        const bool upcoming = !renderer.visible && renderer.upcoming;
+        if ((!renderer.visible && !upcoming) || renderer.sprite.empty() || renderer.color.a <= 0.0f) return;
         const Vec2 size{std::abs(renderer.size.x * frame.scale.x), std::abs(renderer.size.y * frame.scale.y)};
         if (size.x <= 0.0f || size.y <= 0.0f) return;
         // A parallax layer is placed with this frame's camera.
         const Vec2 base{frame.position.x + viewCenter_.x * renderer.parallax.x,
                         frame.position.y + viewCenter_.y * renderer.parallax.y};
-        if (renderer.edgeMarker) {
+        if (renderer.edgeMarker && !upcoming) {
             EdgeMarker(object, renderer, frame, size);
             return;
         }
-        if (!InView(base, size)) return;
-        DrawItem& item = list_.items.emplace_back();
+        if (!upcoming && !InView(base, size)) return;
+        DrawItem& item = upcoming ? list_.upcoming.emplace_back() : list_.items.emplace_back();
         item.kind = DrawKind::Sprite;
         item.space = DrawSpace::World;
         item.center = base;
@@ -304,6 +305,20 @@ class Builder {
         const float padding = 20.0f * scale;
         Label(node, node.center, {std::max(0.0f, box.x - 2.0f * padding), box.y}, field.Runs(caret),
               field.Revision(caret), field.textColor, TextAlign::Left, std::abs(node.scale.y), false);
+        // A text longer than the field (an export of the whole game) stays inside its box.
+        if (!field.Runs(caret).empty()) {
+            DrawItem& label = list_.items.back();
+            const Vec2 low{node.center.x - box.x * 0.5f + border, node.center.y - box.y * 0.5f + border};
+            const Vec2 high{node.center.x + box.x * 0.5f - border, node.center.y + box.y * 0.5f - border};
+            if (label.clipped) {
+                label.clipMin = {std::max(label.clipMin.x, low.x), std::max(label.clipMin.y, low.y)};
+                label.clipMax = {std::min(label.clipMax.x, high.x), std::min(label.clipMax.y, high.y)};
+            } else {
+                label.clipped = true;
+                label.clipMin = low;
+                label.clipMax = high;
+            }
+        }
     }
 
     Scene& scene_;
@@ -320,7 +335,7 @@ class Builder {
 void BuildDrawList(Scene& scene, DrawList& list) {
     // Reused between frames so that the canvas list costs nothing once it has its size.
     thread_local std::vector<GameObject*> canvases;
-    list.items.clear();
+    list.Clear();
     const Camera& camera = scene.camera();
     list.cameraPosition = camera.position;
     list.cameraOrthographicSize = camera.orthographicSize;

@@ -86,6 +86,7 @@ bool RedrawRegions::Compare(const PixelRect& viewport) {
     for (size_t k = 0; k < current_.size(); ++k) {
         if (matchedPrevious_[k] < 0) AddRegion(current_[k].bounds);
     }
+    for (const PixelRect& rect : touched_) AddRegion(rect);
     if (regions_.size() > kMaxRegions) {
         PixelRect all{};
         for (const PixelRect& rect : regions_) all = Union(all, rect);

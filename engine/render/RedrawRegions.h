@@ -34,8 +34,14 @@ class RedrawRegions {
     // Rectangles closer than this (pixels) become one.
     static constexpr int kMergeDistance = 16;
 
-    void BeginFrame() { current_.clear(); }
+    void BeginFrame() {
+        current_.clear();
+        touched_.clear();
+    }
     void Add(uint64_t digest, PixelRect bounds);
+    // A rectangle to redraw in this frame whether or not its items changed (an item the last frame
+    // drew with a stand-in look, which must now be drawn whole).
+    void Touch(PixelRect bounds) { touched_.push_back(bounds); }
 
     // Compares the frame being built with the last one. True: regions() holds what to redraw (none
     // when nothing changed) and share() the part of the viewport they cover. False: draw it all
@@ -59,6 +65,7 @@ class RedrawRegions {
 
     std::vector<Item> previous_;
     std::vector<Item> current_;
+    std::vector<PixelRect> touched_;
     std::vector<Item> sortedPrevious_;
     std::vector<Item> sortedCurrent_;
     std::vector<int64_t> matchedPrevious_;  // per current item: its match in the last frame, or -1

@@ -31,6 +31,9 @@ class SpriteRenderer final : public Component {
     bool flipX = false;
     int sortingOrder = 0;
     bool visible = true;
+    // While hidden, the picture is still handed to the backend as one the coming frames may show
+    // (DrawList::upcoming), so it can be rasterised before it is needed.
+    bool upcoming = false;
     Vec2 parallax{0.0f, 0.0f};
     bool edgeMarker = false;
     float edgeInset = 0.6f;

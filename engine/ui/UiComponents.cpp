@@ -57,6 +57,7 @@ void RegisterUiComponents(ComponentRegistry& registry) {
                 field.characterLimit = static_cast<size_t>(std::max(0, limit));
             })
         .Field("interactable", &InputField::interactable)
+        .Field("readOnly", &InputField::readOnly)
         .Field("fontSize", &InputField::fontSize)
         .Field("textColor", &InputField::textColor)
         .Event("onValueChanged", &InputField::onValueChanged)

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/ui/CanvasLayout.h"
+#include "engine/ui/Clipboard.h"
 
 namespace engine {
 namespace {
@@ -232,6 +233,17 @@ void UiSystem::HandleScrolling() {
 
 void UiSystem::UpdateHover() {
     const Input& input = scene_.input();
+    // Under a pointer that keeps still, what lies below it changes only as the interface does
+    // (a panel opening, a button moving): looking again a few times a second shows that soon enough
+    // and spares a walk of every canvas in each tick.
+    constexpr int kStillPointerRecheckTicks = 6;
+    const Vec2 point = input.pointerPosition();
+    const bool moved = point.x != hoverPoint_.x || point.y != hoverPoint_.y ||
+                       input.pointerInside() != hoverInside_ || !input.pointerEvents().empty();
+    if (!moved && ++hoverTicks_ < kStillPointerRecheckTicks) return;
+    hoverTicks_ = 0;
+    hoverPoint_ = point;
+    hoverInside_ = input.pointerInside();
     Button* now = nullptr;
     if (input.pointerInside()) {
         const UiHit hit = HitTest(input.pointerPosition());
@@ -252,8 +264,16 @@ void UiSystem::HandleKeyboard() {
     }
     if (field == nullptr) return;
     Input& input = scene_.input();
-    if (!input.typedText().empty()) field->Append(Printable(input.typedText()));
-    if (input.GetKeyDown(Key::Backspace)) field->Backspace();
+    Clipboard* clipboard = ClipboardOf(scene_);
+    if (input.GetKeyDown(Key::Copy) && clipboard != nullptr) clipboard->SetText(field->text);
+    if (!field->readOnly) {
+        if (!input.typedText().empty()) field->Append(Printable(input.typedText()));
+        if (input.GetKeyDown(Key::Paste) && clipboard != nullptr)
+            field->Append(Printable(clipboard->GetText()));
+        if (input.GetKeyDown(Key::Backspace)) field->Backspace();
+    }
+    input.ConsumeKeyDown(Key::Copy);
+    input.ConsumeKeyDown(Key::Paste);
     input.ConsumeKeyDown(Key::Backspace);
     input.ConsumeKeyDown(Key::Space);
     if (input.GetKeyDown(Key::Enter) || input.GetKeyDown(Key::Escape)) {

@@ -31,7 +31,9 @@ struct UiHit {
 //               (onEndEdit); while focused it takes the typed text, Backspace and Enter (which
 //               submits, onSubmit, and ends the edit), and those keys are taken out of the tick's
 //               input so that typing a space does not also work a keyboard shortcut. Escape ends
-//               the edit too, without a submit.
+//               the edit too, without a submit. Copy (Ctrl+C) puts its text on the scene's
+//               clipboard, Paste (Ctrl+V) adds the clipboard's text; a read-only field takes the
+//               focus and copies, but its text stays as it is.
 //   ScrollView  the wheel scrolls the view under the pointer; a pointer that goes down in a view and
 //               moves more than kDragThreshold drags its content (and the control it went down on
 //               is released without a click); the arrow keys scroll by the view's keyStep, Page
@@ -100,6 +102,10 @@ class UiSystem final : public SceneSystem {
     Ref<Button> pressedButton_;
     Ref<Slider> dragging_;
     Ref<Button> hoveredButton_;
+    // Where the pointer was when the hover was last worked out, and the ticks since.
+    Vec2 hoverPoint_{};
+    bool hoverInside_ = false;
+    int hoverTicks_ = 0;
     Ref<InputField> focused_;
 
     // A pointer that went down in a scroll view, and whether it has started dragging it.

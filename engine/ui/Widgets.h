@@ -175,6 +175,8 @@ class InputField final : public Selectable {
     std::string text;
     size_t characterLimit = 0;  // in characters (UTF-8 code points); 0: no limit
     bool focused = false;
+    // The player can focus the field and copy its text, but not change it (an export to copy out).
+    bool readOnly = false;
     float fontSize = 36.0f;
     Color textColor = Color::Hex("#2b2b2e");
     Listeners<const std::string&> onValueChanged;

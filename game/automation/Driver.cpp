@@ -11,6 +11,7 @@
 
 #include "engine/core/CharConv.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/ObjectPath.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Termination.h"
@@ -140,6 +141,14 @@ class Runner {
             });
         }
         if (command == "mixer") return NoArguments(rest, [&] { Mixer(); });
+        if (command == "clipboard") {
+            if (rest.empty()) {
+                out_ << session_.clipboard().GetText() << '\n';
+            } else {
+                session_.clipboard().SetText(rest);
+            }
+            return true;
+        }
         if (command == "quality")
             return NoArguments(rest, [&] { out_ << session_.scene().qualityLevel << '\n'; });
         if (command == "text" || command == "texts") return Texts(rest, command == "texts");
@@ -516,6 +525,13 @@ int RunScript(GameSession& session, std::istream& script, std::ostream& out) {
         if (command.empty()) continue;
         if (!runner.Run(command)) ++failures;
         out.flush();
+        if (!out) {
+            // The reader of the output is gone (a closed pipe): nobody is left to answer, so the run
+            // ends the way `quit` ends it, saving.
+            session.Quit();
+            engine::LogWarning("the output cannot be written any more; the game saved and ended");
+            break;
+        }
     }
     return failures;
 }

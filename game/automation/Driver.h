@@ -28,11 +28,13 @@ class GameSession;
 //   analytics         every analytics event sent, one JSON line each
 //   mixer             the music mixer's "volume"
 //   quality           the graphics quality level
+//   clipboard [TEXT]  the clipboard's text, or puts TEXT on it
 // A PATH is a name or names joined by '/' (engine/core/ObjectPath.h): "a/b/c" is the first visible c
 // under the first visible b under the first visible a; a bare name is the first visible object of
 // that name (text, active, interactable and fields fall back to a hidden one).
 // A command that cannot run prints one line beginning with "error:" to `out` and the run carries on.
-// SIGTERM or SIGINT (once the executable handles them) stops the run after the current tick.
+// SIGTERM, SIGINT or SIGHUP (once the executable handles them) stops the run after the current tick.
+// When `out` can no longer be written (its reader is gone) the run quits the game, saving, and ends.
 // Returns the number of failed commands.
 int RunScript(GameSession& session, std::istream& script, std::ostream& out);
 

@@ -6,7 +6,7 @@
 namespace stickguard {
 
 // The automation script read from a file descriptor (standard input, a file, a pipe) as a stream of
-// lines, which ends early when SIGTERM or SIGINT arrives (see engine/core/Termination.h). A blocking
+// lines, which ends early when SIGTERM, SIGINT or SIGHUP arrives (see engine/core/Termination.h). A blocking
 // read of a plain std::ifstream retries after a signal, so a headless run waiting for its next
 // command would never notice that it was asked to end; this one waits in short steps and looks.
 class ScriptInput final : public std::istream {

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <string>
+
 #include "engine/audio/Audio.h"
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/core/Scene.h"
 
 namespace stickguard {
@@ -13,7 +16,8 @@ inline bool LowQuality(const engine::Scene& scene) {
 }
 
 // A short effect: grows from `startScale` to `endScale` and fades out over `seconds` of scaled time,
-// then destroys its object.
+// then destroys its object. One that holds (a mark that reads as what happened, the ink splash of a
+// hit) is cleared by the next series: it fades out fast instead of covering the new stickman.
 class Burst final : public engine::Component {
   public:
     float seconds = 0.4f;
@@ -26,11 +30,26 @@ class Burst final : public engine::Component {
 
     void Start() override;
     void Update() override;
+    // Fades the effect out from its present strength over `fadeSeconds` and then destroys it.
+    void Clear(float fadeSeconds);
 
   private:
     float elapsed_ = 0.0f;
+    float clearAge_ = -1.0f;  // below 0: not clearing
+    float clearSeconds_ = 0.0f;
+    float clearFrom_ = 1.0f;
     float turn_ = 0.0f;     // the turn not yet applied, in degrees
     bool skipped_ = false;  // at low quality, whether the last frame left the look as it was
 };
+
+// Registers the template `name`: the picture `sprite` (`size` world units square) as a Burst with
+// these settings, its copies kept for reuse (effects come with every block, hit and blow).
+void RegisterEffect(engine::Scene& scene, const std::string& name, const std::string& sprite, float size,
+                    float seconds, float startScale, float endScale, float spin,
+                    const std::string& sound = {}, bool loop = false, engine::Color tint = {},
+                    float hold = 0.0f);
+
+// Clears every effect in the scene that holds (see Burst): a new series starts on a clean field.
+void ClearHeldEffects(engine::Scene& scene);
 
 }  // namespace stickguard

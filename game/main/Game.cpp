@@ -1,5 +1,6 @@
 #include "game/main/Game.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -10,6 +11,7 @@
 #include "engine/core/Saturate.h"
 #include "engine/ui/UiSystem.h"
 #include "game/main/CashFormat.h"
+#include "game/main/Effects.h"
 #include "game/main/GameText.h"
 #include "game/services/GameServicesHost.h"
 #include "game/state/OtherUpgrades.h"
@@ -71,12 +73,9 @@ void Game::Start() {
 }
 
 void Game::OnDestroy() {
-    if (Instance == this) {
-        Instance = nullptr;
-        // The client belongs to the session that built this scene and ends with it; a later session
-        // sets up its own.
-        googleLogin = false;
-    }
+    // googleLogin stays: the client is set up once per run, even when the main screen is built
+    // again (GameSession starts each run with it false).
+    if (Instance == this) Instance = nullptr;
 }
 
 template <class T>
@@ -95,6 +94,8 @@ const engine::Prefab* Game::PickTemplate(const std::vector<engine::Prefab>& temp
 void Game::StartGame() {
     PlayerStatsInstance& record = Record();
     if (record.guiActivated != 0) return;
+    // The last series' ink splash would cover the new stickman where he lands.
+    ClearHeldEffects(scene());
     SetActive(buttonsPanel, false);
     stickmenOnGround = false;
     wallPlace = 0.0f;
@@ -256,7 +257,10 @@ void Game::Update() {
                              OtherUpgradeLevel(record, OtherUpgrade::DailyReward) >= 1;
         if (entry->activeSelf() != offered) entry->SetActive(offered);
     }
-    if (scene().input().GetKeyDown(engine::Key::Escape)) {
+    // The back key closes the topmost panel first; only with no panel shown does it count towards
+    // quitting, and then the toast that says so is drawn above everything.
+    const bool panelShown = HandlePanelKeys(scene());
+    if (!panelShown && scene().input().GetKeyDown(engine::Key::Escape)) {
         ++exitPush;
         if (exitPush >= 2) scene().RequestQuit();
         StartCoroutine(ExitWindow());
@@ -299,6 +303,74 @@ void GuiHandle::OnDisable() {
     if (PlayerStats::Instance != nullptr && PlayerStats::Instance->guiActivated > 0) {
         PlayerStats::Instance->guiActivated -= 1;
     }
+}
+
+namespace {
+
+bool Usable(const engine::Button* button) {
+    return button != nullptr && button->interactable && button->gameObject().activeInHierarchy() &&
+           !button->gameObject().IsDestroyed();
+}
+
+bool NamedAsClose(std::string_view name) {
+    return name == "closeButton" || name.ends_with("CloseButton");
+}
+
+void CollectPanels(const engine::GameObject& object, std::vector<GuiHandle*>& out) {
+    if (!object.activeSelf() || object.IsDestroyed()) return;
+    if (auto* panel = object.GetComponent<GuiHandle>()) out.push_back(panel);
+    for (const auto& child : object.children()) CollectPanels(*child, out);
+}
+
+}  // namespace
+
+engine::Button* GuiHandle::CloseControl() const {
+    if (engine::Button* declared = closeButton.Get()) return Usable(declared) ? declared : nullptr;
+    for (engine::Button* button : gameObject().GetComponentsInChildren<engine::Button>(false)) {
+        if (NamedAsClose(button->gameObject().name)) return Usable(button) ? button : nullptr;
+    }
+    return nullptr;
+}
+
+engine::Button* GuiHandle::OnlyButton() const {
+    engine::Button* only = nullptr;
+    for (engine::Button* button : gameObject().GetComponentsInChildren<engine::Button>(false)) {
+        if (!Usable(button)) continue;
+        if (only != nullptr) return nullptr;
+        only = button;
+    }
+    return only;
+}
+
+GuiHandle* TopmostModalPanel(const engine::Scene& scene) {
+    // Roots in their drawing order: canvases by sorting order (a stable sort keeps the scene's order
+    // among equals), then everything else, which draws no interface.
+    std::vector<const engine::GameObject*> roots;
+    for (const auto& root : scene.roots()) {
+        if (root->GetComponent<engine::Canvas>() != nullptr) roots.push_back(root.get());
+    }
+    std::stable_sort(roots.begin(), roots.end(),
+                     [](const engine::GameObject* a, const engine::GameObject* b) {
+                         return a->GetComponent<engine::Canvas>()->sortingOrder <
+                                b->GetComponent<engine::Canvas>()->sortingOrder;
+                     });
+    std::vector<GuiHandle*> shown;
+    for (const engine::GameObject* root : roots) CollectPanels(*root, shown);
+    return shown.empty() ? nullptr : shown.back();
+}
+
+bool HandlePanelKeys(engine::Scene& scene) {
+    engine::Input& input = scene.input();
+    const bool escape = input.GetKeyDown(engine::Key::Escape);
+    const bool enter = input.GetKeyDown(engine::Key::Enter);
+    if (!escape && !enter) return false;
+    GuiHandle* panel = TopmostModalPanel(scene);
+    if (panel == nullptr) return false;
+    input.ConsumeKeyDown(engine::Key::Escape);
+    input.ConsumeKeyDown(engine::Key::Enter);
+    engine::Button* target = escape ? panel->CloseControl() : panel->OnlyButton();
+    if (target != nullptr) target->Click();
+    return true;
 }
 
 }  // namespace stickguard

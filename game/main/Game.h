@@ -102,13 +102,32 @@ class Game final : public engine::Component {
                                        const char* field);
 };
 
-// Counts its panel in `guiActivated` of the record while the panel is shown, so that no series
-// starts and no unlock panel opens behind a modal panel.
+// Marks its object as a modal panel. It counts the panel in `guiActivated` of the record while the
+// panel is shown, so that no series starts and no unlock panel opens behind it; and while the panel
+// is the topmost one shown, the back key presses its close control and Enter presses the only button
+// of a one-button notice (TopmostModalPanel, HandlePanelKeys).
 class GuiHandle final : public engine::Component {
   public:
+    // The control Escape presses. None: the first button under the panel named "closeButton" or
+    // ending in "CloseButton". A panel with neither (a choice that is due) stays open on Escape.
+    engine::Ref<engine::Button> closeButton;
+
     void OnEnable() override;
     void OnDisable() override;
+    // The control Escape presses now: the one named above, if it is shown and usable.
+    engine::Button* CloseControl() const;
+    // The panel's only shown, usable button, or none when it shows several or none.
+    engine::Button* OnlyButton() const;
 };
+
+// The modal panel drawn on top of all others that are shown (the last in drawing order: canvases by
+// their sorting order, then hierarchy order), or none while no modal panel is shown.
+GuiHandle* TopmostModalPanel(const engine::Scene& scene);
+
+// The desktop keys of the topmost modal panel: Escape presses its close control, Enter the button of
+// a one-button notice. A key that reaches a shown panel is taken from the tick's input, so it neither
+// counts towards quitting nor starts a series. Returns whether a modal panel was shown.
+bool HandlePanelKeys(engine::Scene& scene);
 
 // The multiplier label's text: the general format of a single-precision number (at most seven
 // significant digits, the culture's decimal separator) followed by "X".

@@ -52,7 +52,7 @@ void RegisterMainComponents(engine::ComponentRegistry& registry) {
         .Field("pause", &PlayerStats::pause)
         .Method("SavePlayerStats", &PlayerStats::SavePlayerStats)
         .Method("ChangeLanguage", &PlayerStats::ChangeLanguage);
-    registry.Add<GuiHandle>("GuiHandle");
+    registry.Add<GuiHandle>("GuiHandle").Field("closeButton", &GuiHandle::closeButton);
     registry.Add<UpdateText>("UpdateText").Field("cash", &UpdateText::cash);
     registry.Add<LevelDisplay>("LevelDisplay")
         .Field("levelLabel", &LevelDisplay::levelLabel)

@@ -4,7 +4,6 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Saturate.h"
 #include "engine/ui/Widgets.h"
 #include "game/main/Game.h"
 #include "game/shop/ItemBuyHandle.h"
@@ -13,12 +12,20 @@
 namespace stickguard {
 
 int32_t Specialization::Pick() const {
-    return PlayerStats::Instance != nullptr ? PlayerStats::Instance->actualSpecializationChose : 1;
+    if (PlayerStats::Instance == nullptr) return 1;
+    PlayerStatsInstance& r = *PlayerStats::Instance;
+    // "None" is what the chooser's opening rule (Unlocks) reads as no pick made.
+    const bool firstMade = !r.chosedClass.empty() && r.chosedClass[0] > 0;
+    const bool secondMade = r.chosedClass.size() > 1 && r.chosedClass[1] > 0;
+    r.actualSpecializationChose = !firstMade ? 1 : !secondMade ? 2 : 3;
+    return r.actualSpecializationChose;
 }
 
 void Specialization::OnEnable() {
     Game* game = Game::Instance;
     if (game == nullptr) return;
+    // A class pressed for an earlier pick is not waiting for this one.
+    if (ItemBuyHandle* handle = ItemBuyHandle::Instnace) handle->specializationChose.clear();
     const std::string n = std::to_string(Pick());
     std::vector<engine::Text*> labels;
     gameObject().GetComponentsInChildren(labels, true);
@@ -62,27 +69,32 @@ void Specialization::ChoseClass() {
     PlayerStatsInstance& r = *PlayerStats::Instance;
     if (r.chosedClass.size() < 2) r.chosedClass.resize(2);
     const std::string& s = handle->specializationChose;
-    const int32_t n = r.actualSpecializationChose;
-    if (n == 1) {
-        if (s == "mage1") r.chosedClass[0] = 1;
-        if (s == "warrior1") r.chosedClass[0] = 2;
-        if (s == "paladin1") r.chosedClass[0] = 3;
-    } else if (n == 2) {
-        if (s == "mage2") {
-            r.clickGainBoost += 0.2f;
-            r.chosedClass[1] = 1;
-        } else if (s == "warrior2") {
-            r.idleGainBoost += 0.2f;
-            r.chosedClass[1] = 2;
-        } else if (s == "paladin2") {
-            r.idleGainBoost += 0.1f;
-            r.clickGainBoost += 0.1f;
-            r.chosedClass[1] = 3;
-        }
+    const int32_t n = Pick();
+    bool recorded = true;
+    if (n == 1 && s == "mage1") {
+        r.chosedClass[0] = 1;
+    } else if (n == 1 && s == "warrior1") {
+        r.chosedClass[0] = 2;
+    } else if (n == 1 && s == "paladin1") {
+        r.chosedClass[0] = 3;
+    } else if (n == 2 && s == "mage2") {
+        r.clickGainBoost += 0.2f;
+        r.chosedClass[1] = 1;
+    } else if (n == 2 && s == "warrior2") {
+        r.idleGainBoost += 0.2f;
+        r.chosedClass[1] = 2;
+    } else if (n == 2 && s == "paladin2") {
+        r.idleGainBoost += 0.1f;
+        r.clickGainBoost += 0.1f;
+        r.chosedClass[1] = 3;
+    } else {
+        recorded = false;
     }
-    gameObject().SetActive(false);
     if (engine::GameObject* panel = chosePanel.Get()) panel->SetActive(false);
-    r.actualSpecializationChose = engine::SaturatingAdd(r.actualSpecializationChose, int32_t{1});
+    // Nothing recorded: the pick is still due, and its classes stay on screen to be pressed.
+    if (!recorded) return;
+    gameObject().SetActive(false);
+    Pick();
 }
 
 }  // namespace stickguard

@@ -17,7 +17,8 @@ namespace stickguard {
 // The specialization chooser, shown while a pick is due (the first from level 10, the second from 15).
 // It shows the three classes of the pick now due; pressing one opens `chosePanel` with what the class
 // grants, and confirming records the pick (the first decides what an attack or defense point is worth,
-// the second raises the idle or click boost) and closes both panels.
+// the second raises the idle or click boost) and closes both panels. A confirmation that records
+// nothing (no class of the pick due is waiting) only closes the confirmation.
 //
 // The class pictures are found by name in `optionPictures`, the pictures this panel knows; a name is
 // only ever compared with that list, never used to reach a file.
@@ -38,6 +39,9 @@ class Specialization final : public engine::Component {
     void OnEnable() override;
 
   private:
+    // The number of the pick now due, which follows the picks the record holds (1 while slot 0 of
+    // chosedClass is empty, 2 while slot 1 is, else 3); the record's actualSpecializationChose is set
+    // to it, so that a damaged record always leads back to a chooser that works.
     int32_t Pick() const;
 };
 

@@ -1,5 +1,6 @@
 #include "game/progress/Training.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -22,6 +23,11 @@ constexpr size_t kItemLevelTrainingSlot = 5;
 
 int32_t Slot(const std::vector<int32_t>& values, size_t slot) {
     return slot < values.size() ? values[slot] : 0;
+}
+
+// The game's clock (GetActualTime) stops at the last 32-bit second; an end past it would never come.
+int64_t ReachableEnd(int64_t end) {
+    return std::min<int64_t>(end, std::numeric_limits<int32_t>::max());
 }
 
 bool ValidMission(const std::vector<int32_t>& done, int64_t index) {
@@ -140,8 +146,9 @@ void Training::StartTraining() {
         engine::LogWarning("no training mission " + std::to_string(h->itemIndex) + " to start");
         return;
     }
-    // The end second is formed in 64 bits: a 32-bit sum would wrap near 2038 and end the run at once.
-    r.leftTrainingTime = static_cast<int64_t>(game->GetActualTime()) + h->trainingTime;
+    // The end second is formed in 64 bits (a 32-bit sum would wrap near 2038 and end the run at once)
+    // and held at the clock's last second, which the clock never passes.
+    r.leftTrainingTime = ReachableEnd(static_cast<int64_t>(game->GetActualTime()) + h->trainingTime);
     r.trainingIndexInProgress = h->itemIndex;
     r.trainingInProgress = true;
     // A run disables every mission button; do it now rather than at the next frame, so that a click
@@ -166,8 +173,9 @@ void Training::UpdateMissionProgress() {
     if (game == nullptr || PlayerStats::Instance == nullptr) return;
     PlayerStatsInstance& r = *PlayerStats::Instance;
     const int64_t now = game->GetActualTime();
-    // The stored end may be any 64-bit value: the difference and its size hold at the limits.
-    const int64_t since = engine::SaturatingSub(now, r.leftTrainingTime);
+    // The stored end may be any 64-bit value: the difference and its size hold at the limits, and an
+    // end past the clock's last second comes at that second.
+    const int64_t since = engine::SaturatingSub(now, ReachableEnd(r.leftTrainingTime));
     timePass = since < 0 ? engine::SaturatingSub(int64_t{0}, since) : since;
     timeLeft = (timePass % 3600) / -60;
     if (since < 0 || missionID != r.trainingIndexInProgress) {
@@ -224,7 +232,7 @@ void TrainingBoard::ShowRunning(engine::Text& label) {
         return;
     }
     const int64_t since =
-        engine::SaturatingSub(static_cast<int64_t>(game->GetActualTime()), r->leftTrainingTime);
+        engine::SaturatingSub(static_cast<int64_t>(game->GetActualTime()), ReachableEnd(r->leftTrainingTime));
     const int64_t span = since < 0 ? engine::SaturatingSub(int64_t{0}, since) : since;
     const uint64_t texts = LocalizationOf(scene()).Revision();
     if (span / 60 == shownMinutes_ && r->trainingIndexInProgress == shownMission_ && texts == shownTexts_)

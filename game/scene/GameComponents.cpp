@@ -2,6 +2,7 @@
 
 #include "engine/core/Registry.h"
 #include "engine/ui/UiComponents.h"
+#include "game/fight/FightComponents.h"
 #include "game/main/MainComponents.h"
 #include "game/progress/ProgressComponents.h"
 #include "game/rewards/RewardsComponents.h"
@@ -17,6 +18,7 @@ std::unique_ptr<engine::ComponentRegistry> BuildRegistry() {
     engine::RegisterUiComponents(*registry);
     RegisterGameUiComponents(*registry);
     RegisterMainComponents(*registry);
+    RegisterFightComponents(*registry);
     RegisterProgressComponents(*registry);
     RegisterRewardsComponents(*registry);
     RegisterServicesComponents(*registry);

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "engine/core/Log.h"
+#include "game/main/Game.h"
 #include "game/scene/MainScene.h"
 #include "game/services/GPGSIds.h"
 #include "game/services/GameServicesHost.h"
@@ -85,10 +86,10 @@ bool GameSession::Start(std::string& error) {
                 return false;
             }
             platform::StoreOpening opening = platform::SqlitePrefStore::OpenForGame(dir);
+            if (opening.persistent || opening.store->WaitingForFile()) fileStore_ = opening.store.get();
             store_ = std::move(opening.store);
-            persistentStore_ = opening.persistent;
             // Where the store cannot be written either, its own line says all there is to say.
-            if (outcome == platform::DataDirLock::Outcome::Unavailable && persistentStore_) {
+            if (outcome == platform::DataDirLock::Outcome::Unavailable && opening.persistent) {
                 engine::LogWarning("The data directory cannot be locked (" + detail +
                                    "); another copy of the game could save over this one's progress");
             }
@@ -112,6 +113,7 @@ bool GameSession::Start(std::string& error) {
     provided.Provide<platform::Culture>(&culture_);
     provided.Provide<platform::Localization>(&localization_);
     provided.Provide<engine::AudioOutput>(&silentAudio_);
+    provided.Provide<engine::Clipboard>(&memoryClipboard_);
     if (options_.clockUtc) {
         manualClock_ = std::make_unique<engine::ManualClock>(*options_.clockUtc);
         scene_->SetClock(manualClock_.get());
@@ -141,6 +143,9 @@ bool GameSession::Start(std::string& error) {
         listedLinks_ = std::make_unique<platform::RecordingLinkOpener>();
         provided.Provide<platform::LinkOpener>(listedLinks_.get());
     }
+    // A session is one run of the game, one process in the field (tests run many in one): its
+    // client has not been set up yet, whatever an earlier run did.
+    Game::googleLogin = false;
     try {
         BuildMainScene(*scene_, options_.contentDir);
     } catch (const std::exception& failure) {
@@ -154,6 +159,10 @@ bool GameSession::Start(std::string& error) {
     Resume();
     Tick();
     return true;
+}
+
+bool GameSession::persistentStore() const {
+    return fileStore_ != nullptr && !fileStore_->File().empty();
 }
 
 void GameSession::Tick(int count) {
@@ -174,6 +183,11 @@ platform::Analytics& GameSession::analytics() {
 platform::LinkOpener& GameSession::links() {
     if (systemLinks_) return *systemLinks_;
     return *listedLinks_;
+}
+
+void GameSession::UseClipboard(engine::Clipboard* clipboard) {
+    if (scene_)
+        scene_->services().Provide<engine::Clipboard>(clipboard != nullptr ? clipboard : &memoryClipboard_);
 }
 
 void GameSession::Pause() {

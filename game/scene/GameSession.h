@@ -9,6 +9,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/Clipboard.h"
 #include "platform/device/Culture.h"
 #include "platform/l10n/Localization.h"
 
@@ -20,6 +21,7 @@ class LocalAnalytics;
 class RecordingLinkOpener;
 class XdgLinkOpener;
 class PrefStore;
+class SqlitePrefStore;
 class GameServicesClient;
 }  // namespace platform
 
@@ -58,8 +60,9 @@ class GameSession {
     // be used is no reason to stop: the session plays on a store in memory (see persistentStore()).
     bool Start(std::string& error);
     // False when the session plays on a store in memory because the store file could not be used (or a
-    // test asked for one): nothing of the run reaches the disk.
-    bool persistentStore() const { return persistentStore_; }
+    // test asked for one): nothing of the run reaches the disk. A file that was held busy at start-up
+    // turns this true at the first save that finds it free.
+    bool persistentStore() const;
 
     // Runs ticks of 1/60 s; a manual clock moves with them.
     void Tick(int count = 1);
@@ -79,6 +82,10 @@ class GameSession {
     // Plays the scene's sounds on `output` (the window's mixer); none goes back to the silent output.
     // The host hands its output back (none) before the output ends.
     void UseAudioOutput(engine::AudioOutput* output);
+    // Copies and pastes go to `clipboard` (the window's); none goes back to the session's own, kept in
+    // memory, which is what a headless run and the tests use.
+    void UseClipboard(engine::Clipboard* clipboard);
+    engine::Clipboard& clipboard() { return *scene_->services().Find<engine::Clipboard>(); }
     platform::GameServicesClient& gameServices() { return *gameServices_; }
     const std::string& contentDir() const { return options_.contentDir; }
     platform::Analytics& analytics();
@@ -88,10 +95,12 @@ class GameSession {
     SessionOptions options_;
     std::unique_ptr<platform::DataDirLock> dataDirLock_;  // released last, after the store has closed
     std::unique_ptr<platform::PrefStore> store_;
+    platform::SqlitePrefStore* fileStore_ = nullptr;  // store_ when it is (or waits for) the file
     std::unique_ptr<SaveStore> saveStore_;
     platform::Culture culture_ = platform::Culture::FromEnvironment();
     platform::Localization localization_;
     engine::SilentAudioOutput silentAudio_;
+    engine::MemoryClipboard memoryClipboard_;
     std::unique_ptr<engine::ManualClock> manualClock_;
     std::unique_ptr<platform::GameServicesClient> gameServices_;
     std::unique_ptr<platform::LocalAnalytics> analytics_;
@@ -101,7 +110,6 @@ class GameSession {
     std::unique_ptr<engine::Scene> scene_;
     bool started_ = false;
     bool quitSent_ = false;
-    bool persistentStore_ = false;
 };
 
 // The content folder of this build, unless STICKGUARD_CONTENT names another.

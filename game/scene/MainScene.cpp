@@ -17,6 +17,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/ScreenLoader.h"
 #include "engine/ui/UiSystem.h"
+#include "game/fight/FightScene.h"
 #include "game/main/Effects.h"
 #include "game/main/Game.h"
 #include "game/main/GameText.h"
@@ -263,30 +264,6 @@ void RegisterShield(Scene& scene, const std::string& sprite, float raiseSeconds)
     });
 }
 
-void RegisterEffect(Scene& scene, const std::string& name, const std::string& sprite, float size,
-                    float seconds, float startScale, float endScale, float spin,
-                    const std::string& sound = {}, bool loop = false, Color tint = {}, float hold = 0.0f) {
-    scene.RegisterTemplate(name, [=](Scene& s) {
-        GameObject* root = s.CreateObject(name);
-        auto* renderer = root->AddComponent<engine::SpriteRenderer>(sprite, Vec2{size, size}, 20);
-        renderer->color = tint;
-        auto* burst = root->AddComponent<Burst>();
-        burst->seconds = seconds;
-        burst->startScale = startScale;
-        burst->endScale = endScale;
-        burst->spin = spin;
-        burst->loop = loop;
-        burst->holdSeconds = hold;
-        burst->sound = {sound};
-        root->transform.scale = {startScale, startScale};
-        return root;
-    });
-    // Effects come with every block and every hit: copies are reused, their fade put back.
-    scene.KeepForReuse(name, [tint](GameObject& root) {
-        if (auto* renderer = root.GetComponent<engine::SpriteRenderer>()) renderer->color = tint;
-    });
-}
-
 void RegisterWindPuff(Scene& scene) {
     scene.RegisterTemplate("windPuff", [](Scene& s) {
         GameObject* root = s.CreateObject("windPuff");
@@ -380,6 +357,21 @@ void BuildMainScene(Scene& scene, const std::string& contentDir) {
     earth->transform.position = {0.0f, -0.6f - 15.0f + 0.02f, 0.0f};
     backdrop->earth =
         earth->AddComponent<engine::RectRenderer>(Vec2{120.0f, 30.0f}, content.looks[0].earth, -10);
+    // Every series starts on the next background: each one's picture and ground, hidden, placed as
+    // they are drawn, so that the window gets them ready at the menu and a series never waits for a
+    // background to be rasterised.
+    for (const BackdropLook& look : content.looks) {
+        GameObject* comingSky = scene.CreateObject("upcomingBackground", background);
+        auto* sky = comingSky->AddComponent<engine::SpriteRenderer>(look.sprite, Vec2{17.78f, 10.0f}, -100);
+        sky->parallax = backgroundRenderer->parallax;
+        sky->visible = false;
+        sky->upcoming = true;
+        GameObject* comingGround = scene.CreateObject("upcomingGround", ground);
+        comingGround->transform.position = {10.0f, 0.0f, 0.0f};
+        auto* tile = comingGround->AddComponent<engine::SpriteRenderer>(look.ground, Vec2{20.0f, 1.2f}, -10);
+        tile->visible = false;
+        tile->upcoming = true;
+    }
 
     // The wall: a raised block under the stickman, switched on in some series. Its picture is a
     // child drawn behind the ground, so that it can sink into it when the series ends.
@@ -418,6 +410,8 @@ void BuildMainScene(Scene& scene, const std::string& contentDir) {
     RegisterEffect(scene, "fx_swirlSmall", "fx_swirl", 0.9f, 0.6f, 1.2f, 0.2f, -720.0f);
     RegisterEffect(scene, "fx_upgrade", "fx_spark", 0.8f, 0.8f, 0.9f, 1.1f, 180.0f, "", true);
     RegisterWindPuff(scene);
+    // The fights: a fighter per stickman and an enemy per step of the ladder.
+    RegisterFightTemplates(scene, contentDir, content.stickmen, content.stickmanGravityScale);
 
     // The interface: content/ui/*.json, one file per screen or panel, wired to the controllers by
     // the files' own `set` sections. Every template a field names must exist by now.
@@ -436,6 +430,7 @@ void BuildMainScene(Scene& scene, const std::string& contentDir) {
     for (const ItemContent& item : shopContent.families[3]) pictures.helmet.push_back(item.picture);
     for (const ItemContent& item : shopContent.families[4]) pictures.weapon.push_back(item.picture);
     WireProgressScreens(scene, contentDir, pictures);
+    WireFightScreen(scene, contentDir);
     loader.CheckTemplateFields();
     // A caption too long for its box in some language is reported, not fatal: the game stays playable.
     for (const std::string& problem : CaptionsThatDoNotFit(scene, LocalizationOf(scene))) {

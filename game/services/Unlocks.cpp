@@ -57,7 +57,8 @@ void Unlocks::Update() {
         }
         Show(fightPanel, true);
     }
-    if (r.actualEnemy > 16) Show(fightPanel, false);
+    // Past the ladder (or before it, in a damaged record) there is no fight to offer.
+    if (r.actualEnemy > 16 || r.actualEnemy < 0) Show(fightPanel, false);
 }
 
 }  // namespace stickguard

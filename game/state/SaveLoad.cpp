@@ -1,6 +1,7 @@
 #include "game/state/SaveLoad.h"
 
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -156,9 +157,13 @@ class Loader {
             // Missing, or of another kind (already logged).
             return culture_.ParseNumber(row.defaultText).value_or(row.defaultNumber);
         }
-        if (std::optional<double> value = culture_.ParseNumber(*text)) return *value;
+        // NaN and the infinities parse, but no amount the game keeps is one: once loaded they would
+        // stay for good (every sum with them is one again) and go back at the next save.
+        const std::optional<double> value = culture_.ParseNumber(*text);
+        if (value && std::isfinite(*value)) return *value;
         engine::LogWarning("Stored number \"" + std::string(row.key) + "\" holds \"" + text->substr(0, 40) +
-                           "\", which is no number; using " + std::string(row.defaultText));
+                           "\", which is no " + (value ? "finite " : "") + "number; using " +
+                           std::string(row.defaultText));
         Unusable(row.key);
         return row.defaultNumber;
     }

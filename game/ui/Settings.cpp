@@ -3,7 +3,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/Clipboard.h"
 #include "game/main/Game.h"
+#include "game/main/GameText.h"
 #include "game/services/GameServicesHost.h"
 #include "game/state/PlayerStats.h"
 #include "game/state/SaveStore.h"
@@ -39,6 +41,13 @@ std::string StoreLink(bool alternativeStore, std::string_view package) {
            std::string(package);
 }
 
+void LanguageChoice::Update() {
+    auto* image = gameObject().GetComponent<engine::Image>();
+    if (image == nullptr) return;
+    const bool selected = LocalizationOf(scene()).CurrentLanguage() == code;
+    image->color = selected ? selectedColor : color;
+}
+
 void Settings::OnEnable() {
     if (PlayerStats::Instance == nullptr) return;
     const PlayerStatsInstance& record = Record();
@@ -48,7 +57,13 @@ void Settings::OnEnable() {
     if (auto* toggle = fade.Get()) toggle->SetIsOn(record.menuFade);
     if (auto* toggle = lowerSettings.Get()) toggle->SetIsOn(record.lowerSettings);
     if (auto* toggle = graphicEffects.Get()) toggle->SetIsOn(record.particlesEnabled);
+    if (auto* status = loadStatus.Get()) status->SetText("");
     SaveText();
+}
+
+void Settings::ShowLoadStatus(std::string_view textKey) {
+    if (auto* status = loadStatus.Get(); status != nullptr && Game::Instance != nullptr)
+        status->SetText(Game::Instance->TranslateText(textKey));
 }
 
 void Settings::ChangeSfx() {
@@ -172,6 +187,7 @@ void Settings::LoadText() {
     if (read.outcome == TextImport::Outcome::Ignored) return;
     if (!read.json.empty()) playerSave = read.json;
     if (read.outcome == TextImport::Outcome::Refused) {
+        // The rules show the player nothing for a text that is refused; the log says why.
         engine::LogWarning("the pasted text was not imported: " + read.reason);
         return;
     }
@@ -180,6 +196,19 @@ void Settings::LoadText() {
     Record() = std::move(read.record);
     if (field != nullptr) field->SetText(std::string(), engine::Notify::No);
     SendAnalyticsEvent(scene(), "GameStatistic", "textLoad", 1);
+    ShowLoadStatus("gameloaded");
+}
+
+void Settings::CopyText() {
+    engine::Clipboard* clipboard = engine::ClipboardOf(scene());
+    engine::InputField* field = FieldIn(textSavePanel);
+    if (clipboard != nullptr && field != nullptr) clipboard->SetText(field->text);
+}
+
+void Settings::PasteText() {
+    engine::Clipboard* clipboard = engine::ClipboardOf(scene());
+    engine::InputField* field = FieldIn(textLoadPanel);
+    if (clipboard != nullptr && field != nullptr) field->SetText(clipboard->GetText());
 }
 
 std::string Settings::Base64Encode(std::string_view plainText) {

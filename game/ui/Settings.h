@@ -29,6 +29,9 @@ class Settings final : public engine::Component {
     engine::Ref<engine::GameObject> textSavePanel;
     engine::Ref<engine::GameObject> textLoadPanel;
     std::string playerSave;
+    // The line under the import that says "Game loaded." after an import (a refused text changes
+    // nothing and shows nothing).
+    engine::Ref<engine::Text> loadStatus;
 
     // The addresses the links open (scene settings: the project's own pages).
     std::string twitterLink;
@@ -59,6 +62,9 @@ class Settings final : public engine::Component {
     // The import of the text in the field inside textLoadPanel (see ReadImportText): applied whole, or
     // not at all with one log line saying why.
     void LoadText();
+    // The export text to the system clipboard, and the clipboard's text into the import field.
+    void CopyText();
+    void PasteText();
     static std::string Base64Encode(std::string_view plainText);
     // The text that the Base64 text's bytes spell; none when it is not Base64.
     static std::optional<std::string> Base64Decode(std::string_view base64EncodedData);
@@ -70,8 +76,21 @@ class Settings final : public engine::Component {
     void OnEnable() override;
 
   private:
+    void ShowLoadStatus(std::string_view textKey);
     engine::InputField* FieldIn(const engine::Ref<engine::GameObject>& panel) const;
     void OpenLink(const std::string& link);
+};
+
+// Marks the language button of the language in use: its image takes `selectedColor`, the others keep
+// `color`, so the row tells which language is chosen however it came to be (a button, the device, a
+// stored choice).
+class LanguageChoice final : public engine::Component {
+  public:
+    std::string code;
+    engine::Color color = engine::Color::Hex("#d9d4c7");
+    engine::Color selectedColor = engine::Color::Hex("#f5b700");
+
+    void Update() override;
 };
 
 // The store page of an app: "amzn://apps/android?p=" in the alternative-store build, else

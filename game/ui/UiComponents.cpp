@@ -42,6 +42,10 @@ void RegisterGameUiComponents(engine::ComponentRegistry& registry) {
         .Field("m_DialogOkBtn", &WebGLNativeInputField::m_DialogOkBtn)
         .Field("m_DialogCancelBtn", &WebGLNativeInputField::m_DialogCancelBtn)
         .Field("m_DialogType", &WebGLNativeInputField::m_DialogType, {"PromptPopup", "OverlayHtml"});
+    registry.Add<LanguageChoice>("LanguageChoice")
+        .Field("code", &LanguageChoice::code)
+        .Field("color", &LanguageChoice::color)
+        .Field("selectedColor", &LanguageChoice::selectedColor);
     registry.Add<Settings>("Settings")
         .Field("sfx", &Settings::sfx)
         .Field("music", &Settings::music)
@@ -51,6 +55,7 @@ void RegisterGameUiComponents(engine::ComponentRegistry& registry) {
         .Field("textSavePanel", &Settings::textSavePanel)
         .Field("textLoadPanel", &Settings::textLoadPanel)
         .Field("playerSave", &Settings::playerSave)
+        .Field("loadStatus", &Settings::loadStatus)
         .Field("twitterLink", &Settings::twitterLink)
         .Field("facebookLink", &Settings::facebookLink)
         .Field("feedbackAddress", &Settings::feedbackAddress)
@@ -69,7 +74,9 @@ void RegisterGameUiComponents(engine::ComponentRegistry& registry) {
         .Method("EmailOwner", &Settings::EmailOwner)
         .Method("GoToMobileStore", &Settings::GoToMobileStore)
         .Method("SaveText", &Settings::SaveText)
-        .Method("LoadText", &Settings::LoadText);
+        .Method("LoadText", &Settings::LoadText)
+        .Method("CopyText", &Settings::CopyText)
+        .Method("PasteText", &Settings::PasteText);
 }
 
 }  // namespace stickguard

@@ -4,7 +4,9 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -15,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 #include "engine/core/Log.h"
@@ -35,10 +38,16 @@ using sqlite::StatementUse;
 
 // A failure while opening; `unreadable` tells whether the file's content is at fault (not a database,
 // damaged, or a database of some other program), which is when moving it aside helps.
+bool IsBusy(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+// `busy`: another connection holds the file locked, which says nothing about its content.
 class OpenFailure : public PrefStoreError {
   public:
-    OpenFailure(const std::string& what, bool isUnreadable)
-        : PrefStoreError(what), unreadable(isUnreadable) {}
+    OpenFailure(const std::string& what, bool isUnreadable, int rc = SQLITE_OK)
+        : PrefStoreError(what, IsBusy(rc)), unreadable(isUnreadable && !IsBusy(rc)) {}
     bool unreadable;
 };
 
@@ -77,6 +86,10 @@ struct SqlitePrefStore::Impl {
     Statement beginRead;
     bool reading = false;
 
+    // A store in memory standing in for this file while another program held it busy at start-up; the
+    // next save tries the file again and, once it is free, carries this store's content into it.
+    std::filesystem::path waitingFor;
+
     [[noreturn]] void Fail(std::string_view what, int rc) const {
         const int primary = rc & 0xff;
         throw PrefStoreError(std::string(what) + ": " + ErrorText(db.get(), rc),
@@ -92,7 +105,7 @@ void Exec(sqlite3* db, const char* sql, bool contentStep) {
     if (rc == SQLITE_OK) return;
     std::string text = message ? message : sqlite3_errstr(rc);
     sqlite3_free(message);
-    throw OpenFailure(text, IsContentFault(rc) || (contentStep && (rc & 0xff) == SQLITE_ERROR));
+    throw OpenFailure(text, IsContentFault(rc) || (contentStep && (rc & 0xff) == SQLITE_ERROR), rc);
 }
 
 Statement Prepare(sqlite3* db, const char* sql) {
@@ -101,7 +114,7 @@ Statement Prepare(sqlite3* db, const char* sql) {
     Statement statement(raw);
     // A prepare that fails on an existing file means its tables are not ours (or are damaged).
     if (rc != SQLITE_OK)
-        throw OpenFailure(ErrorText(db, rc), IsContentFault(rc) || (rc & 0xff) == SQLITE_ERROR);
+        throw OpenFailure(ErrorText(db, rc), IsContentFault(rc) || (rc & 0xff) == SQLITE_ERROR, rc);
     return statement;
 }
 
@@ -113,7 +126,7 @@ std::string QueryText(sqlite3* db, const char* sql) {
         return text ? text : "";
     }
     if (rc == SQLITE_DONE) return "";
-    throw OpenFailure(ErrorText(db, rc), IsContentFault(rc));
+    throw OpenFailure(ErrorText(db, rc), IsContentFault(rc), rc);
 }
 
 // What makes a present file unusable as an SQLite database, judged from its first bytes without handing it
@@ -142,7 +155,7 @@ void CheckSchema(sqlite3* db) {
     bool hasPrefs = false;
     bool hasOtherTable = false;
     for (int rc; (rc = sqlite3_step(objects.get())) != SQLITE_DONE;) {
-        if (rc != SQLITE_ROW) throw OpenFailure(ErrorText(db, rc), IsContentFault(rc));
+        if (rc != SQLITE_ROW) throw OpenFailure(ErrorText(db, rc), IsContentFault(rc), rc);
         const auto* typeText = reinterpret_cast<const char*>(sqlite3_column_text(objects.get(), 0));
         const auto* nameText = reinterpret_cast<const char*>(sqlite3_column_text(objects.get(), 1));
         const std::string_view type = typeText ? typeText : "";
@@ -167,7 +180,7 @@ void CheckSchema(sqlite3* db) {
     Statement columns = Prepare(db, "SELECT name FROM pragma_table_info('prefs') ORDER BY cid");
     std::string found;
     for (int rc; (rc = sqlite3_step(columns.get())) != SQLITE_DONE;) {
-        if (rc != SQLITE_ROW) throw OpenFailure(ErrorText(db, rc), IsContentFault(rc));
+        if (rc != SQLITE_ROW) throw OpenFailure(ErrorText(db, rc), IsContentFault(rc), rc);
         const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(columns.get(), 0));
         found += name ? name : "";
         found += ' ';
@@ -177,7 +190,8 @@ void CheckSchema(sqlite3* db) {
     }
 }
 
-std::unique_ptr<SqlitePrefStore::Impl> Connect(const std::filesystem::path& file, bool inMemory) {
+std::unique_ptr<SqlitePrefStore::Impl> Connect(const std::filesystem::path& file, bool inMemory,
+                                               int busyMs = busyTimeoutMs) {
     if (!inMemory) {
         if (auto fault = HeaderFault(file)) throw OpenFailure(*fault, true);
     }
@@ -187,13 +201,13 @@ std::unique_ptr<SqlitePrefStore::Impl> Connect(const std::filesystem::path& file
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | (inMemory ? SQLITE_OPEN_MEMORY : 0);
     const int rc = sqlite3_open_v2(inMemory ? ":memory:" : file.c_str(), &raw, flags, nullptr);
     impl->db.reset(raw);
-    if (rc != SQLITE_OK) throw OpenFailure(ErrorText(raw, rc), IsContentFault(rc));
+    if (rc != SQLITE_OK) throw OpenFailure(ErrorText(raw, rc), IsContentFault(rc), rc);
     sqlite3* db = raw;
     // SQLite falls back to reading only when the file cannot be written (its permissions, a read-only
     // disk); such a store would refuse every save.
     if (!inMemory && sqlite3_db_readonly(db, "main") == 1) throw OpenFailure("the file is read-only", false);
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, busyTimeoutMs);
+    sqlite3_busy_timeout(db, busyMs);
 
     if (!inMemory) {
         // Until the file has passed its checks, closing must not fold the write-ahead log into it (nor
@@ -236,6 +250,7 @@ std::unique_ptr<SqlitePrefStore::Impl> Connect(const std::filesystem::path& file
         Exec(db, "PRAGMA synchronous=NORMAL", false);
     }
     if (!inMemory) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    sqlite3_busy_timeout(db, busyTimeoutMs);
     return impl;
 }
 
@@ -343,6 +358,10 @@ SqlitePrefStore::~SqlitePrefStore() {
 }
 
 std::unique_ptr<SqlitePrefStore> SqlitePrefStore::Open(const std::filesystem::path& file) {
+    return OpenWaiting(file, busyTimeoutMs);
+}
+
+std::unique_ptr<SqlitePrefStore> SqlitePrefStore::OpenWaiting(const std::filesystem::path& file, int busyMs) {
     std::error_code error;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), error);
     if (error) {
@@ -363,10 +382,11 @@ std::unique_ptr<SqlitePrefStore> SqlitePrefStore::Open(const std::filesystem::pa
     MoveOrphanLogAside(file);
     const CompanionsFound before = FindCompanions(file);
     try {
-        return std::unique_ptr<SqlitePrefStore>(new SqlitePrefStore(Connect(file, false)));
+        return std::unique_ptr<SqlitePrefStore>(new SqlitePrefStore(Connect(file, false, busyMs)));
     } catch (const OpenFailure& failure) {
         if (!failure.unreadable) {
-            throw PrefStoreError("cannot open the preference store " + file.string() + ": " + failure.what());
+            throw PrefStoreError("cannot open the preference store " + file.string() + ": " + failure.what(),
+                                 failure.busy());
         }
         // Connect has closed the file again (its handle died with the exception).
         const std::filesystem::path movedTo = MoveAside(file, before);
@@ -374,14 +394,15 @@ std::unique_ptr<SqlitePrefStore> SqlitePrefStore::Open(const std::filesystem::pa
                          "); moved it aside to " + movedTo.string() + " and started a fresh store");
     }
     try {
-        return std::unique_ptr<SqlitePrefStore>(new SqlitePrefStore(Connect(file, false)));
+        return std::unique_ptr<SqlitePrefStore>(new SqlitePrefStore(Connect(file, false, busyMs)));
     } catch (const OpenFailure& failure) {
-        throw PrefStoreError("cannot create a fresh preference store " + file.string() + ": " +
-                             failure.what());
+        throw PrefStoreError(
+            "cannot create a fresh preference store " + file.string() + ": " + failure.what(),
+            failure.busy());
     }
 }
 
-StoreOpening SqlitePrefStore::OpenForGame(const std::filesystem::path& dataDir) {
+StoreOpening SqlitePrefStore::OpenForGame(const std::filesystem::path& dataDir, int busyWaitMs) {
     const std::filesystem::path file = dataDir / fileName;
     const CompanionsFound before = FindCompanions(file);
     // A failed attempt may have left an empty log or an index beside the file; the file is left as found.
@@ -395,25 +416,75 @@ StoreOpening SqlitePrefStore::OpenForGame(const std::filesystem::path& dataDir) 
         }
     };
     StoreOpening opening;
-    try {
-        opening.store = Open(file);
-        opening.persistent = true;
-        return opening;
-    } catch (const PrefStoreError& failure) {
-        opening.reason = failure.what();
+    bool busy = false;
+    // Another program holding the file (a backup, a viewer) usually lets go within moments: it is waited
+    // for, in short steps, as long as `busyWaitMs`. A busy file is not a damaged one.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(busyWaitMs);
+    for (;;) {
+        try {
+            opening.store = OpenWaiting(file, std::min(busyWaitMs, 250));
+            opening.persistent = true;
+            return opening;
+        } catch (const PrefStoreError& failure) {
+            opening.reason = failure.what();
+            busy = failure.busy();
+        }
+        if (!busy || std::chrono::steady_clock::now() >= giveUp) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    // What can still be read is played with, from memory; nothing goes back to the file.
+    // What can still be read is played with, from memory.
     removeWhatAttemptsMade();
     std::string copyProblem;
     opening.store = OpenInMemoryCopyOf(file, copyProblem);
     removeWhatAttemptsMade();
     const bool copied = copyProblem.empty();
+    if (busy && copied) {
+        // The copy holds the file's progress: once the file is free, a save carries it (and this run's
+        // changes) into the file.
+        opening.store->impl->waitingFor = file;
+        engine::LogError("The preference store " + file.string() + " is held by another program (" +
+                         opening.reason +
+                         "); playing on with a copy of it in memory, and the next save once the file is free "
+                         "goes to it");
+        return opening;
+    }
     if (!opening.store) opening.store = OpenInMemory();
     engine::LogError("The preference store " + file.string() + " cannot be used (" + opening.reason +
                      "); playing on with " +
                      (copied ? "a copy of it in memory" : "an empty store in memory (" + copyProblem + ")") +
                      ", and nothing is saved over it this run");
     return opening;
+}
+
+bool SqlitePrefStore::WaitingForFile() const {
+    return !impl->waitingFor.empty();
+}
+
+void SqlitePrefStore::TryTheFileAgain() {
+    const std::filesystem::path file = impl->waitingFor;
+    std::unique_ptr<SqlitePrefStore> opened;
+    try {
+        opened = OpenWaiting(file, 100);
+    } catch (const PrefStoreError& failure) {
+        if (failure.busy()) return;  // still held: this save stays in memory, the next one tries again
+        impl->waitingFor.clear();
+        engine::LogError("The preference store " + file.string() + " is free again but cannot be used (" +
+                         failure.what() + "); nothing is saved over it this run");
+        return;
+    }
+    // The file takes this store's content whole: what it held at start-up, with every write since.
+    sqlite3_backup* backup = sqlite3_backup_init(opened->impl->db.get(), "main", impl->db.get(), "main");
+    int rc = backup != nullptr ? sqlite3_backup_step(backup, -1) : sqlite3_errcode(opened->impl->db.get());
+    if (backup != nullptr) sqlite3_backup_finish(backup);
+    if (rc != SQLITE_DONE) {
+        if (IsBusy(rc)) return;
+        impl->waitingFor.clear();
+        engine::LogError("The preference store " + file.string() + " cannot take this run's saves (" +
+                         sqlite3_errstr(rc) + "); nothing is saved over it this run");
+        return;
+    }
+    std::swap(impl, opened->impl);
+    engine::LogInfo("The preference store " + file.string() + " is free again; this run saves to it");
 }
 
 std::unique_ptr<SqlitePrefStore> SqlitePrefStore::OpenInMemoryCopyOf(const std::filesystem::path& file,
@@ -807,6 +878,7 @@ void SqlitePrefStore::EndRead() noexcept {
 }
 
 void SqlitePrefStore::BeginOutermost() {
+    if (!impl->waitingFor.empty() && !impl->reading) TryTheFileAgain();
     StatementUse use(impl->begin);
     const int rc = use.Step();
     if (rc != SQLITE_DONE) impl->Fail("cannot begin a transaction", rc);

@@ -49,7 +49,13 @@ class SqlitePrefStore final : public PrefStore {
     // permission, a read-only disk or file, a directory in the way, the disk refusing the write-ahead
     // index), a store in memory holding a copy of what the file can still give (else empty), with one
     // log line. The file is then left exactly as it is.
-    static StoreOpening OpenForGame(const std::filesystem::path& dataDir);
+    //
+    // A file another program holds locked is waited for, up to `busyWaitMs`. If it is still held, the
+    // game plays on a copy of it in memory (when it can be read), and every save tries the file again:
+    // the first save that finds it free carries the copy, with all of this run's writes, into the file
+    // and the store goes on with the file from then on (WaitingForFile() turns false).
+    static constexpr int busyWaitAtStartMs = 5000;
+    static StoreOpening OpenForGame(const std::filesystem::path& dataDir, int busyWaitMs = busyWaitAtStartMs);
     // A store in memory holding a copy of `file`, read without writing to it; none (and `problem`) when
     // the file cannot be read or fails the store's checks.
     static std::unique_ptr<SqlitePrefStore> OpenInMemoryCopyOf(const std::filesystem::path& file,
@@ -61,6 +67,8 @@ class SqlitePrefStore final : public PrefStore {
 
     // The file in use; empty for a store in memory.
     const std::filesystem::path& File() const;
+    // A store in memory that stands in for a file held busy at start-up, until a save finds it free.
+    bool WaitingForFile() const;
 
     PrefLookup Lookup(std::string_view key, PrefKind kind) const override;
     bool HasKey(std::string_view key) const override;
@@ -97,6 +105,10 @@ class SqlitePrefStore final : public PrefStore {
 
   private:
     explicit SqlitePrefStore(std::unique_ptr<Impl> impl);
+    // Open with the time one statement waits for another connection's lock.
+    static std::unique_ptr<SqlitePrefStore> OpenWaiting(const std::filesystem::path& file, int busyMs);
+    // For a store waiting for its file: takes the file over if it is free now.
+    void TryTheFileAgain();
 
     std::unique_ptr<Impl> impl;
 };

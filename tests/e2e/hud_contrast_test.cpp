@@ -134,7 +134,7 @@ TEST_F(HudContrast, EveryHudTextReadsOnEveryBackground) {
         "canvas/gainMultiplerText",
         "canvas/levelText",
         "canvas/payFeedback/payPopup",
-        "canvas/exitToast/exitToastPanel",
+        "overlay/exitToast/exitToastPanel",
     };
     const char* const summary[] = {
         "canvas/seriesSummary/seriesSummaryPanel/summaryTitleText",

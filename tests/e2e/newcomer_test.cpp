@@ -39,13 +39,16 @@ TEST(Newcomer, PlayHelpAnswersFromTheBuiltGameWithoutBuilding) {
 TEST(Newcomer, WithoutADisplayTheGameSaysHowToRunHeadless) {
     e2e::TempDir dir;
     e2e::Process game({STICKGUARD_BINARY, "--data-dir", (dir.path / "data").string()}, dir.path,
-                      {"SDL_VIDEODRIVER=", "DISPLAY=", "WAYLAND_DISPLAY="});
+                      {"SDL_VIDEODRIVER=", "DISPLAY=", "WAYLAND_DISPLAY=", "XDG_RUNTIME_DIR="});
     const e2e::Run run = game.Wait(kDeadline);
     EXPECT_FALSE(run.timedOut) << "it must not run on without a window";
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_NE(run.err.find("needs one"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("--headless"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("--screenshot"), std::string::npos) << run.err;
+    // The game's line is all a newcomer reads: the display libraries' own complaints are held back.
+    EXPECT_EQ(run.err.rfind("stickguard: no display", 0), 0u) << run.err;
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
 }
 
 }  // namespace

@@ -41,14 +41,15 @@ struct Run {
 
 class Process {
   public:
+    // `outFd` and `errFd`, when given, take the place of the captured files (a pipe, say).
     Process(const std::vector<std::string>& arguments, const std::filesystem::path& logDir,
-            const std::vector<std::string>& environment = {}) {
+            const std::vector<std::string>& environment = {}, int outFd = -1, int errFd = -1) {
         outPath_ = logDir / "stdout.txt";
         errPath_ = logDir / "stderr.txt";
         pid_ = fork();
         if (pid_ == 0) {
-            const int out = open(outPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            const int err = open(errPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const int out = outFd >= 0 ? outFd : open(outPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const int err = errFd >= 0 ? errFd : open(errPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             dup2(out, 1);
             dup2(err, 2);
             for (const std::string& variable : environment) putenv(const_cast<char*>(variable.c_str()));
@@ -72,6 +73,7 @@ class Process {
         if (pid_ > 0 && !reaped_) kill(pid_, signal);
     }
     std::string Err() const { return ReadFile(errPath_); }
+    std::string Out() const { return ReadFile(outPath_); }
 
     // Waits until the process ends or the deadline passes (then kills it).
     Run Wait(std::chrono::milliseconds deadline) {

@@ -1,6 +1,8 @@
 // The order of one tick and what happens to a tree changed in the middle of it: repeating
-// invocations that schedule more, teardown that reaches back up the tree, and a table of changes
-// (create, destroy, hide, show, add a component) made from every phase of the tick.
+// invocations that schedule more, teardown that reaches back up the tree, a table of changes
+// (create, destroy, hide, show, add a component) made from every phase of the tick, and a table of
+// changes made from inside the engine's own walks (showing a subtree, the scene's end, destruction,
+// a contact's delivery).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Physics.h"
 
@@ -400,6 +403,197 @@ TEST(SceneTickOrder, ChangesMadeDuringEachPhase) {
         SCOPED_TRACE(testing::Message() << kChanges[static_cast<int>(c.change)] << " during "
                                         << kPhases[static_cast<int>(c.phase)]);
         EXPECT_EQ(RunCase(c.change, c.phase), c.expected);
+    }
+}
+
+// --- changes made from inside the engine's walks ------------------------------------------------
+
+// Journals its hooks like Journal and runs its action once, in the hook it was given.
+class Acts final : public Component {
+  public:
+    Acts(std::vector<std::string>* journal, std::string label, std::string hook,
+         std::function<void(Acts&)> act)
+        : journal_(journal), label_(std::move(label)), hook_(std::move(hook)), act_(std::move(act)) {}
+    void Awake() override { Hook("Awake"); }
+    void OnEnable() override { Hook("OnEnable"); }
+    void OnCollisionEnter2D(const Collision2D&) override { Hook("Contact"); }
+    void OnDisable() override { Hook("OnDisable"); }
+    void OnDestroy() override { Hook("OnDestroy"); }
+    void Note(const std::string& what) { journal_->push_back(label_ + "." + what); }
+
+  private:
+    void Hook(const char* hook) {
+        Note(hook);
+        if (hook_ != hook || done_) return;
+        done_ = true;
+        act_(*this);
+    }
+    std::vector<std::string>* journal_;
+    std::string label_;
+    std::string hook_;
+    std::function<void(Acts&)> act_;
+    bool done_ = false;
+};
+
+TEST(SceneTickOrder, ChangesMadeFromInsideTheEnginesWalks) {
+    // Each case builds its objects in a scene of its own and plays it; the scene's end is part of the
+    // record, and so are the log's lines. Enough objects or components are made that the lists the
+    // engine walks move in memory: a walk that does not expect the change reads freed storage.
+    struct Case {
+        const char* name;
+        std::function<void(Scene&, std::vector<std::string>&)> play;
+        Lines expected;
+    };
+    auto journaled = [](Scene& scene, std::vector<std::string>& journal, const char* name, const char* label,
+                        GameObject* parent = nullptr) {
+        GameObject* object = scene.CreateObject(name, parent);
+        object->AddComponent<Journal>(&journal, label);
+        return object;
+    };
+    const Case cases[] = {
+        {"an Awake adds components to its object while the object is being shown",
+         [&](Scene& scene, std::vector<std::string>& journal) {
+             GameObject* host = scene.CreateObject("host");
+             host->SetActive(false);
+             host->AddComponent<Acts>(&journal, "a", "Awake", [&journal](Acts& self) {
+                 for (int i = 0; i < 8; ++i) self.gameObject().AddComponent<Journal>(&journal, "u");
+             });
+             host->AddComponent<Journal>(&journal, "v");  // after the one that adds, still to be shown
+             scene.Awaken(host);
+             host->SetActive(true);
+             journal.push_back("shown");
+         },
+         {"a.Awake",     "u.Awake",     "u.OnEnable",  "u.Awake",     "u.OnEnable",  "u.Awake",
+          "u.OnEnable",  "u.Awake",     "u.OnEnable",  "u.Awake",     "u.OnEnable",  "u.Awake",
+          "u.OnEnable",  "u.Awake",     "u.OnEnable",  "u.Awake",     "u.OnEnable",  "a.OnEnable",
+          "v.Awake",     "v.OnEnable",  "shown",       "end",         "a.OnDisable", "a.OnDestroy",
+          "v.OnDisable", "v.OnDestroy", "u.OnDisable", "u.OnDestroy", "u.OnDisable", "u.OnDestroy",
+          "u.OnDisable", "u.OnDestroy", "u.OnDisable", "u.OnDestroy", "u.OnDisable", "u.OnDestroy",
+          "u.OnDisable", "u.OnDestroy", "u.OnDisable", "u.OnDestroy", "u.OnDisable", "u.OnDestroy"}},
+        {"a child's OnEnable creates siblings while its parent is being shown",
+         [&](Scene& scene, std::vector<std::string>& journal) {
+             GameObject* parent = scene.CreateObject("parent");
+             parent->SetActive(false);
+             GameObject* child = scene.CreateObject("child", parent);
+             child->AddComponent<Acts>(&journal, "c", "OnEnable", [&, parent](Acts& self) {
+                 for (int i = 0; i < 8; ++i) journaled(self.scene(), journal, "sibling", "s", parent);
+             });
+             journaled(scene, journal, "next", "n", parent);  // after the one that creates, still to be shown
+             scene.Awaken(parent);
+             parent->SetActive(true);
+             journal.push_back("shown");
+             EXPECT_EQ(parent->children().size(), 10u);
+         },
+         {"c.Awake",     "c.OnEnable",  "s.Awake",     "s.OnEnable",  "s.Awake",     "s.OnEnable",
+          "s.Awake",     "s.OnEnable",  "s.Awake",     "s.OnEnable",  "s.Awake",     "s.OnEnable",
+          "s.Awake",     "s.OnEnable",  "s.Awake",     "s.OnEnable",  "s.Awake",     "s.OnEnable",
+          "n.Awake",     "n.OnEnable",  "shown",       "end",         "c.OnDisable", "c.OnDestroy",
+          "n.OnDisable", "n.OnDestroy", "s.OnDisable", "s.OnDestroy", "s.OnDisable", "s.OnDestroy",
+          "s.OnDisable", "s.OnDestroy", "s.OnDisable", "s.OnDestroy", "s.OnDisable", "s.OnDestroy",
+          "s.OnDisable", "s.OnDestroy", "s.OnDisable", "s.OnDestroy", "s.OnDisable", "s.OnDestroy"}},
+        {"an OnDestroy creates objects while the scene ends",
+         [&](Scene& scene, std::vector<std::string>& journal) {
+             GameObject* maker = scene.CreateObject("maker");
+             maker->AddComponent<Acts>(&journal, "m", "OnDestroy", [&](Acts& self) {
+                 for (int i = 0; i < 40; ++i) {
+                     GameObject* made = journaled(self.scene(), journal, "late", "l");
+                     self.scene().Awaken(made);
+                     self.scene().CreateObject("lateChild", made)->AddComponent<Journal>(&journal, "k");
+                 }
+                 self.Note(self.scene().Instantiate(Prefab{"late"}, Vec3{}) == nullptr ? "refused" : "made");
+             });
+             scene.RegisterTemplate("late", [&](Scene& s) { return journaled(s, journal, "late", "l"); });
+             GameObject* next = journaled(scene, journal, "next", "n");  // a root still to be torn down
+             scene.Awaken(maker);
+             scene.Awaken(next);
+         },
+         // Created during the end: never live, never heard of, freed with the scene.
+         {"m.Awake", "m.OnEnable", "n.Awake", "n.OnEnable", "end", "m.OnDisable", "m.OnDestroy",
+          "log: CreateObject 'late' while the scene ends: discarded, with every object made after it",
+          "log: Instantiate 'late' while the scene ends: refused", "m.refused", "n.OnDisable",
+          "n.OnDestroy"}},
+        {"an OnDisable or OnDestroy schedules invocations and routines of its dying component",
+         [&](Scene& scene, std::vector<std::string>& journal) {
+             auto later = [](Acts& self) {
+                 self.Invoke([&self] { self.Note("invoked"); }, 0.0f);
+                 self.InvokeRepeating([&self] { self.Note("repeated"); }, 0.0f, 0.1f);
+                 self.StartCoroutine([](Acts& acts) -> Routine {
+                     co_await Wait(0.0f);
+                     acts.Note("resumed");
+                 }(self));
+             };
+             GameObject* dying = scene.CreateObject("dying");
+             dying->AddComponent<Acts>(&journal, "d", "OnDestroy", later);
+             GameObject* hiding = scene.CreateObject("hiding");
+             hiding->AddComponent<Acts>(&journal, "h", "OnDisable", later);
+             GameObject* atEnd = scene.CreateObject("atEnd");
+             atEnd->AddComponent<Acts>(&journal, "e", "OnDestroy", later);
+             scene.Awaken(dying);
+             scene.Awaken(hiding);
+             scene.Awaken(atEnd);
+             scene.Tick();
+             scene.Destroy(dying);
+             scene.Destroy(hiding);
+             scene.Tick();
+             journal.push_back("destroyed");
+             for (int i = 0; i < 30; ++i) scene.Tick();
+         },
+         // Invocations are refused with a log line; routines are refused as on any hidden object.
+         {"d.Awake",
+          "d.OnEnable",
+          "h.Awake",
+          "h.OnEnable",
+          "e.Awake",
+          "e.OnEnable",
+          "d.OnDisable",
+          "d.OnDestroy",
+          "log: Invoke on a component of 'dying', which is being destroyed: refused",
+          "log: Invoke on a component of 'dying', which is being destroyed: refused",
+          "h.OnDisable",
+          "log: Invoke on a component of 'hiding', which is being destroyed: refused",
+          "log: Invoke on a component of 'hiding', which is being destroyed: refused",
+          "h.OnDestroy",
+          "destroyed",
+          "end",
+          "e.OnDisable",
+          "e.OnDestroy",
+          "log: Invoke on a component of 'atEnd', which is being destroyed: refused",
+          "log: Invoke on a component of 'atEnd', which is being destroyed: refused"}},
+        {"the first side's contact handler destroys the other",
+         [&](Scene& scene, std::vector<std::string>& journal) {
+             scene.AddSystem<PhysicsWorld>(Vec2{0.0f, 0.0f});
+             GameObject* objects[2] = {scene.CreateObject("one"), scene.CreateObject("two")};
+             const char* labels[2] = {"1", "2"};
+             for (int i = 0; i < 2; ++i) {
+                 GameObject* other = objects[1 - i];
+                 objects[i]->transform.position = {0.2f * static_cast<float>(i), 0.0f, 0.0f};
+                 objects[i]->AddComponent<Rigidbody2D>();
+                 objects[i]->AddComponent<BoxCollider2D>(Vec2{1.0f, 1.0f});
+                 // Whichever side hears the contact first destroys the other one; both hear it, and both
+                 // are removed at the end of the tick (sorted: which side comes first is Box2D's choice).
+                 objects[i]->AddComponent<Acts>(&journal, labels[i], "Contact",
+                                                [other](Acts& self) { self.scene().Destroy(other); });
+             }
+             scene.Awaken(objects[0]);
+             scene.Awaken(objects[1]);
+             scene.Tick();
+             std::sort(journal.begin() + 4, journal.end());
+         },
+         {"1.Awake", "1.OnEnable", "2.Awake", "2.OnEnable", "1.Contact", "1.OnDestroy", "1.OnDisable",
+          "2.Contact", "2.OnDestroy", "2.OnDisable", "end"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> journal;
+        const LogSink previous = SetLogSink(
+            [&journal](LogLevel, std::string_view line) { journal.push_back("log: " + std::string(line)); });
+        {
+            Scene scene;
+            c.play(scene, journal);
+            journal.push_back("end");
+        }
+        SetLogSink(previous);
+        EXPECT_EQ(journal, c.expected);
     }
 }
 

@@ -130,6 +130,27 @@ TEST(RedrawRegions, AfterAResetTheNextFrameIsDrawnInFullAndRegionsOutsideTheView
     EXPECT_NEAR(regions.share(), expected, 1e-9);
 }
 
+// A touched rectangle is redrawn although none of its items changed, and only for that frame.
+TEST(RedrawRegions, ATouchedRectangleIsRedrawnInTheFrameItIsTouchedIn) {
+    RedrawRegions regions;
+    regions.BeginFrame();
+    regions.Add(1, {0, 0, 10, 10});
+    regions.Add(2, {100, 100, 50, 50});
+    regions.EndFrame();
+    regions.BeginFrame();
+    regions.Add(1, {0, 0, 10, 10});
+    regions.Add(2, {100, 100, 50, 50});
+    regions.Touch({100, 100, 50, 50});
+    ASSERT_TRUE(regions.Compare(kViewport));
+    EXPECT_EQ(regions.regions(), (std::vector<PixelRect>{{100, 100, 50, 50}}));
+    regions.EndFrame();
+    regions.BeginFrame();
+    regions.Add(1, {0, 0, 10, 10});
+    regions.Add(2, {100, 100, 50, 50});
+    ASSERT_TRUE(regions.Compare(kViewport));
+    EXPECT_TRUE(regions.regions().empty());
+}
+
 TEST(PixelRect, UnionAndIntersection) {
     EXPECT_EQ(Union({0, 0, 10, 10}, {20, 5, 10, 10}), (PixelRect{0, 0, 30, 15}));
     EXPECT_EQ(Union({}, {20, 5, 10, 10}), (PixelRect{20, 5, 10, 10}));

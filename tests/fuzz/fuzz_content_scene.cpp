@@ -6,6 +6,7 @@
 
 #include "engine/core/Scene.h"
 #include "game/scene/MainScene.h"
+#include "platform/l10n/Localization.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 namespace {
@@ -24,12 +25,21 @@ const std::filesystem::path& ContentDir() {
     return dir;
 }
 
+// The shipped texts, which the builder's caption check measures against the screens.
+platform::Localization& ShippedTexts() {
+    static platform::Localization texts;
+    static const bool loaded = texts.Load(STICKGUARD_SOURCE_DIR "/content/locales");
+    fuzzing::Check(loaded, "the shipped locales cannot be read");
+    return texts;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzing::Quiet();
     fuzzing::WriteFile(ContentDir() / "scene.json", fuzzing::AsText(data, size));
     engine::Scene scene;
+    scene.services().Provide<platform::Localization>(&ShippedTexts());
     try {
         stickguard::BuildMainScene(scene, ContentDir().string());
     } catch (const std::runtime_error&) {

@@ -96,13 +96,13 @@ TEST_F(HudFeedback, ALostSeriesEndsWithItsSummaryUntilATapOrFourSeconds) {
 }
 
 TEST_F(HudFeedback, TheEscapeToastShowsWhileASecondPressWouldQuit) {
-    engine::GameObject* toast = Find("canvas/exitToast/exitToastPanel");
+    engine::GameObject* toast = Find("overlay/exitToast/exitToastPanel");
     ASSERT_NE(toast, nullptr);
     EXPECT_FALSE(toast->activeSelf());
     scene().input().PressKey(engine::Key::Escape);
     session->Tick(2);
     EXPECT_TRUE(toast->activeSelf());
-    EXPECT_EQ(Label("canvas/exitToast/exitToastPanel"), "press again to quit");
+    EXPECT_EQ(Label("overlay/exitToast/exitToastPanel"), "press again to quit");
     session->Tick(60 * 5 - 10);
     EXPECT_TRUE(toast->activeSelf());
     session->Tick(20);

@@ -68,6 +68,29 @@ TEST_F(SeriesTest, ABlockPaysTheClickGainAndBringsTheNextWeaponAndAMissEndsTheSe
     EXPECT_DOUBLE_EQ(record().playerCash, 2.0);
 }
 
+// The ink splash of a hit holds for seconds after a loss, but a new series clears it at once: it
+// fades out fast instead of covering the next stickman where he lands.
+TEST_F(SeriesTest, TheNextSeriesClearsTheSplashOfTheLastHit) {
+    StartSeries();
+    ASSERT_TRUE(TickUntil([&] { return Active("startButton"); }, 900));
+    session->Tick(30);
+    engine::GameObject* splash = Find("fx_splash");
+    ASSERT_NE(splash, nullptr);
+    const engine::Ref<engine::GameObject> held(splash);
+    // Without a restart it is still there a second later.
+    session->Tick(60);
+    ASSERT_NE(held.Get(), nullptr);
+    ASSERT_GT(held->GetComponent<engine::SpriteRenderer>()->color.a, 0.9f);
+
+    session->random().Push(0);
+    ASSERT_TRUE(Press("startButton"));
+    session->Tick(5);
+    ASSERT_NE(held.Get(), nullptr);
+    EXPECT_LT(held->GetComponent<engine::SpriteRenderer>()->color.a, 0.9f);
+    session->Tick(10);
+    EXPECT_EQ(held.Get(), nullptr);
+}
+
 TEST_F(SeriesTest, SpeedsRiseToTheTopSpeedThatOtherUpgradeOneLowers) {
     struct Case {
         int upgrade;

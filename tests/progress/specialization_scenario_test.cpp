@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ProgressFixture.h"
+#include "game/shop/ItemBuyHandle.h"
 
 namespace stickguard::testing {
 namespace {
@@ -156,6 +157,72 @@ TEST_F(SpecializationScenario, TheConfirmationNamesThePressedClass) {
         ASSERT_TRUE(Press("backButton"));
         Find("specializationPanel")->SetActive(false);
     }
+}
+
+}  // namespace
+}  // namespace stickguard::testing
+
+namespace stickguard::testing {
+namespace {
+
+// A damaged record: the picks read back as none ([0,0], the stored array's reading when it is
+// corrupt) while the pick number says both were made, or one was. The chooser must offer the pick the
+// record lacks, with its own texts, and its confirmation must record it.
+TEST_F(SpecializationScenario, ADamagedRecordLeadsBackToAChooserThatWorks) {
+    struct Case {
+        int32_t storedNumber;
+    };
+    for (const Case& c : {Case{3}, Case{2}, Case{7}}) {
+        SCOPED_TRACE(c.storedNumber);
+        record().chosedClass = {0, 0};
+        record().actualSpecializationChose = c.storedNumber;
+        record().idleGainBoost = 1.0f;
+        ReachLevel(15);
+        ASSERT_TRUE(Active("specializationPanel"));
+        EXPECT_EQ(Texts("specializationPanel")[0], game().TranslateText("specialiation1"));
+        EXPECT_EQ(Texts("specializationPanel")[2], game().TranslateText("warrior1"));
+        ASSERT_TRUE(Press("warriorButton"));
+        EXPECT_EQ(Label("chosePanel"), game().TranslateText("warriorinfo1"));
+        ASSERT_TRUE(Press("choseButton"));
+        EXPECT_EQ(record().chosedClass, (std::vector<int32_t>{2, 0})) << "the first slot, not the second";
+        EXPECT_FLOAT_EQ(record().idleGainBoost, 1.0f);
+        EXPECT_EQ(record().actualSpecializationChose, 2);
+        session->Tick();
+        ASSERT_TRUE(Active("specializationPanel")) << "the second pick is due at level 15";
+        EXPECT_EQ(Texts("specializationPanel")[0], game().TranslateText("specialiation2"));
+        Pick("paladin");
+        EXPECT_EQ(record().chosedClass, (std::vector<int32_t>{2, 3}));
+        EXPECT_EQ(record().actualSpecializationChose, 3);
+        session->Tick(3);
+        EXPECT_FALSE(Active("specializationPanel"));
+    }
+}
+
+TEST_F(SpecializationScenario, AConfirmationThatRecordsNothingLeavesThePickDue) {
+    ReachLevel(10);
+    ASSERT_TRUE(Active("specializationPanel"));
+    ASSERT_TRUE(Press("mageButton"));
+    ASSERT_TRUE(Active("chosePanel"));
+    // A selection that belongs to no pick now due (one made for another pick, or damaged).
+    for (const char* stale : {"mage2", "paladin3", ""}) {
+        SCOPED_TRACE(stale);
+        ItemBuyHandle::Instnace->specializationChose = stale;
+        Find("chosePanel")->SetActive(true);
+        ASSERT_TRUE(Press("choseButton"));
+        session->Tick();
+        EXPECT_EQ(record().chosedClass, (std::vector<int32_t>{0, 0}));
+        EXPECT_EQ(record().actualSpecializationChose, 1);
+        EXPECT_FALSE(Active("chosePanel"));
+        EXPECT_TRUE(Active("specializationPanel")) << "the classes stay to be pressed";
+    }
+    // A selection left from an earlier opening of the chooser is not carried into a new one.
+    Find("specializationPanel")->SetActive(false);
+    ItemBuyHandle::Instnace->specializationChose = "mage1";
+    session->Tick();
+    ASSERT_TRUE(Active("specializationPanel"));
+    EXPECT_EQ(ItemBuyHandle::Instnace->specializationChose, "");
+    Pick("paladin");
+    EXPECT_EQ(record().chosedClass[0], 3);
 }
 
 }  // namespace

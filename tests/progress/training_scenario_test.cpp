@@ -225,17 +225,43 @@ TEST_F(TrainingScenario, ARunNamingNoMissionIsDroppedInsteadOfLockingEveryMissio
     }
 }
 
-TEST_F(TrainingScenario, ARunStartedJustBefore2038DoesNotEndAtOnce) {
-    // The end second is formed in 64 bits; in 32 bits it would wrap to a time long past.
-    session->manualClock()->Set(2147483647.0 - 100.0);
+TEST_F(TrainingScenario, ARunNearOrPastTheClocksLimitEnds) {
+    // The game's clock stops at the last 32-bit second (2038-01-19 03:14:07 UTC): an end past it would
+    // never come, so the end is held there.
+    constexpr double limit = 2147483647.0;
     record().playerLevel = 5;
     OpenList();
     const int32_t seconds = Mission(0).trainingTimeInSeconds;
+    ASSERT_GT(seconds, 200);
+
+    // Started 200 s before the limit: it neither ends at once nor waits for ever.
+    session->manualClock()->Set(limit - 200.0);
     Start(0);
-    EXPECT_EQ(record().leftTrainingTime, int64_t{2147483547} + seconds);
-    session->Tick(5);
+    EXPECT_EQ(record().leftTrainingTime, int64_t{2147483647});
+    Wait(100.0);
     EXPECT_TRUE(record().trainingInProgress);
     EXPECT_EQ(record().trainingDone[0], 0);
+    Wait(100.0);
+    Wait(0.0);
+    EXPECT_FALSE(record().trainingInProgress);
+    EXPECT_EQ(record().trainingDone[0], 1);
+
+    // Started past it: the clock reads the limit, which is the end.
+    session->manualClock()->Set(limit + 86400.0);
+    Start(0);
+    Wait(0.0);
+    EXPECT_FALSE(record().trainingInProgress);
+    EXPECT_EQ(record().trainingDone[0], 2);
+
+    // A stored end beyond the limit (an older run's) ends once the clock reaches the limit.
+    record().trainingInProgress = true;
+    record().trainingIndexInProgress = 0;
+    record().leftTrainingTime = int64_t{2147483647} + 5000;
+    Wait(0.0);
+    Wait(0.0);
+    EXPECT_FALSE(record().trainingInProgress);
+    EXPECT_EQ(record().trainingDone[0], 3);
+    EXPECT_TRUE(Usable("Training0") || MissionText(0) == "MAX") << "the missions open again";
 }
 
 }  // namespace

@@ -91,5 +91,36 @@ TEST(GameServicesOffline, TheGamePlaysOnWithoutSignInMedalsOrScores) {
     EXPECT_GT(PlayerStats::Instance->playerCash, 4999.0) << "the game runs on";
 }
 
+TEST(GameServicesOffline, TheClientIsSetUpOncePerRunEvenWhenTheMainScreenIsBuiltAgain) {
+    TempDir dir;
+    GameSession session(OfflineSessionOptions(dir));
+    std::string error;
+    ASSERT_TRUE(session.Start(error)) << error;
+    ASSERT_EQ(session.gameServices().State(), platform::SignInState::Failed);
+    // The main screen's controller goes and comes back: the run keeps its set-up client, and the
+    // new controller does not ask for a second sign-in.
+    session.scene().Destroy(session.scene().Find("game"));
+    session.Tick();
+    EXPECT_EQ(Game::Instance, nullptr);
+    EXPECT_TRUE(Game::googleLogin);
+    engine::GameObject* again = session.scene().CreateObject("game");
+    again->AddComponent<Game>();
+    session.scene().Awaken(again);
+    EXPECT_EQ(Game::Instance, again->GetComponent<Game>());
+    EXPECT_EQ(session.gameServices().State(), platform::SignInState::Failed);
+}
+
+// A session is one run of the game (one process in the field): each sets up its own client.
+TEST(GameServicesOffline, EveryRunSetsUpItsOwnClient) {
+    for (int run = 0; run < 2; ++run) {
+        TempDir dir;
+        GameSession session(OfflineSessionOptions(dir));
+        std::string error;
+        ASSERT_TRUE(session.Start(error)) << error;
+        EXPECT_TRUE(session.gameServices().active()) << run;
+        EXPECT_TRUE(Game::googleLogin) << run;
+    }
+}
+
 }  // namespace
 }  // namespace stickguard::testing

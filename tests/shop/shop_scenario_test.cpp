@@ -604,3 +604,94 @@ TEST_F(ShopTest, TheOtherUpgradesPanelDescribesTheShownEntry) {
 
 }  // namespace
 }  // namespace stickguard::testing
+
+namespace stickguard::testing {
+namespace {
+
+// Every price is paid when the money is at least the price: exactly the price buys and leaves
+// nothing, one cent short neither enables the control nor buys when the action runs anyway.
+class ExactMoney : public ShopTest {
+  protected:
+    // One family's item 1 (its gate lifted): its own button unlocks it, then its panel's upgrade
+    // button upgrades it. `buy` and `upgrade` call the component's actions directly, past the buttons.
+    template <class T>
+    void CheckItem(int family, const std::string& prefix) {
+        SCOPED_TRACE(prefix);
+        record().actualItemLevel[static_cast<size_t>(family)] = 1;
+        OpenShop(family);
+        const std::string name = prefix + "1";
+        T& item = Item<T>(name);
+        const double price = item.itemUnlockCost;
+        ASSERT_GT(price, 0.01);
+
+        record().playerCash = price - 0.01;
+        session->Tick();
+        EXPECT_FALSE(Usable(name)) << "one cent short";
+        item.BuyItem();
+        EXPECT_EQ(item.gameObject().template GetComponentInChildren<engine::Text>(true)->text,
+                  game().FormatCashNumber(price, false))
+            << "nothing bought";
+        EXPECT_DOUBLE_EQ(record().playerCash, price - 0.01);
+        if (engine::GameObject* panel = Panel(family)) panel->SetActive(false);
+
+        record().playerCash = price;
+        ASSERT_TRUE(PressItem(name)) << "exactly the price";
+        EXPECT_EQ(record().playerCash, 0.0);
+        EXPECT_FALSE(Active("buyAndUpgradePanel" + std::to_string(family))) << "bought, not opened";
+
+        // The owned item opens its panel; its next level costs H().upgradeCost.
+        ASSERT_TRUE(PressItem(name));
+        ASSERT_TRUE(Active("buyAndUpgradePanel" + std::to_string(family)));
+        const double cost = H().upgradeCost;
+        ASSERT_GT(cost, 0.01);
+        record().playerCash = cost - 0.01;
+        EXPECT_FALSE(PressInPanel(family, "upgradeButton")) << "one cent short";
+        item.BuyUpgrade();
+        EXPECT_DOUBLE_EQ(record().playerCash, cost - 0.01);
+        record().playerCash = cost;
+        ASSERT_TRUE(PressInPanel(family, "upgradeButton")) << "exactly the price";
+        EXPECT_EQ(record().playerCash, 0.0);
+        ASSERT_TRUE(PressInPanel(family, "closeButton"));
+        ASSERT_TRUE(Press("shopCloseButton"));
+    }
+    int32_t Level(int family) {
+        const std::vector<int32_t>* levels[] = {&record().throwItemUnlock, &record().stikcmanUnlock,
+                                                &record().shieldUnlock, &record().charHelmetUnlock,
+                                                &record().charWeaponUnlock};
+        return (*levels[family])[1];
+    }
+};
+
+TEST_F(ExactMoney, EveryItemUnlockAndUpgradeTakesExactlyThePrice) {
+    CheckItem<WeaponBuy>(0, "WeaponBuy");
+    CheckItem<StickmanBuy>(1, "StickmanBuy");
+    CheckItem<ShieldBuy>(2, "ShieldBuy");
+    CheckItem<HelmetBuy>(3, "HelmetBuy");
+    CheckItem<CharWeaponBuy>(4, "CharWeaponBuy");
+    for (int family = 0; family < 5; ++family) EXPECT_EQ(Level(family), 2) << family;
+}
+
+TEST_F(ExactMoney, EveryOtherUpgradeTakesExactlyThePrice) {
+    OpenShop(5);
+    for (int index = 0; Find("OtherShop" + std::to_string(index)) != nullptr; ++index) {
+        const std::string name = "OtherShop" + std::to_string(index);
+        SCOPED_TRACE(name);
+        OtherShop& entry = Item<OtherShop>(name);
+        ASSERT_TRUE(PressItem(name));
+        const double cost = H().upgradeCost;
+        ASSERT_GT(cost, 0.01);
+        record().playerCash = cost - 0.01;
+        EXPECT_FALSE(PressInPanel(5, "upgradeButton")) << "one cent short";
+        entry.BuyUpgrade();
+        EXPECT_DOUBLE_EQ(record().playerCash, cost - 0.01);
+        EXPECT_EQ(record().otherUpgradesUnlock[static_cast<size_t>(index)], 0);
+        record().playerCash = cost;
+        ASSERT_TRUE(PressInPanel(5, "upgradeButton")) << "exactly the price";
+        EXPECT_EQ(record().playerCash, 0.0);
+        EXPECT_EQ(record().otherUpgradesUnlock[static_cast<size_t>(index)], 1);
+        ASSERT_TRUE(PressInPanel(5, "closeButton"));
+    }
+}
+
+}  // namespace
+}  // namespace stickguard::testing

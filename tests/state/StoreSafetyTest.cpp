@@ -8,9 +8,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <limits>
 #include <map>
 #include <string>
+#include <thread>
 
 #include "game/scene/GameSession.h"
 #include "game/state/PlayerStats.h"
@@ -61,6 +63,9 @@ TEST(StoreSafety, ValuesOfTheWrongKindReadAsDefaultsAndAreKeptAsideBeforeTheNext
         {"itemunlock", 2, "'AQ$$not base64'", "AQ$$not base64"},  // an array that does not decode
         {"skillPoints", 0, "'7'", "7"},                           // an int row holding a text
         {"leftTrainingTime_highBits", 1, "2.5", "2.5"},           // half of a 64-bit entry of the wrong kind
+        {"weaponclickgain", 2, "'NaN'", "NaN"},                   // numbers that are no amount of money
+        {"basicAttack", 2, "'Infinity'", "Infinity"},
+        {"basicDefense", 2, "'-Infinity'", "-Infinity"},
     };
     for (const Case& c : cases) {
         Exec(file, std::string("UPDATE prefs SET kind = ") + std::to_string(c.kind) +
@@ -79,6 +84,9 @@ TEST(StoreSafety, ValuesOfTheWrongKindReadAsDefaultsAndAreKeptAsideBeforeTheNext
     EXPECT_EQ(r.playerCash, 0.0);
     EXPECT_EQ(r.throwItemUnlock, std::vector<int32_t>(17, 0));
     EXPECT_EQ(r.skillPoints, 0);
+    EXPECT_EQ(r.weaponGivedClickGain, 1.0);
+    EXPECT_EQ(r.basicAttack, 0.0);
+    EXPECT_EQ(r.basicDefense, 0.0);
     // The rest of the save came back.
     EXPECT_EQ(r.stikcmanUnlock, testsupport::RecordOfGeneration(2).stikcmanUnlock);
     EXPECT_TRUE(store->QuarantinedRows().empty()) << "the load writes nothing";
@@ -170,6 +178,42 @@ TEST(StoreSafety, ASecondCopyOfTheGameOnOneDataDirectoryStops) {
     stickguard::GameSession third(OnDir(dir.path));
     ASSERT_TRUE(third.Start(error)) << error;
     EXPECT_EQ(stickguard::PlayerStats::Instance->playerCash, 500.0) << "the first copy's save is whole";
+}
+
+TEST(StoreSafety, AStoreAnotherProgramHoldsForAMomentAtStartUpKeepsTheRunsProgress) {
+    TempDir dir;
+    const auto file = dir.path / "prefs.sqlite";
+    {
+        auto store = platform::SqlitePrefStore::Open(file);
+        ASSERT_TRUE(
+            stickguard::SavePlayerStats(*store, testsupport::RecordOfGeneration(3), 30, platform::Culture()));
+    }
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other,
+                           "PRAGMA journal_mode=DELETE; BEGIN IMMEDIATE; "
+                           "UPDATE prefs SET value = value WHERE key = 'playerLevel'",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    std::thread release([other] {
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    });
+    {
+        stickguard::GameSession game(OnDir(dir.path));
+        std::string error;
+        ASSERT_TRUE(game.Start(error)) << error;
+        EXPECT_TRUE(game.persistentStore());
+        EXPECT_EQ(stickguard::PlayerStats::Instance->playerLevel,
+                  testsupport::RecordOfGeneration(3).playerLevel);
+        stickguard::PlayerStats::Instance->playerCash = 98765.0;
+        game.Quit();
+        EXPECT_FALSE(game.saveStore().saveFailed());
+    }
+    release.join();
+    sqlite3_close(other);
+    auto stored = platform::SqlitePrefStore::Open(file);
+    EXPECT_EQ(stored->GetString("actualCash", ""), "98765") << "the quit's save reached the file";
 }
 
 TEST(StoreSafety, ASaveTheDiskRefusesIsReportedWithItsFirstCauseAndTheGameLivesOn) {

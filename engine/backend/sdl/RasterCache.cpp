@@ -58,6 +58,18 @@ std::string RasterCache::PathFor(const std::string& svg, int width, int height) 
     return folder_ + name;
 }
 
+bool RasterCache::Has(const std::string& svg, int width, int height) const {
+    if (folder_.empty()) return false;
+    std::FILE* file = std::fopen(PathFor(svg, width, height).c_str(), "rb");
+    if (file == nullptr) return false;
+    Header header{};
+    const bool ok = std::fread(&header, sizeof header, 1, file) == 1 &&
+                    std::memcmp(header.magic, kMagic, sizeof kMagic) == 0 &&
+                    header.imageVersion == ImageVersion() && IsStoredFormat(header.format);
+    std::fclose(file);
+    return ok;
+}
+
 SDL_Surface* RasterCache::Load(const std::string& svg, int width, int height) const {
     if (folder_.empty()) return nullptr;
     std::FILE* file = std::fopen(PathFor(svg, width, height).c_str(), "rb");

@@ -20,6 +20,9 @@ class RasterCache {
 
     // The stored pixels for this picture at this size, or none.
     SDL_Surface* Load(const std::string& svg, int width, int height) const;
+    // Whether a rasterisation of this picture at this size is stored (its header read, not its
+    // pixels).
+    bool Has(const std::string& svg, int width, int height) const;
     // Stores a rasterisation (32-bit pixels in any byte order); failures only skip it.
     void Store(const std::string& svg, int width, int height, SDL_Surface* surface);
 

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -35,8 +37,40 @@ extern "C" void OnTerminationSignal(int signal) {
     gTerminationSignal = signal;
 }
 
+bool quietWayland = false;
+
+extern "C" void WaylandMessage(const char* format, va_list arguments) {
+    if (!quietWayland) std::vfprintf(stderr, format, arguments);
+}
+
+// Without a Wayland compositor, libwayland prints "error: XDG_RUNTIME_DIR is invalid or not set in
+// the environment." to the standard error while SDL tries its Wayland driver, before the game could
+// say in one line of its own that there is no display. While one of these lives, the library's
+// messages are dropped; after it they are printed as the library prints them. The library is reached
+// through the dynamic loader, as SDL reaches it, so a system without it needs nothing.
+class QuietWayland {
+  public:
+    QuietWayland() {
+        library_ = dlopen("libwayland-client.so.0", RTLD_LAZY | RTLD_LOCAL);
+        using Handler = void (*)(const char*, va_list);
+        using SetHandler = void (*)(Handler);
+        auto setHandler = library_ != nullptr
+                              ? reinterpret_cast<SetHandler>(dlsym(library_, "wl_log_set_handler_client"))
+                              : nullptr;
+        if (setHandler != nullptr) setHandler(&WaylandMessage);
+        quietWayland = true;
+    }
+    // The library stays loaded: the handler it holds lives in this program, and SDL keeps it open.
+    ~QuietWayland() { quietWayland = false; }
+    QuietWayland(const QuietWayland&) = delete;
+    QuietWayland& operator=(const QuietWayland&) = delete;
+
+  private:
+    void* library_ = nullptr;
+};
+
 void SetCommonHints() {
-    // The backend handles SIGINT and SIGTERM itself (see Create); SDL's own handlers would only
+    // The backend handles SIGINT, SIGTERM and SIGHUP itself (see Create); SDL's own handlers would only
     // post a quit event, and a second SDL user in the process would install them twice.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // Touch arrives as touch only, and the mouse as the mouse only, so nothing is counted twice.
@@ -199,12 +233,16 @@ struct SdlBackend::Impl {
     int targetHeight = 0;
     bool targetsUnsupported = false;
     RedrawRegions regions;
+    // Items the last frame drew with a stand-in look (Painter::provisionalItems): redrawn whole in
+    // the next frame, which is therefore not skipped even when nothing else changed.
+    std::vector<PixelRect> redrawNext;
     std::vector<SDL_Rect> damage;
     std::vector<SDL_Rect> itemBounds;  // of the frame being presented, in item order
     std::map<SDL_FingerID, uint8_t> fingers;
 
     struct sigaction previousTerm {};
     struct sigaction previousInt {};
+    struct sigaction previousHup {};
     bool signalsInstalled = false;
 
     ~Impl() {
@@ -220,6 +258,7 @@ struct SdlBackend::Impl {
         if (signalsInstalled) {
             sigaction(SIGTERM, &previousTerm, nullptr);
             sigaction(SIGINT, &previousInt, nullptr);
+            sigaction(SIGHUP, &previousHup, nullptr);
         }
     }
 
@@ -400,6 +439,24 @@ struct SdlBackend::Impl {
             case SDLK_END:
                 mapped = engine::Key::End;
                 break;
+            // The clipboard: Ctrl+C and Ctrl+V, or Ctrl+Insert and Shift+Insert.
+            case SDLK_c:
+                if ((key.keysym.mod & KMOD_CTRL) == 0) return;
+                mapped = engine::Key::Copy;
+                break;
+            case SDLK_v:
+                if ((key.keysym.mod & KMOD_CTRL) == 0) return;
+                mapped = engine::Key::Paste;
+                break;
+            case SDLK_INSERT:
+                if ((key.keysym.mod & KMOD_CTRL) != 0) {
+                    mapped = engine::Key::Copy;
+                } else if ((key.keysym.mod & KMOD_SHIFT) != 0) {
+                    mapped = engine::Key::Paste;
+                } else {
+                    return;
+                }
+                break;
             default:
                 return;
         }
@@ -515,7 +572,12 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& options,
     const char* noDisplay =
         "no display to open a window on; the game needs one (X11 or Wayland). Without a display, "
         "--headless runs it for scripts and --headless --screenshot FILE.png renders a frame";
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    bool videoUp = false;
+    {
+        QuietWayland quiet;
+        videoUp = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    }
+    if (!videoUp) {
         error = std::string(noDisplay) + " (" + SDL_GetError() + ")";
         return nullptr;
     }
@@ -567,6 +629,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& options,
     gTerminationSignal = 0;
     sigaction(SIGTERM, &action, &impl->previousTerm);
     sigaction(SIGINT, &action, &impl->previousInt);
+    sigaction(SIGHUP, &action, &impl->previousHup);
     impl->signalsInstalled = true;
     return std::unique_ptr<SdlBackend>(new SdlBackend(std::move(impl)));
 }
@@ -703,8 +766,10 @@ void SdlBackend::Present(const DrawList& frame) {
     Impl& s = *impl_;
     if (s.minimised || s.renderer == nullptr) return;
     const uint64_t digest = frame.Digest();
-    if (s.presentedOnce && !s.dirty && digest == s.lastDigest) {
+    if (s.presentedOnce && !s.dirty && digest == s.lastDigest && s.redrawNext.empty()) {
         ++s.skipped;
+        // A frame like the last has the time to get a coming picture ready.
+        if (!frame.upcoming.empty()) s.painter->PrepareUpcoming(frame);
         return;
     }
     if (!s.RefreshSurface()) return;
@@ -721,6 +786,7 @@ void SdlBackend::Present(const DrawList& frame) {
         s.regions.Add(item.Digest(item.space == DrawSpace::World ? camera : Vec2{}),
                       FromSdl(s.itemBounds.back()));
     }
+    for (const PixelRect& rect : s.redrawNext) s.regions.Touch(rect);
     // The software path draws into the window surface, which keeps the last picture; the GPU path
     // keeps it in the screen texture (without one, every frame is drawn in full).
     bool freshPicture = false;
@@ -745,6 +811,8 @@ void SdlBackend::Present(const DrawList& frame) {
         painter.Draw(frame);
         s.lastRedrawShare = 1.0;
     }
+    s.redrawNext.clear();
+    for (size_t index : painter.provisionalItems()) s.redrawNext.push_back(FromSdl(s.itemBounds[index]));
     if (s.software) {
         SDL_RenderFlush(s.renderer);
         if (partial) {
@@ -781,6 +849,8 @@ void SdlBackend::Present(const DrawList& frame) {
     s.regions.EndFrame();
     s.lastDigest = digest;
     s.dirty = false;
+    // After the picture is out, so that the first frame never waits for it.
+    if (!frame.upcoming.empty() && s.presentedOnce) painter.PrepareUpcoming(frame);
     s.presentedOnce = true;
     ++s.presented;
     s.lastFrame.clearColor = frame.clearColor;
@@ -828,6 +898,28 @@ bool SdlBackend::QuitRequested() const {
 
 AudioOutput* SdlBackend::audio() {
     return impl_->audio.get();
+}
+
+namespace {
+// The desktop's clipboard through SDL; text only.
+class SdlClipboard final : public Clipboard {
+  public:
+    std::string GetText() const override {
+        char* text = SDL_GetClipboardText();
+        std::string copy = text != nullptr ? text : "";
+        SDL_free(text);
+        return copy;
+    }
+    void SetText(std::string_view text) override {
+        if (SDL_SetClipboardText(std::string(text).c_str()) != 0)
+            LogWarning(std::string("the clipboard cannot be written: ") + SDL_GetError());
+    }
+};
+}  // namespace
+
+Clipboard* SdlBackend::clipboard() {
+    static SdlClipboard clipboard;
+    return &clipboard;
 }
 
 bool SdlBackend::Suspended() const {

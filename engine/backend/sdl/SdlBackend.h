@@ -34,7 +34,7 @@ namespace engine {
 // phone's back key), F11 and Backspace become keys; typed text goes to Input::typedText. F11
 // toggles fullscreen itself. Minimising sends OnApplicationPause(true), restoring
 // OnApplicationPause(false), and the backend reports Suspended() in between. Closing the window,
-// SIGTERM and SIGINT make QuitRequested() true.
+// SIGTERM, SIGINT and SIGHUP make QuitRequested() true.
 enum class RendererChoice {
     Auto,      // the GPU when the GL driver is a real one, else the software renderer
     Gpu,       // SDL's accelerated renderer (the software one when it cannot open)
@@ -86,6 +86,8 @@ class SdlBackend final : public Backend {
     bool EventsPending() override;
     // The SDL mixer's output, or none when the audio was not asked for or could not open.
     AudioOutput* audio() override;
+    // SDL's clipboard (the desktop's).
+    Clipboard* clipboard() override;
 
     void SetFullscreen(bool fullscreen);
     bool fullscreen() const;

@@ -35,10 +35,21 @@ constexpr uint64_t kSettleFrames = 20;
 constexpr Uint32 kWhite = 0xFFFFFFFF;
 constexpr int kNewPanelsPerFrame = 4;
 
-// Texture memory the caches may hold before the least recently used textures go, and the number
-// of frames after which a texture nobody draws any more goes anyway (a text whose revision moved on).
-constexpr size_t kCacheBudgetBytes = 96u * 1024u * 1024u;
+// Texture memory the caches may hold before the least recently used textures go (a series draws
+// from about 15 MB of them at 1440x810), and the number of frames after which a texture nobody
+// draws any more goes anyway, by kind:
+// - a text rendering no longer shown, such as the money's value of a moment ago, soon;
+// - a large picture (a background of a series gone by) soon too: it comes back from the raster
+//   cache on disk in a millisecond or two when it is needed again;
+// - a small picture (a stickman, a shield, an effect at each step of its animation) only after ten
+//   minutes, so that every series draws from rasters the earlier ones made;
+// - panels and their shadows after ten seconds.
+constexpr size_t kCacheBudgetBytes = 24u * 1024u * 1024u;
 constexpr uint64_t kUnusedFrames = 600;
+constexpr uint64_t kUnusedTextFrames = 120;
+constexpr uint64_t kUnusedLargeFrames = 120;
+constexpr uint64_t kUnusedSmallFrames = 36000;
+constexpr size_t kLargeRasterBytes = 1u << 20;
 
 // The panel shadow of the look: 0 6px 18px rgba(0, 0, 0, .18), in canvas reference pixels.
 constexpr float kShadowOffset = 6.0f;
@@ -492,6 +503,7 @@ void Painter::DrawItems(const DrawList& frame, const SDL_Rect* region, const SDL
     for (size_t index = 0; index < frame.items.size(); ++index) {
         const DrawItem& item = frame.items[index];
         if (item.opacity <= 0.0f) continue;
+        currentItem_ = index;
         if (region != nullptr) {
             const SDL_Rect bounds = itemBounds != nullptr ? itemBounds[index] : Bounds(item);
             if (!SDL_HasIntersection(&bounds, region)) continue;
@@ -524,6 +536,7 @@ void Painter::DrawItems(const DrawList& frame, const SDL_Rect* region, const SDL
 void Painter::Draw(const DrawList& frame) {
     ++frame_;
     newPanelsThisFrame_ = 0;
+    provisional_.clear();
     Prepare(frame);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -555,6 +568,7 @@ void Painter::DrawRegions(const DrawList& frame, const SDL_Rect* rects, int coun
                           const SDL_Rect* itemBounds) {
     ++frame_;
     newPanelsThisFrame_ = 0;
+    provisional_.clear();
     Prepare(frame);
     boundsScratch_.clear();
     if (itemBounds == nullptr) {
@@ -590,6 +604,13 @@ SDL_Rect Painter::Bounds(const DrawItem& item) {
         case DrawKind::Sprite: {
             SpriteSource* source = nullptr;
             drawn = PlaceSprite(item, source, box);
+            if (drawn) {
+                // A picture whose size is on its way somewhere is drawn from the ladder at the
+                // raster's own size, up to a step larger than its box.
+                const float grow = static_cast<float>(LadderScale(1)) - 1.0f;
+                box = {box.x - box.w * grow * 0.5f, box.y - box.h * grow * 0.5f, box.w * (1.0f + grow),
+                       box.h * (1.0f + grow)};
+            }
             if (drawn && item.rotation != 0.0f) {
                 // The box turned about its centre fits in this one.
                 const float radians = item.rotation * 3.14159265f / 180.0f;
@@ -694,25 +715,10 @@ Painter::SpriteRaster Painter::SpriteTexture(const std::string& name, SpriteSour
     // A picture is best rasterised at the size it is drawn at: the software renderer then copies
     // its pixels instead of scaling them, which costs several times as much. Unless its size keeps
     // changing, when the ladder's few steps serve every size.
-    const int drawnWidth = std::max(1, static_cast<int>(std::lround(box.w)));
-    const int drawnHeight = std::max(1, static_cast<int>(std::lround(box.h)));
-    // SDL_image keeps the picture's aspect, scaling by the smaller of the two ratios it is asked
-    // for and rounding the sides up. A box whose sides are the picture's at one scale, to a pixel,
-    // gets a raster at that scale: asked with the other side large enough that this scale is the
-    // one used. A box of another aspect (a stretched picture) is drawn from the ladder, scaled.
-    const double byWidth = drawnWidth / source.width;
-    const double byHeight = drawnHeight / source.height;
-    int askWidth = drawnWidth;
-    int askHeight = drawnHeight;
-    bool sameAspect = true;
-    if (std::abs(source.height * byWidth - drawnHeight) <= 1.0) {
-        askHeight = std::max(drawnHeight, static_cast<int>(std::ceil(source.height * byWidth)));
-    } else if (std::abs(source.width * byHeight - drawnWidth) <= 1.0) {
-        askWidth = std::max(drawnWidth, static_cast<int>(std::ceil(source.width * byHeight)));
-    } else {
-        sameAspect = false;
-    }
-    if (sameAspect && askWidth <= kMaxRaster && askHeight <= kMaxRaster) {
+    ExactAsk ask;
+    const bool exactAspect = ExactSize(source, box, ask);
+    if (exactAspect) {
+        const auto [askWidth, askHeight, drawnWidth, drawnHeight] = ask;
         const auto size = std::make_tuple(drawnWidth, drawnHeight, mirrored);
         auto found = source.exact.find(size);
         if (found == source.exact.end()) {
@@ -741,7 +747,8 @@ Painter::SpriteRaster Painter::SpriteTexture(const std::string& name, SpriteSour
         }
     }
 
-    // On the ladder, rounded up.
+    // On the ladder, rounded up. A box of the picture's aspect may be drawn at the raster's size.
+    raster.unstretched = exactAspect;
     const int step = LadderStep(scale);
     auto found = source.rasters.find(step);
     if (found == source.rasters.end()) {
@@ -756,6 +763,57 @@ Painter::SpriteRaster Painter::SpriteTexture(const std::string& name, SpriteSour
     raster.width = found->second.width;
     raster.height = found->second.height;
     return raster;
+}
+
+bool Painter::ExactSize(const SpriteSource& source, const SDL_FRect& box, ExactAsk& ask) {
+    ask.drawnWidth = std::max(1, static_cast<int>(std::lround(box.w)));
+    ask.drawnHeight = std::max(1, static_cast<int>(std::lround(box.h)));
+    // SDL_image keeps the picture's aspect, scaling by the smaller of the two ratios it is asked
+    // for and rounding the sides up. A box whose sides are the picture's at one scale, to a pixel,
+    // gets a raster at that scale: asked with the other side large enough that this scale is the
+    // one used. A box of another aspect (a stretched picture) is drawn from the ladder, scaled.
+    const double byWidth = ask.drawnWidth / source.width;
+    const double byHeight = ask.drawnHeight / source.height;
+    ask.askWidth = ask.drawnWidth;
+    ask.askHeight = ask.drawnHeight;
+    if (std::abs(source.height * byWidth - ask.drawnHeight) <= 1.0) {
+        ask.askHeight = std::max(ask.drawnHeight, static_cast<int>(std::ceil(source.height * byWidth)));
+    } else if (std::abs(source.width * byHeight - ask.drawnWidth) <= 1.0) {
+        ask.askWidth = std::max(ask.drawnWidth, static_cast<int>(std::ceil(source.width * byHeight)));
+    } else {
+        return false;
+    }
+    return ask.askWidth <= kMaxRaster && ask.askHeight <= kMaxRaster;
+}
+
+void Painter::PrepareUpcoming(const DrawList& frame) {
+    if (rasterCache_ == nullptr) return;
+    for (const DrawItem& item : frame.upcoming) {
+        SpriteSource* source = nullptr;
+        SDL_FRect box;
+        if (item.kind != DrawKind::Sprite || !PlaceSprite(item, source, box)) continue;
+        ExactAsk ask;
+        if (!ExactSize(*source, box, ask)) continue;
+        auto key = std::make_tuple(*item.sprite, ask.drawnWidth, ask.drawnHeight);
+        if (upcomingReady_.contains(key)) continue;
+        const bool ready = source->exact.contains(std::make_tuple(ask.drawnWidth, ask.drawnHeight, false)) ||
+                           rasterCache_->Has(source->bytes, ask.askWidth, ask.askHeight);
+        if (!ready) {
+            // Rasterised for the disk only: the frame that shows it loads it from there.
+            SDL_RWops* stream =
+                SDL_RWFromConstMem(source->bytes.data(), static_cast<int>(source->bytes.size()));
+            SDL_Surface* surface =
+                stream != nullptr ? IMG_LoadSizedSVG_RW(stream, ask.askWidth, ask.askHeight) : nullptr;
+            if (stream != nullptr) SDL_RWclose(stream);
+            ++rasterisations_;
+            if (surface != nullptr) {
+                rasterCache_->Store(source->bytes, ask.askWidth, ask.askHeight, surface);
+                SDL_FreeSurface(surface);
+            }
+        }
+        upcomingReady_.insert(std::move(key));
+        if (!ready) return;  // one rasterisation a call
+    }
 }
 
 Painter::CachedTexture Painter::Rasterise(const std::string& name, SpriteSource& source, int width,
@@ -820,7 +878,11 @@ void Painter::DrawSprite(const DrawItem& item) {
                             raster.entry->opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     const SDL_Rect part{0, 0, raster.width, raster.height};
     const bool turned = Turned(item, box);
-    if (raster.exact && !turned && raster.mirrored == item.flipX) {
+    // A plain copy is several times cheaper than a scaled blit in the software renderer. A picture
+    // being scaled by an animation (an effect growing, the shield rising) is drawn at its ladder
+    // raster's own size, up to a step (4.4 %) larger than asked: the animation then moves by the
+    // ladder's steps, which at 60 frames a second reads as smooth.
+    if ((raster.exact || raster.unstretched) && !turned && raster.mirrored == item.flipX) {
         // Whole pixels, the picture's own size, mirrored already if it is to be: a plain copy.
         const float w = static_cast<float>(raster.width);
         const float h = static_cast<float>(raster.height);
@@ -939,6 +1001,10 @@ bool Painter::PlaceRect(const DrawItem& item, RectPlacement& place) const {
     return true;
 }
 
+void Painter::MarkProvisional() {
+    if (provisional_.empty() || provisional_.back() != currentItem_) provisional_.push_back(currentItem_);
+}
+
 void Painter::DrawRect(const DrawItem& item) {
     RectPlacement place;
     if (!PlaceRect(item, place)) return;
@@ -955,6 +1021,7 @@ void Painter::DrawRect(const DrawItem& item) {
         if (shadow == nullptr) {
             shadow = ShadowTexture(place.width, place.height, place.radius, place.sigma, 255, margin);
             modulation = strength;
+            MarkProvisional();
         }
         if (shadow != nullptr) {
             SDL_SetTextureAlphaMod(shadow, modulation);
@@ -981,6 +1048,7 @@ void Painter::DrawRect(const DrawItem& item) {
         panel = PanelTexture(place.width, place.height, place.radius, colour | 0xFF000000u,
                              newPanelsThisFrame_ < kNewPanelsPerFrame);
         modulation = Channel(alpha);
+        MarkProvisional();
     }
     if (panel == nullptr) {
         panel = PanelTexture(place.width, place.height, place.radius, kWhite);
@@ -1160,9 +1228,16 @@ void Painter::Trim() {
         entry.texture = nullptr;
     };
     auto expired = [&](uint64_t lastUsed, uint64_t limit) { return frame_ - lastUsed > limit; };
-    auto sweep = [&](uint64_t limit) {
+    // `cap` bounds every kind's limit: the budget's sweeps lower it.
+    auto sweep = [&](uint64_t cap) {
+        const uint64_t textLimit = std::min(cap, kUnusedTextFrames);
+        const uint64_t panelLimit = std::min(cap, kUnusedFrames);
+        auto spriteLimit = [&](const CachedTexture& entry) {
+            return std::min(cap,
+                            bytesOf(entry) >= kLargeRasterBytes ? kUnusedLargeFrames : kUnusedSmallFrames);
+        };
         for (auto it = texts_.begin(); it != texts_.end();) {
-            if (expired(it->second.glyphs.lastUsed, limit)) {
+            if (expired(it->second.glyphs.lastUsed, textLimit)) {
                 release(it->second.glyphs);
                 release(it->second.shadow);
                 it = texts_.erase(it);
@@ -1170,9 +1245,9 @@ void Painter::Trim() {
                 ++it;
             }
         }
-        auto sweepMap = [&](auto& map) {
+        auto sweepMap = [&](auto& map, auto limitOf) {
             for (auto it = map.begin(); it != map.end();) {
-                if (expired(it->second.lastUsed, limit)) {
+                if (expired(it->second.lastUsed, limitOf(it->second))) {
                     release(it->second);
                     it = map.erase(it);
                 } else {
@@ -1181,19 +1256,19 @@ void Painter::Trim() {
             }
         };
         for (auto& [name, source] : sources_) {
-            sweepMap(source.rasters);
-            sweepMap(source.exact);
+            sweepMap(source.rasters, spriteLimit);
+            sweepMap(source.exact, spriteLimit);
             ForgetGaps(source.sightings, frame_);
         }
-        sweepMap(panels_);
-        sweepMap(shadows_);
+        auto panelLimitOf = [&](const CachedTexture&) { return panelLimit; };
+        sweepMap(panels_, panelLimitOf);
+        sweepMap(shadows_, panelLimitOf);
         ForgetGaps(panelSightings_, frame_);
         ForgetGaps(shadowSightings_, frame_);
     };
-    if (frame_ % 60 == 0) sweep(kUnusedFrames);
+    if (frame_ % 60 == 0) sweep(kUnusedSmallFrames);
     // Over the budget: drop older and older textures, never those of this frame.
-    for (uint64_t limit = kUnusedFrames / 2; bytes_ > kCacheBudgetBytes && limit > 0; limit /= 2)
-        sweep(limit);
+    for (uint64_t cap = kUnusedFrames / 2; bytes_ > kCacheBudgetBytes && cap > 0; cap /= 2) sweep(cap);
 }
 
 }  // namespace engine::sdl

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <tuple>
 #include <unordered_map>
@@ -84,6 +85,19 @@ class Painter {
     // The letterboxed canvas in output pixels.
     SDL_Rect ViewportRect() const;
 
+    // The items of the frame just drawn (indices into its list) that were drawn with a stand-in look:
+    // a translucent panel or shadow whose texture of its own strength is not made yet, tinted from
+    // an opaque one. The stand-in's pixels differ a little from the lasting look, so such an item must
+    // be redrawn whole in the next frame: a redraw of only a part of it would leave a patch of the one
+    // look in the other.
+    const std::vector<size_t>& provisionalItems() const { return provisional_; }
+
+    // Gets the frame's upcoming pictures ready in the raster cache on disk, so that the frame that
+    // first shows one loads it in a millisecond or two instead of rasterising it (a background, tens
+    // of milliseconds at window size). Rasterises at most one picture a call, and none without a
+    // raster cache; what is ready is remembered. Needs Prepare for the frame first.
+    void PrepareUpcoming(const DrawList& frame);
+
     // What the caches hold, for tests and diagnostics.
     size_t spriteTextures() const;
     size_t exactRasters() const;
@@ -124,7 +138,8 @@ class Painter {
     struct SpriteRaster {
         const CachedTexture* entry = nullptr;
         bool exact = false;
-        bool mirrored = false;  // the texture's pixels are already mirrored left to right
+        bool mirrored = false;     // the texture's pixels are already mirrored left to right
+        bool unstretched = false;  // a ladder raster of the box's aspect: may be drawn at its size
         int width = 0;
         int height = 0;
     };
@@ -170,9 +185,19 @@ class Painter {
     void MarkUsed(const DrawItem& item);
     void DrawSprite(const DrawItem& item);
     void DrawRect(const DrawItem& item);
+    // The item being drawn is drawn with a stand-in look (see provisionalItems).
+    void MarkProvisional();
     void DrawText(const DrawItem& item);
 
     SpriteSource& Source(const std::string& name);
+    // The raster of exactly a box's size, when the box has the picture's aspect to a pixel: the
+    // size to ask SDL_image for (which may give a pixel more) and the size drawn. False for a
+    // stretched picture or one past the largest raster.
+    struct ExactAsk {
+        int askWidth = 0, askHeight = 0;
+        int drawnWidth = 0, drawnHeight = 0;
+    };
+    static bool ExactSize(const SpriteSource& source, const SDL_FRect& box, ExactAsk& ask);
     // `create` false only marks what exists as used. `mirrored` asks for an exact raster whose
     // pixels are mirrored left to right (the ladder's are never mirrored; SpriteRaster says which).
     SpriteRaster SpriteTexture(const std::string& name, SpriteSource& source, const SDL_FRect& box,
@@ -211,7 +236,11 @@ class Painter {
     size_t bytes_ = 0;
     uint64_t frame_ = 0;
     int newPanelsThisFrame_ = 0;
+    size_t currentItem_ = 0;  // the index of the item being drawn
+    std::vector<size_t> provisional_;
     uint64_t rasterisations_ = 0;
+    // Upcoming pictures found ready (in memory or on disk), by name and exact size.
+    std::set<std::tuple<std::string, int, int>> upcomingReady_;
 };
 
 // Logs an SDL failure once per message, with what was being done.
