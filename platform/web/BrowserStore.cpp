@@ -8,9 +8,12 @@
 namespace {
 
 // The page's side lives in web/browser_store.js (the `StickguardStore` object of the module).
+// clang-format off
 EM_JS(int, KeepEntry, (const char* name, const unsigned char* bytes, int size),
       { return StickguardStore.keep(UTF8ToString(name), HEAPU8.subarray(bytes, bytes + size)) ? 1 : 0; });
+// clang-format on
 
+// clang-format off
 EM_JS(char*, StoreProblemText, (), {
     const text = StickguardStore.problem || "";
     const size = lengthBytesUTF8(text) + 1;
@@ -18,8 +21,11 @@ EM_JS(char*, StoreProblemText, (), {
     stringToUTF8(text, copy, size);
     return copy;
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, ShowPageNotice, (const char* text), { StickguardPage.notice(UTF8ToString(text)); });
+// clang-format on
 
 }  // namespace
 

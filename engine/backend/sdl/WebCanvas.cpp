@@ -7,10 +7,11 @@ namespace {
 
 // The surface is 32-bit with red in the lowest byte (SDL's framebuffer format in the browser, as the
 // canvas's RGBA bytes), its fourth byte unused: each pixel is copied with the alpha byte set.
+// clang-format off
 EM_JS(void, PutRects, (const void* pixels, int width, int height, int pitch, const int* rects, int count), {
     var canvas = Module["canvas"];
     var screen = Module["stickguardScreen"];
-    if (!screen || screen.canvas != = canvas || screen.width != = width || screen.height != = height) {
+    if (!screen || screen.canvas !== canvas || screen.width !== width || screen.height !== height) {
         var context = canvas.getContext("2d", {alpha : false});
         var image = context.createImageData(width, height);
         screen = Module["stickguardScreen"] = {
@@ -23,7 +24,7 @@ EM_JS(void, PutRects, (const void* pixels, int width, int height, int pitch, con
         };
         count = 0;  // a new canvas gets the whole picture
     }
-    var all = count == = 0;
+    var all = count === 0;
     var n = all ? 1 : count;
     var words = pitch >> 2;
     for (var r = 0; r < n; ++r) {
@@ -39,6 +40,7 @@ EM_JS(void, PutRects, (const void* pixels, int width, int height, int pitch, con
         screen.context.putImageData(screen.image, 0, 0, x, y, w, h);
     }
 });
+// clang-format on
 
 }  // namespace
 

@@ -21,6 +21,7 @@ constexpr double kTickMs = Time::tickSeconds * 1000.0;
 // it rests (a resting page then costs a few wake-ups a second instead of sixty), and at once on the next
 // animation frame when an input event arrives during a rest. `_stickguard_frame` answers how long it
 // wants to wait: 0 for the next animation frame, more for a timeout in milliseconds, less to stop.
+// clang-format off
 EM_JS(void, StartBrowserLoop, (), {
     var loop = {frame : 0, timer : 0, run : function(){loop.frame = 0;
     loop.timer = 0;
@@ -47,6 +48,7 @@ Module["stickguardLoop"] = loop;
     .forEach(function(name) { window.addEventListener(name, loop.wake, {capture : true, passive : true}); });
 loop.frame = requestAnimationFrame(loop.run);
 });
+// clang-format on
 
 class PageLoop {
   public:
