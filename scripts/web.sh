@@ -7,6 +7,7 @@
 #   bash scripts/web.sh            install, build and serve
 #   bash scripts/web.sh build      install and build only
 #   bash scripts/web.sh serve      serve what is built
+#   bash scripts/web.sh bench      bench_tick in WebAssembly through Node.js beside the native build
 #   bash scripts/web.sh e2e        the page's end-to-end test in Debian's Chromium (builds first when
 #                                  nothing is built; the desktop build's screenshots are compared when
 #                                  build-test/stickguard exists); pictures and figures in build-web/e2e
@@ -100,7 +101,7 @@ cmake_library() {
 }
 
 build_dependencies() {
-    install_packages emscripten dpkg-dev tclsh nlohmann-json3-dev fonts-dejavu-core python3 gzip
+    install_packages emscripten dpkg-dev tcl nlohmann-json3-dev fonts-dejavu-core python3 gzip
     ensure_source_lines
     mkdir -p "$deps/stamps" "$deps/logs" "$prefix/include" "$prefix/lib"
 
@@ -165,6 +166,15 @@ build_dependencies() {
     fi
 }
 
+# Google Benchmark for WebAssembly, for the tick benchmark run through Node.js (bash scripts/web.sh bench).
+build_benchmark() {
+    build_dependencies
+    cmake_library benchmark "$(source_of benchmark)" -DBENCHMARK_ENABLE_TESTING=OFF \
+        -DBENCHMARK_ENABLE_GTEST_TESTS=OFF -DBENCHMARK_ENABLE_WERROR=OFF -DBENCHMARK_INSTALL_DOCS=OFF \
+        -DGIT_VERSION=0.0.0 -DHAVE_STD_REGEX=ON -DHAVE_STEADY_CLOCK=ON \
+        -DHAVE_THREAD_SAFETY_ATTRIBUTES=OFF
+}
+
 build_game() {
     echo "web: building the game"
     emcmake cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
@@ -184,6 +194,26 @@ serve() {
     fi
     echo "web: serving the game at http://127.0.0.1:$port/ (Ctrl+C stops)"
     exec python3 "$root/web/serve.py" --directory "$build/web" --port "$port"
+}
+
+# bench_tick's cases in the browser build's WebAssembly (through Node.js, reading the content folder
+# from the disk) beside the desktop build's native ones, on the same machine.
+bench() {
+    build_benchmark
+    build_game
+    cmake --build "$build" -j "$jobs" --target bench_tick_node
+    local native_build="${STICKGUARD_BUILD_DIR:-$root/build-test}"
+    local filter="${BENCH_FILTER:-.}"
+    echo "web: bench_tick in WebAssembly (node $(node --version))"
+    # Node.js 18 and later would fetch the .wasm by URL, which fails for a file path; without its
+    # fetch the module reads the file.
+    node --no-experimental-fetch "$build/bench/bench_tick_node.js" --benchmark_filter="$filter" --benchmark_repetitions="${BENCH_REPETITIONS:-3}" \
+        --benchmark_report_aggregates_only=true
+    if [ -x "$native_build/bench/bench_tick" ]; then
+        echo "web: bench_tick native ($native_build)"
+        "$native_build/bench/bench_tick" --benchmark_filter="$filter" --benchmark_repetitions="${BENCH_REPETITIONS:-3}" \
+            --benchmark_report_aggregates_only=true
+    fi
 }
 
 e2e() {
@@ -233,13 +263,16 @@ case "${1:-all}" in
     e2e)
         e2e
         ;;
+    bench)
+        bench
+        ;;
     all)
         build_dependencies
         build_game
         serve
         ;;
     *)
-        echo "usage: bash scripts/web.sh [build|deps|serve|e2e]" >&2
+        echo "usage: bash scripts/web.sh [build|deps|serve|e2e|bench]" >&2
         exit 2
         ;;
 esac

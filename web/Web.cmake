@@ -46,3 +46,15 @@ add_custom_command(TARGET stickguard_web POST_BUILD
         "${web_dir}/manifest.json")
 # No threads in the page: the music loop is made on a later frame instead of on a worker.
 target_compile_definitions(engine_sdl PRIVATE STICKGUARD_NO_THREADS=1)
+
+# bench_tick in WebAssembly, run through Node.js with the real file system (the content folder from the
+# disk): `bash scripts/web.sh bench` builds Google Benchmark from Debian's source for it.
+find_package(benchmark QUIET)
+if(benchmark_FOUND)
+    add_executable(bench_tick_node bench/bench_tick.cpp tests/support/AllocationCounter.cpp)
+    target_include_directories(bench_tick_node PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+    target_link_libraries(bench_tick_node PRIVATE game benchmark::benchmark)
+    set_target_properties(bench_tick_node PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}/bench")
+    target_link_options(bench_tick_node PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1
+        -sEXIT_RUNTIME=1 -sINITIAL_MEMORY=64MB)
+endif()

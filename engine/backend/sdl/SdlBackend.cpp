@@ -51,6 +51,9 @@ extern "C" void WaylandMessage(const char* format, va_list arguments) {
 class QuietWayland {
   public:
     QuietWayland() {
+#ifdef __EMSCRIPTEN__
+        return;  // the browser has no Wayland and no dynamic loader
+#endif
         library_ = dlopen("libwayland-client.so.0", RTLD_LAZY | RTLD_LOCAL);
         using Handler = void (*)(const char*, va_list);
         using SetHandler = void (*)(Handler);
@@ -61,7 +64,9 @@ class QuietWayland {
         quietWayland = true;
     }
     // The library stays loaded: the handler it holds lives in this program, and SDL keeps it open.
-    ~QuietWayland() { quietWayland = false; }
+    ~QuietWayland() {
+        quietWayland = false;
+    }
     QuietWayland(const QuietWayland&) = delete;
     QuietWayland& operator=(const QuietWayland&) = delete;
 
