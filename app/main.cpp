@@ -44,8 +44,9 @@ void KeepLargeBlocksReturnable() {
 // A windowed game opens its links with the system; a headless one only lists them (`links`).
 std::unique_ptr<stickguard::GameSession> StartSession(const stickguard::CommandLine& options,
                                                       bool openLinks) {
-    stickguard::SessionOptions session{options.dataDir, options.contentDir, options.clockUtc, options.seed,
-                                       false,           options.offline,    openLinks};
+    stickguard::SessionOptions session{
+        options.dataDir, options.contentDir, options.clockUtc, options.seed, false,
+        options.offline, openLinks,          options.cloudDir, options.noAds};
     auto game = std::make_unique<stickguard::GameSession>(session);
     std::string error;
     if (!game->Start(error)) {

@@ -630,9 +630,11 @@ void WriteCsv(const std::filesystem::path& dir, const std::vector<Sample>& sampl
 // Every fight of the ladder, and the first win of each step in the report.
 void WriteFights(const std::filesystem::path& dir, const std::vector<FightResult>& fights) {
     std::ofstream out(dir / "fights.csv");
-    out << "play_seconds,day,step,result\n";
-    for (const FightResult& f : fights)
-        out << Number(f.playSeconds) << ',' << f.day << ',' << f.step << ',' << f.result << '\n';
+    out << "play_seconds,day,step,result,attack,defense\n";
+    for (const FightResult& f : fights) {
+        out << Number(f.playSeconds) << ',' << f.day << ',' << f.step << ',' << f.result << ','
+            << Number(f.attack) << ',' << Number(f.defense) << '\n';
+    }
 }
 
 void ReportFights(std::ostream& out, const std::vector<FightResult>& fights) {
@@ -644,8 +646,9 @@ void ReportFights(std::ostream& out, const std::vector<FightResult>& fights) {
     out << "fights: " << fights.size() << " (" << lost << " lost, " << drawn << " drawn)\n";
     for (const FightResult& f : fights) {
         if (f.result != "win") continue;
-        out << "fight step " << f.step << " won: after " << Number(f.playSeconds / 3600.0)
-            << " h of play, day " << f.day << '\n';
+        out << "fight step " << f.step << " won: after " << Number(f.playSeconds / 60.0)
+            << " min of play, day " << f.day << ", attack " << Number(f.attack) << ", defense "
+            << Number(f.defense) << '\n';
     }
 }
 

@@ -96,7 +96,7 @@ void BM_TickCharacterPanelOpen(benchmark::State& state) {
 }
 BENCHMARK(BM_TickCharacterPanelOpen)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-// A series that never ends: the shield is held up by raising it whenever the control is usable, so
+// A series that never ends: the shield is held up by pressing its control whenever it is usable, so
 // every weapon is blocked and a new one follows. Weapons, shields and effects come and go, which is
 // the steady state of play; what it allocates is that churn, reported per tick.
 void BM_TickInSeries(benchmark::State& state) {
@@ -105,24 +105,45 @@ void BM_TickInSeries(benchmark::State& state) {
     CloseWelcome(*session);
     // Keep the weapons flying straight so the measurement repeats.
     stickguard::PlayerStats::Instance->otherUpgradesUnlock[1] = 0;
+    // The shield control is pressed as a player presses it, through its button and its listeners.
+    engine::GameObject* control = game.shieldButton.Get();
+    auto* shield = control != nullptr ? control->GetComponent<engine::Button>() : nullptr;
+    if (shield == nullptr) {
+        state.SkipWithError("no shield control");
+        return;
+    }
     auto guard = [&] {
-        if (game.defenseShield == nullptr && game.stickmenOnGround) game.SpawnShield();
+        if (shield->interactable && control->activeInHierarchy()) shield->Click();
     };
     game.StartGame();
     for (int i = 0; i < 600; ++i) {
         guard();
         session->Tick();
     }
+    if (!game.spawnedStickmen) {
+        state.SkipWithError("the series ended during the warm-up");
+        return;
+    }
+    // Weapons keep the speed they have now: faster ones would in time outrun a press that, as a
+    // player's, reaches the shield a tick after the control comes back.
+    const float speed = game.throwSpeed;
     uint64_t ticks = 0;
+    uint64_t allocatingTicks = 0;
     const uint64_t before = testsupport::CountedAllocations();
     for (auto _ : state) {
+        game.throwSpeed = speed;
+        const uint64_t start = testsupport::CountedAllocations();
         guard();
         session->Tick();
+        if (testsupport::CountedAllocations() != start) ++allocatingTicks;
         ++ticks;
     }
     if (!game.spawnedStickmen) state.SkipWithError("the series ended during the measurement");
     state.counters["allocs_per_tick"] =
         static_cast<double>(testsupport::CountedAllocations() - before) / static_cast<double>(ticks);
+    // Only the autosave, once a minute (every 3,600th tick), should allocate.
+    state.counters["allocating_ticks"] = static_cast<double>(allocatingTicks);
+    state.counters["minutes"] = static_cast<double>(ticks) / 3600.0;
 }
 BENCHMARK(BM_TickInSeries)->Unit(benchmark::kMicrosecond);
 

@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Stickguard needs to build, run and test. Idempotent: it asks apt-get
 # only for the packages that are missing, and does nothing when all are there.
+#
+# --tests also installs what only the tests use: Mono's C# compiler and runtime, the .NET reference
+# implementation against which the cloud saved game's binary format is checked.
 set -euo pipefail
 
 packages=(
@@ -9,6 +12,9 @@ packages=(
     libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev libpng-dev fonts-dejavu-core
     libgtest-dev libgmock-dev libbenchmark-dev
 )
+if [ "${1:-}" = "--tests" ]; then
+    packages+=(mono-mcs mono-runtime)
+fi
 
 missing=()
 for package in "${packages[@]}"; do

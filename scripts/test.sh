@@ -5,7 +5,7 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${STICKGUARD_BUILD_DIR:-$root/build-test}"
 
-bash "$root/scripts/install-deps.sh"
+bash "$root/scripts/install-deps.sh" --tests
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DSTICKGUARD_BUILD_TESTS=ON -DSTICKGUARD_BUILD_BENCH=ON -DSTICKGUARD_WARNINGS_AS_ERRORS=ON
 cmake --build "$build" -j "$(nproc)"

@@ -3,7 +3,7 @@
 combat values, names in English, German and Polish, pictures (tools/gen_sprites.py draws enemy_N),
 effects and blow sound.
 
-The values come from two curves designed with the balance simulator (`stickguard-sim --days 28 --out DIR`,
+The values come from two curves designed with the balance simulator (`stickguard-sim --days 7 --out DIR`,
 see docs/balance.md): the attack and the defense a player needs for a fair chance against step n.
 Every fight starts the player at 1000 hit points and ends in a draw after five blows of the player, so
 

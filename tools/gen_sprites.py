@@ -685,6 +685,15 @@ def icon_daily():
     return icon(g, shadowed(g))
 
 
+def icon_video():
+    # A screen with a golden play triangle: the offers that pay for watching a video.
+    screen = (f'<rect x="16" y="24" width="76" height="54" rx="9" fill="{WHITE}"/>'
+              f'<rect x="40" y="82" width="28" height="7" rx="3.5" fill="{WHITE}"/>')
+    play = (f'<polygon points="46,38 66,51 46,64" fill="{GOLD}" stroke="{GOLD}" stroke-width="6" '
+            f'stroke-linejoin="round"/>')
+    return icon(screen + play + "\n", shadowed(screen))
+
+
 def icon_start():
     # Ink on the golden start control: a big rounded play triangle, flat like the other icons (a thin
     # shine line on it read as a stray mark at button size).
@@ -1351,7 +1360,7 @@ def sprites():
         "fx_ring": fx_ring(), "fx_spark": fx_spark(), "fx_splash": fx_splash(), "fx_swirl": fx_swirl(),
         "icon_shop": icon_shop(), "icon_stats": icon_stats(), "icon_training": icon_training(),
         "icon_fight": icon_fight(), "icon_settings": icon_settings(), "icon_cloud": icon_cloud(),
-        "icon_daily": icon_daily(), "icon_start": icon_start(), "icon_shieldbutton": icon_shieldbutton(),
+        "icon_daily": icon_daily(), "icon_video": icon_video(), "icon_start": icon_start(), "icon_shieldbutton": icon_shieldbutton(),
         "coin": coin(), "button_round": button_round(BLUE, BLUE_DARK),
         "button_round_gold": button_round(GOLD, GOLD_SHADOW), "panel_title": panel_title(),
     }

@@ -20,6 +20,14 @@ LocalDate WallClock::Today() const {
     return today_;
 }
 
+LocalDateTime WallClock::LocalNow() const {
+    const std::time_t seconds = SaturatingCast<std::time_t>(std::floor(NowUtc()));
+    std::tm local{};
+    if (localtime_r(&seconds, &local) == nullptr) return {};
+    return {
+        {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday}, local.tm_hour, local.tm_min, local.tm_sec};
+}
+
 double SystemClock::NowUtc() const {
     using namespace std::chrono;
     return duration<double>(system_clock::now().time_since_epoch()).count();

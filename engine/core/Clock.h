@@ -10,6 +10,13 @@ struct LocalDate {
     int day = 1;    // 1..31
 };
 
+struct LocalDateTime {
+    LocalDate date;
+    int hour = 0;  // 0..23
+    int minute = 0;
+    int second = 0;
+};
+
 // The wall clock: seconds since 1970-01-01 00:00 UTC, and the date in the device's local time zone.
 // The game reads it through the scene so that tests and the automation driver can replace it.
 class WallClock {
@@ -17,6 +24,7 @@ class WallClock {
     virtual ~WallClock() = default;
     virtual double NowUtc() const = 0;  // fractional seconds
     virtual LocalDate Today() const;    // local date of NowUtc(), from the process's time zone
+    LocalDateTime LocalNow() const;     // local date and time of day of NowUtc()
 
   private:
     // The game asks for the date every frame; converting to local time is worked out once per second.

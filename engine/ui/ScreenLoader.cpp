@@ -7,6 +7,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "engine/core/ContentFile.h"
 #include "engine/core/FieldJson.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectPath.h"
@@ -271,15 +272,16 @@ struct ScreenLoader::Impl {
             Fail(source.label, where, "repeat", "needs `entries`, `count`, or `source` and `list`");
         }
         const std::string path = file->get<std::string>();
-        if (!SafeRelativePath(path)) {
+        // Checked as written and again with every link resolved: a link inside the folder may lead out.
+        if (!SafeRelativePath(path) || !InsideFolder(contentDir, contentDir + "/" + path)) {
             Fail(source.label, where, "repeat.source",
                  "needs a path inside the content folder, not '" + path + "'");
         }
         auto cached = lists.find(path);
         if (cached == lists.end()) {
-            std::ifstream in(contentDir + "/" + path);
-            if (!in) Fail(source.label, where, "repeat.source", "cannot read '" + path + "'");
-            Json root = Json::parse(in, nullptr, false);
+            const std::optional<std::string> text = ReadContentFile(contentDir + "/" + path);
+            if (!text) Fail(source.label, where, "repeat.source", "cannot read '" + path + "'");
+            Json root = Json::parse(*text, nullptr, false);
             if (root.is_discarded())
                 Fail(source.label, where, "repeat.source", "'" + path + "' is not valid JSON");
             cached = lists.emplace(path, std::move(root)).first;
@@ -703,11 +705,9 @@ void ScreenLoader::AddFolder(const std::string& folder) {
 }
 
 void ScreenLoader::AddFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error(path + ": cannot be read");
-    std::ostringstream text;
-    text << in.rdbuf();
-    AddSource(path, text.str());
+    const std::optional<std::string> text = ReadContentFile(path);
+    if (!text) throw std::runtime_error(path + ": cannot be read");
+    AddSource(path, *text);
 }
 
 void ScreenLoader::AddSource(std::string label, std::string_view json) {

@@ -18,6 +18,8 @@ std::string UsageText() {
            "  --fullscreen           open fullscreen\n"
            "  --data-dir DIR         keep progress in DIR instead of $XDG_DATA_HOME/stickguard\n"
            "                         (else ~/.local/share/stickguard)\n"
+           "  --cloud-dir DIR        keep the cloud saved game in DIR (a folder a synchronisation tool can\n"
+           "                         carry between machines) instead of the data directory's cloud folder\n"
            "  --headless             run without a window, reading automation commands\n"
            "  --script FILE          with --headless: read the commands from FILE (default: standard input)\n"
            "  --clock UTC_SECONDS    with --headless: a wall clock that starts here and moves with the "
@@ -28,6 +30,7 @@ std::string UsageText() {
            "  --renderer NAME        auto (the default), gpu or software: auto draws through the GPU when\n"
            "                         the OpenGL driver is a real one, in software otherwise\n"
            "  --offline              play without the game service (no sign-in, no medals)\n"
+           "  --no-ads               play without advertisements: no video or interstitial is ever ready\n"
            "  --help                 print this text\n"
            "\n"
            "The automation commands are described in docs/automation.md.\n";
@@ -55,8 +58,12 @@ bool ParseCommandLine(const std::vector<std::string>& arguments, CommandLine& ou
             out.fullscreen = true;
         } else if (option == "--offline") {
             out.offline = true;
+        } else if (option == "--no-ads") {
+            out.noAds = true;
         } else if (option == "--data-dir") {
             if (!value(out.dataDir)) return false;
+        } else if (option == "--cloud-dir") {
+            if (!value(out.cloudDir)) return false;
         } else if (option == "--script") {
             if (!value(out.scriptFile)) return false;
         } else if (option == "--screenshot") {

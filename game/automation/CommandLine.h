@@ -14,7 +14,9 @@ struct CommandLine {
     bool windowed = false;
     bool fullscreen = false;
     bool offline = false;
+    bool noAds = false;
     std::string dataDir;
+    std::string cloudDir;  // empty: "cloud" in the data directory
     std::optional<double> clockUtc;
     std::optional<uint64_t> seed;
     std::string scriptFile;  // empty: standard input (headless)

@@ -25,6 +25,7 @@
 #include "game/state/RecordJson.h"
 #include "game/state/SaveStore.h"
 #include "game/state/StoredKeys.h"
+#include "platform/ads/StandInAds.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/gameservices/GameServices.h"
 #include "platform/links/Links.h"
@@ -129,6 +130,7 @@ class Runner {
         }
         if (command == "fields") return Fields(rest);
         if (command == "services") return Services(rest);
+        if (command == "ads") return Ads(rest);
         if (command == "links") {
             return NoArguments(rest, [&] {
                 for (const std::string& link : session_.links().opened()) out_ << link << '\n';
@@ -256,6 +258,8 @@ class Runner {
         const std::string_view path = NextWord(rest);
         auto* field = Control<engine::InputField>(path, "type", "input field");
         if (field == nullptr) return false;
+        // A player cannot type into a field that only shows a text to copy.
+        if (field->readOnly) return Error("'" + std::string(path) + "' is read-only");
         auto* ui = session_.scene().GetSystem<engine::UiSystem>();
         if (ui == nullptr) return Error("the scene has no interface to type into");
         ui->SetFocus(field);
@@ -424,6 +428,47 @@ class Runner {
         for (const platform::LeaderboardBest& best : client.BestScores())
             out_ << "score " << best.leaderboard << ' ' << best.score << '\n';
         return true;
+    }
+
+    // What the stand-in advertising services have, how the video on screen ends, and every call the game
+    // made on them.
+    bool Ads(std::string_view rest) {
+        std::istringstream words{std::string(rest)};
+        std::vector<std::string> w;
+        for (std::string word; words >> word;) w.push_back(word);
+        auto onOff = [&](const std::string& word, bool& on) {
+            if (word != "on" && word != "off") return false;
+            on = word == "on";
+            return true;
+        };
+        bool on = false;
+        if (w.size() == 3 && w[0] == "a" && w[1] == "video" && onOff(w[2], on)) {
+            session_.adServiceA().SetVideoFill(on);
+            return true;
+        }
+        if (w.size() == 3 && w[0] == "a" && w[1] == "interstitial" && onOff(w[2], on)) {
+            session_.adServiceA().SetInterstitialFill(on);
+            return true;
+        }
+        if (w.size() == 3 && w[0] == "b" && w[1] == "ready" && onOff(w[2], on)) {
+            session_.adServiceB().SetReady(on);
+            return true;
+        }
+        if (w.size() == 1 && (w[0] == "finish" || w[0] == "skip" || w[0] == "fail")) {
+            const platform::AdShowResult outcome = w[0] == "finish" ? platform::AdShowResult::Finished
+                                                   : w[0] == "skip" ? platform::AdShowResult::Skipped
+                                                                    : platform::AdShowResult::Failed;
+            if (!session_.adStage().EndVideo(outcome)) return Error("no video is on screen");
+            return true;
+        }
+        if (w.size() == 1 && w[0] == "log") {
+            for (const std::string& call : session_.adStage().calls()) out_ << call << '\n';
+            return true;
+        }
+        return Error(
+            "ads takes 'a video on|off', 'a interstitial on|off', 'b ready on|off', 'finish', "
+            "'skip', 'fail' or 'log', not '" +
+            std::string(rest) + "'");
     }
 
     // The music mixer's exposed "volume", as the settings handed it on.

@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/ContentFile.h"
+
 namespace stickguard {
 namespace {
 
@@ -64,9 +66,9 @@ const std::vector<std::string>& FightEffectNames() {
 
 std::vector<EnemyContent> LoadEnemies(const std::string& contentDir) {
     const std::string file = contentDir + "/enemies.json";
-    std::ifstream in(file);
-    if (!in) Fail(file, "(file)", "cannot be read");
-    const nlohmann::json root = nlohmann::json::parse(in, nullptr, false);
+    const std::optional<std::string> text = engine::ReadContentFile(file);
+    if (!text) Fail(file, "(file)", "cannot be read");
+    const nlohmann::json root = nlohmann::json::parse(*text, nullptr, false);
     if (root.is_discarded() || !root.is_object()) Fail(file, "(file)", "is not a JSON object");
     const auto list = root.find("enemies");
     if (list == root.end() || !list->is_array()) Fail(file, "enemies", "missing or not a list");

@@ -2,6 +2,7 @@
 
 #include "engine/core/Registry.h"
 #include "game/fight/Enemy.h"
+#include "game/fight/FightFeedback.h"
 #include "game/fight/FightManagear.h"
 
 namespace stickguard {
@@ -48,6 +49,16 @@ void RegisterFightComponents(engine::ComponentRegistry& registry) {
         .Field("hitParticle", &Enemy::hitParticle)
         .Field("hitParticle2", &Enemy::hitParticle2)
         .Field("attackSound", &Enemy::attackSound);
+    registry.Add<FightFeedback>("FightFeedback")
+        .Field("fight", &FightFeedback::fight)
+        .Field("playerBar", &FightFeedback::playerBar)
+        .Field("enemyBar", &FightFeedback::enemyBar)
+        .Field("stepText", &FightFeedback::stepText)
+        .Field("speedButtons", &FightFeedback::speedButtons)
+        .Field("playerAt", &FightFeedback::playerAt)
+        .Field("enemyAt", &FightFeedback::enemyAt)
+        .Field("riseDistance", &FightFeedback::riseDistance)
+        .Field("seconds", &FightFeedback::seconds);
     registry.Add<EnemyNamePlate>("EnemyNamePlate").Field("nameText", &EnemyNamePlate::nameText);
 }
 

@@ -1,5 +1,6 @@
 #include "game/fight/FightManagear.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 
@@ -174,6 +175,7 @@ void FightManagear::PlayerBlow() {
     const int32_t damage =
         Damage(engine::SaturatingCast<int32_t>(record.actualAttack), opponent.defense, critical);
     if (damage >= 1) opponent.healthPoints -= damage;
+    lastBlow_ = {true, false, critical, std::max(damage, int32_t{0}), lastBlow_.serial + 1};
     passedTurns = engine::SaturatingAdd(passedTurns, int32_t{1});
 }
 
@@ -185,13 +187,17 @@ void FightManagear::EnemyBlow() {
     SpawnEffect(opponent.attackParticle, playerPosition, kEffectSeconds);
     PlayAtController(opponent.attackSound);
     const int r1 = scene().random().Range(0, 99);
-    if (static_cast<double>(r1) < record.actualBlock) return;  // blocked: no damage
+    if (static_cast<double>(r1) < record.actualBlock) {  // blocked: no damage
+        lastBlow_ = {false, true, false, 0, lastBlow_.serial + 1};
+        return;
+    }
     const int r2 = scene().random().Range(0, 99);
     const float threshold = static_cast<float>(opponent.criticalAttackChance) - record.helmetLowerEnemyCrit;
     const bool critical = static_cast<float>(r2) < threshold;
     const int32_t damage =
         Damage(opponent.attack, engine::SaturatingCast<int32_t>(record.actualDefense), critical);
     if (damage >= 1) playerHealth = engine::SaturatingSub(playerHealth, damage);
+    lastBlow_ = {false, false, critical, std::max(damage, int32_t{0}), lastBlow_.serial + 1};
 }
 
 engine::Routine FightManagear::Wait() {

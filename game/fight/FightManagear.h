@@ -14,6 +14,15 @@
 
 namespace stickguard {
 
+// What the last blow of a fight did, for the interface's feedback.
+struct BlowReport {
+    bool byPlayer = false;
+    bool blocked = false;  // an enemy blow the player blocked
+    bool critical = false;
+    int32_t damage = 0;   // hit points taken (0 when the difference was below 1)
+    uint32_t serial = 0;  // counts the blows of the scene, so a new one is told from the last
+};
+
 // The fight controller: plays one turn-based fight of the ladder on the main scene. The player's
 // fighter drops in on the left and the enemy of the record's `actualEnemy` on the right; once both
 // stand, they strike in turns, the enemy first, each blow resolved at once from the record's combat
@@ -61,6 +70,8 @@ class FightManagear final : public engine::Component {
 
     void Update() override;
 
+    const BlowReport& lastBlow() const { return lastBlow_; }
+
   private:
     engine::Routine Wait();
     engine::Routine DisableSpeech(float time);
@@ -70,6 +81,7 @@ class FightManagear final : public engine::Component {
     engine::GameObject* SpawnEffect(const engine::Prefab& effect, engine::Vec2 at, float destroyAfter);
     float PlayerHitRotation();
 
+    BlowReport lastBlow_;
     bool hitRotationKnown_ = false;
     float hitRotation_ = 0.0f;
 };

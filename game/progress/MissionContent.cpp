@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/ContentFile.h"
+
 namespace stickguard {
 namespace {
 
@@ -33,9 +35,9 @@ int32_t Field(const nlohmann::json& entry, const std::string& file, const std::s
 
 std::vector<MissionContent> LoadMissions(const std::string& contentDir) {
     const std::string file = contentDir + "/missions.json";
-    std::ifstream in(file);
-    if (!in) Fail(file, "(file)", "cannot be read");
-    const nlohmann::json root = nlohmann::json::parse(in, nullptr, false);
+    const std::optional<std::string> text = engine::ReadContentFile(file);
+    if (!text) Fail(file, "(file)", "cannot be read");
+    const nlohmann::json root = nlohmann::json::parse(*text, nullptr, false);
     if (root.is_discarded() || !root.is_object()) Fail(file, "(file)", "is not a JSON object");
     const auto list = root.find("missions");
     if (list == root.end() || !list->is_array()) Fail(file, "missions", "missing or not a list");

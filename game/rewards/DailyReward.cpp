@@ -47,4 +47,11 @@ void DailyReward::ClaimPrize() {
     panel->SetActive(false);
 }
 
+void DailyReward::PayForVideo() {
+    const engine::GameObject* panel = prizePanel.Get();
+    if (panel == nullptr || !panel->activeSelf()) return;
+    givedPrizeGain *= 2.0;
+    ClaimPrize();
+}
+
 }  // namespace stickguard

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/rewards/RewardedAds.h"
 
 namespace engine {
 class GameObject;
@@ -14,8 +14,9 @@ namespace stickguard {
 // moment the prize panel opens. Claiming pays it and records the day of the month, which hides the
 // entry until a day with another number (Game shows and hides the entry every frame).
 //
-// The component sits on the entry itself.
-class DailyReward final : public engine::Component {
+// A rewarded video watched from the panel pays twice the prize. The component sits on the entry
+// itself, and is subscribed to rewarded videos while the entry is shown.
+class DailyReward final : public RewardedAdComponent {
   public:
     static DailyReward* Instance;
 
@@ -29,6 +30,11 @@ class DailyReward final : public engine::Component {
 
     void Awake() override;
     void OnDestroy() override;
+
+  protected:
+    // Twice the prize, then ClaimPrize(); nothing while the panel is closed, since no prize is on offer
+    // then and a claim would use up the day's offer.
+    void PayForVideo() override;
 };
 
 // The prize at these gains: idle gain × 3600 plus click gain × 300.

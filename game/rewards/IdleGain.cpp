@@ -80,3 +80,18 @@ void IdleGain::Close() {
 }
 
 }  // namespace stickguard
+
+namespace stickguard {
+
+bool IdleGain::Subscribed() const {
+    const engine::GameObject* panel = Panel();
+    return panel != nullptr && panel->activeInHierarchy();
+}
+
+void IdleGain::PayForVideo() {
+    if (!Subscribed()) return;
+    gainedCash *= 2.0;
+    Close();
+}
+
+}  // namespace stickguard

@@ -8,6 +8,7 @@
 #include "game/rewards/RewardsComponents.h"
 #include "game/services/ServicesComponents.h"
 #include "game/shop/ShopComponents.h"
+#include "game/state/StateComponents.h"
 #include "game/ui/UiComponents.h"
 
 namespace stickguard {
@@ -23,6 +24,7 @@ std::unique_ptr<engine::ComponentRegistry> BuildRegistry() {
     RegisterRewardsComponents(*registry);
     RegisterServicesComponents(*registry);
     RegisterShopComponents(*registry);
+    RegisterStateComponents(*registry);
     return registry;
 }
 

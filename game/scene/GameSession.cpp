@@ -7,10 +7,12 @@
 
 #include "engine/core/Log.h"
 #include "game/main/Game.h"
+#include "game/rewards/RewardedAds.h"
 #include "game/scene/MainScene.h"
 #include "game/services/GPGSIds.h"
 #include "game/services/GameServicesHost.h"
 #include "game/state/SaveStore.h"
+#include "platform/ads/StandInAds.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/device/DataDir.h"
 #include "platform/device/DataDirLock.h"
@@ -81,7 +83,11 @@ bool GameSession::Start(std::string& error) {
             platform::DataDirLock::Outcome outcome = platform::DataDirLock::Outcome::Unavailable;
             std::string detail;
             dataDirLock_ = platform::DataDirLock::Acquire(dir, outcome, detail);
-            if (outcome == platform::DataDirLock::Outcome::HeldElsewhere) {
+            if (outcome == platform::DataDirLock::Outcome::HeldElsewhere ||
+                outcome == platform::DataDirLock::Outcome::Unusable) {
+                // A lock file that cannot be locked keeps the game out as another copy would.
+                if (outcome == platform::DataDirLock::Outcome::Unusable)
+                    engine::LogError("The data directory's lock file cannot be used (" + detail + ")");
                 error = "the game is already running in " + dir.string();
                 return false;
             }
@@ -127,9 +133,23 @@ bool GameSession::Start(std::string& error) {
             ? platform::LocalGameServices::OpenInMemory(GameServiceCatalog(), options_.offline)
             : platform::LocalGameServices::OpenInDataDir(dataDir, GameServiceCatalog(), options_.offline);
     services->SetClock(&scene_->clock());
+    // The saved games sit in a folder of their own, which a synchronisation tool can carry between
+    // machines.
+    std::filesystem::path cloudDir = options_.cloudDir;
+    if (cloudDir.empty() && !options_.inMemoryStore) cloudDir = dataDir / "cloud";
+    services->SetSavedGames(std::make_unique<platform::SavedGamesFolder>(cloudDir));
     gameServices_ = std::move(services);
     scene_->AddSystem<GameServicesHost>(gameServices_.get());
     provided.Provide<platform::GameServicesClient>(gameServices_.get());
+    // The two stand-in advertising services show their advertisements on one stage, which the game's ad
+    // screens draw; real services would replace both here.
+    adStage_ = std::make_unique<platform::StandInAdStage>();
+    adServiceA_ = std::make_unique<platform::StandInAdServiceA>(*adStage_, !options_.noAds);
+    adServiceB_ = std::make_unique<platform::StandInAdServiceB>(*adStage_, !options_.noAds);
+    provided.Provide<platform::StandInAdStage>(adStage_.get());
+    provided.Provide<platform::AdServiceA>(adServiceA_.get());
+    provided.Provide<platform::AdServiceB>(adServiceB_.get());
+    scene_->AddSystem<AdsHost>(adServiceA_.get(), adServiceB_.get());
 
     analytics_ = options_.inMemoryStore ? platform::LocalAnalytics::InMemory()
                                         : platform::LocalAnalytics::InDataDir(dataDir);

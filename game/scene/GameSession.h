@@ -23,6 +23,9 @@ class XdgLinkOpener;
 class PrefStore;
 class SqlitePrefStore;
 class GameServicesClient;
+class StandInAdStage;
+class StandInAdServiceA;
+class StandInAdServiceB;
 }  // namespace platform
 
 namespace stickguard {
@@ -35,6 +38,9 @@ struct SessionOptions {
     bool inMemoryStore = false;      // tests that need no file (the game service keeps none either)
     bool offline = false;            // the game service's sign-in fails: the game plays without medals
     bool openLinks = false;          // links go to xdg-open (the window); otherwise they are only listed
+    std::string cloudDir;  // the game service's saved games; empty: "cloud" in the data directory (in
+                           // memory with inMemoryStore)
+    bool noAds = false;    // both advertising services are never ready: no offer shows anything
 };
 
 class SaveStore;
@@ -47,7 +53,8 @@ class SaveStore;
 // The session owns the scene's outside services and provides them to its service set before anything
 // wakes: the preference store and the game's face on it (SaveStore), the culture of the environment,
 // the localization tables, an audio output (silent until the host gives the window's mixer), the game
-// service, the analytics service and the link opener.
+// service, the analytics service, the link opener and the two stand-in advertising services with the
+// stage they show their advertisements on.
 class GameSession {
   public:
     explicit GameSession(SessionOptions options);
@@ -87,6 +94,9 @@ class GameSession {
     void UseClipboard(engine::Clipboard* clipboard);
     engine::Clipboard& clipboard() { return *scene_->services().Find<engine::Clipboard>(); }
     platform::GameServicesClient& gameServices() { return *gameServices_; }
+    platform::StandInAdStage& adStage() { return *adStage_; }
+    platform::StandInAdServiceA& adServiceA() { return *adServiceA_; }
+    platform::StandInAdServiceB& adServiceB() { return *adServiceB_; }
     const std::string& contentDir() const { return options_.contentDir; }
     platform::Analytics& analytics();
     platform::LinkOpener& links();
@@ -103,6 +113,9 @@ class GameSession {
     engine::MemoryClipboard memoryClipboard_;
     std::unique_ptr<engine::ManualClock> manualClock_;
     std::unique_ptr<platform::GameServicesClient> gameServices_;
+    std::unique_ptr<platform::StandInAdStage> adStage_;
+    std::unique_ptr<platform::StandInAdServiceA> adServiceA_;
+    std::unique_ptr<platform::StandInAdServiceB> adServiceB_;
     std::unique_ptr<platform::LocalAnalytics> analytics_;
     std::unique_ptr<platform::RecordingLinkOpener> listedLinks_;
     std::unique_ptr<platform::XdgLinkOpener> systemLinks_;

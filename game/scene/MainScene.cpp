@@ -9,6 +9,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/audio/Audio.h"
+#include "engine/core/ContentFile.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/ObjectPath.h"
@@ -82,9 +83,9 @@ std::vector<std::string> SpriteList(const nlohmann::json& root, const std::strin
 
 SceneContent LoadContent(const std::string& contentDir) {
     const std::string file = contentDir + "/scene.json";
-    std::ifstream in(file);
-    if (!in) ContentError(file, "(file)", "cannot be read");
-    nlohmann::json root = nlohmann::json::parse(in, nullptr, false);
+    const std::optional<std::string> bytes = engine::ReadContentFile(file);
+    if (!bytes) ContentError(file, "(file)", "cannot be read");
+    nlohmann::json root = nlohmann::json::parse(*bytes, nullptr, false);
     if (root.is_discarded() || !root.is_object()) ContentError(file, "(file)", "is not a JSON object");
 
     SceneContent content;

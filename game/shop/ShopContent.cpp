@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/ContentFile.h"
+
 #include "game/state/PlayerStatsInstance.h"
 #include "platform/l10n/Localization.h"
 
@@ -41,9 +43,9 @@ class Reader {
     Reader(std::string contentDir, std::string file) : dir_(std::move(contentDir)), file_(std::move(file)) {}
 
     json Parse() const {
-        std::ifstream in(dir_ + "/" + file_);
-        if (!in) Fail("(file)", "cannot be read");
-        json root = json::parse(in, nullptr, false);
+        const std::optional<std::string> text = engine::ReadContentFile(dir_ + "/" + file_);
+        if (!text) Fail("(file)", "cannot be read");
+        json root = json::parse(*text, nullptr, false);
         if (root.is_discarded() || !root.is_object()) Fail("(file)", "is not a JSON object");
         return root;
     }

@@ -4,13 +4,11 @@
 
 namespace stickguard {
 
-// Visits every field of the player record by name, in declared order: the one list that the JSON
-// writer and reader, the automation driver and the tests share. `record` may be const.
+// Visits the fields of the player record from `actualStickmen` to the end, by name in declared order:
+// the part of the record that the cloud record shares with it in the same order. `record` may be const,
+// and may be any record with these fields.
 template <class Record, class Visitor>
-void ForEachField(Record& record, Visitor&& visit) {
-    visit("language", record.language);
-    visit("sfxVolume", record.sfxVolume);
-    visit("showedStartTip", record.showedStartTip);
+void ForEachFieldAfterStartTip(Record& record, Visitor&& visit) {
     visit("actualStickmen", record.actualStickmen);
     visit("actualThrowItem", record.actualThrowItem);
     visit("actualShield", record.actualShield);
@@ -70,6 +68,16 @@ void ForEachField(Record& record, Visitor&& visit) {
     visit("menuFade", record.menuFade);
     visit("particlesEnabled", record.particlesEnabled);
     visit("rateGame", record.rateGame);
+}
+
+// Visits every field of the player record by name, in declared order: the one list that the JSON
+// writer and reader, the automation driver and the tests share. `record` may be const.
+template <class Record, class Visitor>
+void ForEachField(Record& record, Visitor&& visit) {
+    visit("language", record.language);
+    visit("sfxVolume", record.sfxVolume);
+    visit("showedStartTip", record.showedStartTip);
+    ForEachFieldAfterStartTip(record, visit);
 }
 
 inline constexpr int kRecordFieldCount = 62;

@@ -231,11 +231,11 @@ void LoadPlayerStats(platform::PrefStore& store, PlayerStatsInstance& target,
 
 bool SavePlayerStats(platform::PrefStore& store, const PlayerStatsInstance& r, int32_t nowSeconds,
                      const platform::Culture& culture, std::string* firstError,
-                     const std::vector<std::string>& keepAside) {
+                     const std::vector<std::string>& keepAside, std::span<const StoredKey* const> keys) {
     try {
         platform::PrefTransaction save(store);
         store.Quarantine(keepAside, nowSeconds);
-        for (const StoredKey* row : SavedKeys()) WriteRow(store, *row, r, nowSeconds, culture);
+        for (const StoredKey* row : keys) WriteRow(store, *row, r, nowSeconds, culture);
         save.Commit();
         return true;
     } catch (const platform::PrefStoreError& error) {

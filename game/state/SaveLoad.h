@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "game/state/PlayerStatsInstance.h"
+#include "game/state/StoredKeys.h"
 
 namespace platform {
 class Culture;
@@ -43,8 +45,10 @@ void LoadPlayerStats(platform::PrefStore& store, PlayerStatsInstance& record,
 // false.
 // `keepAside`: keys whose stored rows are first copied into the store's quarantine, in the same
 // transaction, so that the save never overwrites a row the load could not use without keeping it.
+// `keys`: the rows to write, in this order (the cloud load writes all but the last).
 bool SavePlayerStats(platform::PrefStore& store, const PlayerStatsInstance& record, int32_t nowSeconds,
                      const platform::Culture& culture, std::string* firstError = nullptr,
-                     const std::vector<std::string>& keepAside = {});
+                     const std::vector<std::string>& keepAside = {},
+                     std::span<const StoredKey* const> keys = SavedKeys());
 
 }  // namespace stickguard

@@ -113,10 +113,15 @@ bool SaveStore::Load(PlayerStatsInstance& record) {
 }
 
 StoreResult SaveStore::Save(const PlayerStatsInstance& record, int32_t nowSeconds) {
+    return Save(record, nowSeconds, SavedKeys());
+}
+
+StoreResult SaveStore::Save(const PlayerStatsInstance& record, int32_t nowSeconds,
+                            std::span<const StoredKey* const> keys) {
     if (!savingEnabled_) return StoreResult::Refused("saving is off for this run");
     const std::vector<std::string> keepAside(quarantine_.begin(), quarantine_.end());
     std::string cause;
-    if (SavePlayerStats(*store_, record, nowSeconds, *culture_, &cause, keepAside)) {
+    if (SavePlayerStats(*store_, record, nowSeconds, *culture_, &cause, keepAside, keys)) {
         quarantine_.clear();
         return StoreResult::Done();
     }

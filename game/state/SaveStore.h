@@ -3,11 +3,13 @@
 #include <cstdint>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "game/state/PlayerStatsInstance.h"
+#include "game/state/StoredKeys.h"
 #include "platform/prefs/PrefStore.h"
 
 namespace platform {
@@ -59,6 +61,9 @@ class SaveStore {
     // Saves the record as one transaction (SavePlayerStats) with `nowSeconds` under "lastTime". Refused
     // without touching the store when saving is off; a refusal by the store logs its first cause once.
     StoreResult Save(const PlayerStatsInstance& record, int32_t nowSeconds);
+    // The same for the given rows only, in their order (the cloud load's keys).
+    StoreResult Save(const PlayerStatsInstance& record, int32_t nowSeconds,
+                     std::span<const StoredKey* const> keys);
 
     // False once a load failed (or the host switched saving off): this run writes no save.
     bool savingEnabled() const { return savingEnabled_; }

@@ -138,6 +138,12 @@ std::span<const StoredKey* const> SavedKeys() {
     return kSaveOrder;
 }
 
+std::span<const StoredKey* const> CloudLoadKeys() {
+    static_assert(kSaveOrder.back()->key == "showedStartTip",
+                  "the cloud load writes every saved key but the last");
+    return std::span<const StoredKey* const>(kSaveOrder).first(kSavedKeyCount - 1);
+}
+
 const StoredKey* FindStoredKey(std::string_view key) {
     const auto found =
         std::find_if(kKeys.begin(), kKeys.end(), [&](const StoredKey& row) { return row.key == key; });

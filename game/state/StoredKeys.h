@@ -57,6 +57,8 @@ inline constexpr size_t kSavedKeyCount = 49;
 std::span<const StoredKey> StoredKeys();
 // The 49 keys the save writes, in save order.
 std::span<const StoredKey* const> SavedKeys();
+// The keys a cloud load writes: the save's first 48, all but "showedStartTip", in save order.
+std::span<const StoredKey* const> CloudLoadKeys();
 // The row of `key`, or none.
 const StoredKey* FindStoredKey(std::string_view key);
 

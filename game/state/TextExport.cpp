@@ -20,7 +20,12 @@ bool Within(int32_t value, int32_t low, int32_t high) {
     return value >= low && value <= high;
 }
 
-// The first index of the record that points outside what the game has, or none.
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+}  // namespace
+
 std::string IndexFault(const PlayerStatsInstance& r) {
     struct Index {
         const char* field;
@@ -52,12 +57,6 @@ std::string IndexFault(const PlayerStatsInstance& r) {
     }
     return {};
 }
-
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
-}  // namespace
 
 std::string ExportText(const PlayerStatsInstance& record) {
     return platform::Base64EncodeText(RecordToJson(record));

@@ -11,6 +11,11 @@ namespace stickguard {
 // The whole record as one line of text, and back: the Base64 (standard alphabet, "=" padding, no line
 // breaks) of the UTF-8 bytes of the record's compact JSON, members in declared order (RecordToJson).
 
+// The first index of the record that points outside what the game has (an item, a training mission,
+// the fight ladder's next enemy, a specialization code), as one line naming the field, or empty when
+// every index fits. The text import and the cloud load refuse such a record.
+std::string IndexFault(const PlayerStatsInstance& record);
+
 // The export text of a record.
 std::string ExportText(const PlayerStatsInstance& record);
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -33,6 +34,32 @@ constexpr RegionRule regionRules[] = {{"de_CH", '.'}, {"de_LI", '.'}, {"it_CH", 
 
 // Languages whose number format writes U+2212 for the minus sign.
 constexpr std::string_view unicodeMinusLanguages[] = {"et", "fi", "lt", "nb", "nn", "no", "sl", "sv"};
+
+// The general date-and-time forms (short date, long time) of the common cultures.
+struct DateRule {
+    std::string_view code;  // a language, or language_REGION, which wins over its language
+    Culture::DateForm form;
+};
+constexpr DateRule dateRules[] = {
+    {"en", Culture::DateForm::MonthDayAmPm}, {"en_GB", Culture::DateForm::DaySlash},
+    {"en_AU", Culture::DateForm::DaySlash},  {"en_NZ", Culture::DateForm::DaySlash},
+    {"en_IE", Culture::DateForm::DaySlash},  {"en_IN", Culture::DateForm::DaySlash},
+    {"fr", Culture::DateForm::DaySlash},     {"es", Culture::DateForm::DaySlash},
+    {"it", Culture::DateForm::DaySlash},     {"pt", Culture::DateForm::DaySlash},
+    {"el", Culture::DateForm::DaySlash},     {"ca", Culture::DateForm::DaySlash},
+    {"vi", Culture::DateForm::DaySlash},     {"id", Culture::DateForm::DaySlash},
+    {"de", Culture::DateForm::DayDot},       {"pl", Culture::DateForm::DayDot},
+    {"ru", Culture::DateForm::DayDot},       {"uk", Culture::DateForm::DayDot},
+    {"cs", Culture::DateForm::DayDot},       {"sk", Culture::DateForm::DayDot},
+    {"fi", Culture::DateForm::DayDot},       {"nb", Culture::DateForm::DayDot},
+    {"no", Culture::DateForm::DayDot},       {"da", Culture::DateForm::DayDot},
+    {"tr", Culture::DateForm::DayDot},       {"ro", Culture::DateForm::DayDot},
+    {"hr", Culture::DateForm::DayDot},       {"sl", Culture::DateForm::DayDot},
+    {"bg", Culture::DateForm::DayDot},       {"et", Culture::DateForm::DayDot},
+    {"lv", Culture::DateForm::DayDot},       {"sv", Culture::DateForm::IsoDash},
+    {"lt", Culture::DateForm::IsoDash},      {"ja", Culture::DateForm::YearSlash},
+    {"zh", Culture::DateForm::YearSlash},
+};
 
 template <size_t N>
 bool Contains(const std::string_view (&list)[N], std::string_view code) {
@@ -110,11 +137,58 @@ Culture Culture::FromLocaleName(std::string_view localeName) {
         }
     }
     culture.minusSign = Contains(unicodeMinusLanguages, code) ? unicodeMinus : asciiMinus;
+    culture.dateForm_ = DateFormOf(code, region);
     return culture;
 }
 
 Culture Culture::FromEnvironment() {
-    return FromLocaleName(FirstSet({"LC_ALL", "LC_NUMERIC", "LANG"}));
+    Culture culture = FromLocaleName(FirstSet({"LC_ALL", "LC_NUMERIC", "LANG"}));
+    // Dates follow the time category, which may name another locale than the numbers.
+    const std::string_view timeLocale = FirstSet({"LC_ALL", "LC_TIME", "LANG"});
+    culture.dateForm_ = DateFormOf(LanguageOfLocale(timeLocale), Region(timeLocale));
+    return culture;
+}
+
+Culture::DateForm Culture::DateFormOf(std::string_view language, std::string_view region) {
+    DateForm form = DateForm::Invariant;
+    if (language.empty()) return form;
+    const std::string regional = std::string(language) + "_" + std::string(region);
+    for (const DateRule& rule : dateRules) {
+        if (rule.code == language) form = rule.form;
+    }
+    for (const DateRule& rule : dateRules) {
+        if (!region.empty() && rule.code == regional) form = rule.form;
+    }
+    return form;
+}
+
+std::string Culture::FormatDateTime(const DateTimeParts& when) const {
+    char text[64];
+    const int y = when.year, mo = when.month, d = when.day, h = when.hour, mi = when.minute, s = when.second;
+    switch (dateForm_) {
+        case DateForm::MonthDayAmPm: {
+            const int twelve = h % 12 == 0 ? 12 : h % 12;
+            std::snprintf(text, sizeof text, "%d/%d/%04d %d:%02d:%02d %s", mo, d, y, twelve, mi, s,
+                          h < 12 ? "AM" : "PM");
+            break;
+        }
+        case DateForm::DaySlash:
+            std::snprintf(text, sizeof text, "%02d/%02d/%04d %02d:%02d:%02d", d, mo, y, h, mi, s);
+            break;
+        case DateForm::DayDot:
+            std::snprintf(text, sizeof text, "%02d.%02d.%04d %02d:%02d:%02d", d, mo, y, h, mi, s);
+            break;
+        case DateForm::IsoDash:
+            std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", y, mo, d, h, mi, s);
+            break;
+        case DateForm::YearSlash:
+            std::snprintf(text, sizeof text, "%04d/%02d/%02d %d:%02d:%02d", y, mo, d, h, mi, s);
+            break;
+        case DateForm::Invariant:
+            std::snprintf(text, sizeof text, "%02d/%02d/%04d %02d:%02d:%02d", mo, d, y, h, mi, s);
+            break;
+    }
+    return text;
 }
 
 std::string Culture::FormatGeneral(double value) const {

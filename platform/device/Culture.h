@@ -1,12 +1,23 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
 namespace platform {
+
+// A local date and time of day, as the device's clock shows it.
+struct DateTimeParts {
+    int year = 1970;
+    int month = 1;  // 1..12
+    int day = 1;    // 1..31
+    int hour = 0;   // 0..23
+    int minute = 0;
+    int second = 0;
+};
 
 // How the device writes numbers: its decimal separator and minus sign, taken from the locale named in the
 // environment (LC_ALL, then LC_NUMERIC, then LANG) through a small table of language and region codes; the
@@ -45,7 +56,19 @@ class Culture {
     // "-Infinity". Returns nothing for anything else, including numbers beyond the range of a double.
     std::optional<double> ParseNumber(std::string_view text) const;
 
+    // A date with a time the way the culture's general date-and-time form writes it, with seconds:
+    // "1/2/2027 9:27:05 AM" (United States), "02/01/2027 09:27:05" (United Kingdom, France),
+    // "02.01.2027 09:27:05" (Germany, Poland), "2027-01-02 09:27:05" (Sweden), "2027/01/02 9:27:05"
+    // (Japan), "01/02/2027 09:27:05" (invariant). Languages outside the table take the invariant form.
+    std::string FormatDateTime(const DateTimeParts& when) const;
+
+    enum class DateForm : uint8_t { Invariant, MonthDayAmPm, DaySlash, DayDot, IsoDash, YearSlash };
+    DateForm dateForm() const { return dateForm_; }
+
   private:
+    static DateForm DateFormOf(std::string_view language, std::string_view region);
+
+    DateForm dateForm_ = DateForm::Invariant;
     char decimalSeparator = '.';
     std::string_view minusSign = "-";
     char language[4] = {};

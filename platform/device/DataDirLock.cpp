@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,10 +14,24 @@ std::unique_ptr<DataDirLock> DataDirLock::Acquire(const std::filesystem::path& d
                                                   std::string& detail) {
     const std::filesystem::path file = dir / fileName;
     // O_CLOEXEC: a program the game starts (a link opener) must not inherit the lock and keep it.
-    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    // A lock file that can only be read locks as well (flock needs no write access).
+    if (fd < 0 && errno == EACCES) fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) {
-        outcome = Outcome::Unavailable;
-        detail = file.string() + ": " + std::strerror(errno);
+        const int cause = errno;
+        // A lock file that is there (a directory, a file that cannot be opened, a link) but cannot be
+        // locked would let two copies play on one directory; only a missing one that cannot be made
+        // (a read-only directory, where no save can be written either) is no reason to stop.
+        struct stat found {};
+        outcome = ::lstat(file.c_str(), &found) == 0 ? Outcome::Unusable : Outcome::Unavailable;
+        detail = file.string() + ": " + std::strerror(cause);
+        return nullptr;
+    }
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+        ::close(fd);
+        outcome = Outcome::Unusable;
+        detail = file.string() + ": not a regular file";
         return nullptr;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {

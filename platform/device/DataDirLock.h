@@ -16,6 +16,8 @@ class DataDirLock {
     enum class Outcome {
         Held,           // this process holds the directory now
         HeldElsewhere,  // another process holds it: the game is already running there
+        Unusable,       // the lock file is there but cannot be locked (a directory, unreadable): another
+                        // copy could hold the directory, so the game must not start
         Unavailable,    // no lock file can be made (a read-only directory, say); nothing is held
     };
 

@@ -18,6 +18,20 @@ std::string_view SignInStateName(SignInState state) {
     return "signed-out";
 }
 
+std::string_view SavedGameStatusName(SavedGameRequestStatus status) {
+    switch (status) {
+        case SavedGameRequestStatus::Success:
+            return "success";
+        case SavedGameRequestStatus::AuthenticationError:
+            return "not signed in";
+        case SavedGameRequestStatus::BadInputError:
+            return "bad request";
+        case SavedGameRequestStatus::InternalError:
+            return "failed";
+    }
+    return "failed";
+}
+
 void GameServicesClient::ShowScreen(ServiceScreen screen) {
     if (onShowScreen) {
         onShowScreen(screen);

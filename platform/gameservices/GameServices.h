@@ -1,7 +1,9 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +37,32 @@ struct LeaderboardBest {
 // The client's own screens.
 enum class ServiceScreen { Achievements, Leaderboards };
 
+// The outcome of a saved-game request.
+enum class SavedGameRequestStatus { Success, AuthenticationError, BadInputError, InternalError };
+
+// "success", "not signed in", "bad request" or "failed".
+std::string_view SavedGameStatusName(SavedGameRequestStatus status);
+
+// Where an open may read from, and how it chooses between copies that disagree.
+enum class DataSource { ReadCacheOrNetwork, ReadNetworkOnly };
+enum class ConflictResolutionStrategy { UseLongestPlaytime };
+
+// A handle on a saved game, as an open hands it out: its name, its metadata, and which open it came from.
+// A commit closes it; a closed handle reads and commits nothing.
+struct SavedGameMetadata {
+    std::string name;
+    std::string description;
+    std::chrono::milliseconds totalTimePlayed{0};
+    bool isOpen = false;
+    uint64_t openId = 0;  // the client's own mark of the open
+};
+
+// What a commit changes in the metadata; a field left empty keeps its value.
+struct SavedGameMetadataUpdate {
+    std::optional<std::string> description;
+    std::optional<std::chrono::milliseconds> playedTime;
+};
+
 class GameServicesClient {
   public:
     using Completion = std::function<void(bool success)>;
@@ -59,6 +87,21 @@ class GameServicesClient {
     // Opens the client's screens; the host shows them (see onShowScreen).
     void ShowAchievementsUI() { ShowScreen(ServiceScreen::Achievements); }
     void ShowLeaderboardUI() { ShowScreen(ServiceScreen::Leaderboards); }
+
+    // Saved games (with saved games enabled in the configuration and the player signed in). Each request
+    // answers once, on a later tick.
+    using OpenDone = std::function<void(SavedGameRequestStatus, const SavedGameMetadata&)>;
+    using ReadDone = std::function<void(SavedGameRequestStatus, const std::vector<uint8_t>&)>;
+    // Opens the saved game `name` (a new, empty one when there is none), choosing among its copies by
+    // `strategy`.
+    virtual void OpenWithAutomaticConflictResolution(std::string_view name, DataSource source,
+                                                     ConflictResolutionStrategy strategy, OpenDone done) = 0;
+    // The bytes of an open saved game.
+    virtual void ReadBinaryData(const SavedGameMetadata& game, ReadDone done) = 0;
+    // Writes `data` and the metadata update to an open saved game and closes the handle; `done` gets the
+    // metadata as stored.
+    virtual void CommitUpdate(const SavedGameMetadata& game, const SavedGameMetadataUpdate& update,
+                              std::vector<uint8_t> data, OpenDone done) = 0;
 
     // Runs the completions whose answer has come. Called once per tick by the host, on the main thread.
     virtual void DeliverCompletions() = 0;

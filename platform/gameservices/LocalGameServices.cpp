@@ -155,9 +155,81 @@ int64_t LocalGameServices::Now() const {
     return clock_ != nullptr ? engine::SaturatingCast<int64_t>(std::trunc(clock_->NowUtc())) : 0;
 }
 
-void LocalGameServices::Activate(const GameServicesConfig&) {
-    // The local service keeps no saved games of its own yet; the configuration only makes it active.
+void LocalGameServices::Activate(const GameServicesConfig& config) {
     active_ = true;
+    savedGamesEnabled_ = config.savedGames;
+}
+
+SavedGameRequestStatus LocalGameServices::SavedGamesReady() const {
+    if (!active_ || !savedGamesEnabled_) return SavedGameRequestStatus::BadInputError;
+    if (state_ != SignInState::SignedIn) return SavedGameRequestStatus::AuthenticationError;
+    if (savedGames_ == nullptr) return SavedGameRequestStatus::InternalError;
+    return SavedGameRequestStatus::Success;
+}
+
+void LocalGameServices::OpenWithAutomaticConflictResolution(std::string_view name, DataSource,
+                                                            ConflictResolutionStrategy, OpenDone done) {
+    // The folder is the only copy there is, so both data sources read it; the one strategy is the
+    // folder's own choice of the longest played time.
+    requests_.emplace_back([this, name = std::string(name), done = std::move(done)] {
+        SavedGameMetadata handle;
+        handle.name = name;
+        SavedGameRequestStatus status = SavedGamesReady();
+        if (status == SavedGameRequestStatus::Success) {
+            std::string error;
+            if (std::optional<SavedGameCopy> copy = savedGames_->Open(name, error)) {
+                handle.description = copy->description;
+                handle.totalTimePlayed = std::chrono::milliseconds(copy->playedTimeMs);
+                handle.isOpen = true;
+                handle.openId = nextOpen_++;
+                openGames_[handle.openId] = std::move(*copy);
+            } else {
+                engine::LogError("the saved game '" + name + "' cannot be opened: " + error);
+                status = SavedGamesFolder::ValidName(name) ? SavedGameRequestStatus::InternalError
+                                                           : SavedGameRequestStatus::BadInputError;
+            }
+        }
+        if (done) done(status, handle);
+    });
+}
+
+void LocalGameServices::ReadBinaryData(const SavedGameMetadata& game, ReadDone done) {
+    requests_.emplace_back([this, openId = game.openId, done = std::move(done)] {
+        static const std::vector<uint8_t> none;
+        SavedGameRequestStatus status = SavedGamesReady();
+        const auto found = openGames_.find(openId);
+        if (status == SavedGameRequestStatus::Success && found == openGames_.end())
+            status = SavedGameRequestStatus::BadInputError;  // never opened, or already committed
+        if (done) done(status, status == SavedGameRequestStatus::Success ? found->second.data : none);
+    });
+}
+
+void LocalGameServices::CommitUpdate(const SavedGameMetadata& game, const SavedGameMetadataUpdate& update,
+                                     std::vector<uint8_t> data, OpenDone done) {
+    requests_.emplace_back([this, game, update, data = std::move(data), done = std::move(done)]() mutable {
+        SavedGameMetadata stored = game;
+        SavedGameRequestStatus status = SavedGamesReady();
+        const auto found = openGames_.find(game.openId);
+        if (status == SavedGameRequestStatus::Success && found == openGames_.end())
+            status = SavedGameRequestStatus::BadInputError;  // never opened, or already committed
+        if (status == SavedGameRequestStatus::Success) {
+            SavedGameCopy copy = found->second;
+            if (update.description) copy.description = *update.description;
+            if (update.playedTime) copy.playedTimeMs = std::max<int64_t>(0, update.playedTime->count());
+            copy.data = std::move(data);
+            std::string error;
+            if (savedGames_->Commit(copy, error)) {
+                stored.description = copy.description;
+                stored.totalTimePlayed = std::chrono::milliseconds(copy.playedTimeMs);
+                openGames_.erase(found);
+            } else {
+                engine::LogError("the saved game '" + copy.name + "' cannot be stored: " + error);
+                status = SavedGameRequestStatus::InternalError;
+            }
+        }
+        stored.isOpen = status != SavedGameRequestStatus::Success && game.isOpen;
+        if (done) done(status, stored);
+    });
 }
 
 void LocalGameServices::Authenticate(Completion done) {
@@ -260,6 +332,12 @@ void LocalGameServices::DeliverCompletions() {
         if (!success) engine::LogInfo("the game service is not signed in; medals and leaderboards are off");
         Answer(signInDone_, success);
         signInDone_ = nullptr;
+    }
+    // Saved-game requests, in the order they were made; what their answers ask waits for the next tick.
+    if (!requests_.empty()) {
+        std::swap(requests_, serving_);
+        for (auto& request : serving_) request();
+        serving_.clear();
     }
     if (pending_.empty()) return;
     // A completion may report again; what it queues waits for the next tick.

@@ -2,12 +2,15 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/gameservices/GameServices.h"
+#include "platform/gameservices/SavedGamesFolder.h"
 
 namespace engine {
 class WallClock;
@@ -30,6 +33,10 @@ struct ServiceCatalog {
 //
 // A file that cannot be opened leaves the service unavailable for the run (sign-in fails, with one log
 // line) and the file as it is; the game plays on without medals.
+//
+// Saved games live in a SavedGamesFolder the host hands over (none: every saved-game request fails).
+// A request is carried out when its answer is delivered, on a later tick, after a pending sign-in has
+// been answered, as a service on the network would see it.
 class LocalGameServices final : public GameServicesClient {
   public:
     static constexpr std::string_view fileName = "gameservices.sqlite";
@@ -46,12 +53,20 @@ class LocalGameServices final : public GameServicesClient {
 
     // The clock that stamps reached achievements and posted scores; none: the stamps are 0.
     void SetClock(const engine::WallClock* clock) { clock_ = clock; }
+    // Where the saved games are kept.
+    void SetSavedGames(std::unique_ptr<SavedGamesFolder> folder) { savedGames_ = std::move(folder); }
+    const SavedGamesFolder* savedGames() const { return savedGames_.get(); }
 
     void Activate(const GameServicesConfig& config) override;
     void Authenticate(Completion done) override;
     SignInState State() const override { return state_; }
     void ReportProgress(std::string_view achievementId, double percent, Completion done) override;
     void ReportScore(int64_t score, std::string_view leaderboardId, Completion done) override;
+    void OpenWithAutomaticConflictResolution(std::string_view name, DataSource source,
+                                             ConflictResolutionStrategy strategy, OpenDone done) override;
+    void ReadBinaryData(const SavedGameMetadata& game, ReadDone done) override;
+    void CommitUpdate(const SavedGameMetadata& game, const SavedGameMetadataUpdate& update,
+                      std::vector<uint8_t> data, OpenDone done) override;
     void DeliverCompletions() override;
     std::vector<std::string> UnlockedAchievements() const override;
     std::vector<LeaderboardBest> BestScores() const override;
@@ -67,6 +82,8 @@ class LocalGameServices final : public GameServicesClient {
     LocalGameServices(std::unique_ptr<Impl> impl, ServiceCatalog catalog, bool offline);
     void Answer(Completion& done, bool success);
     int64_t Now() const;
+    // Why a saved-game request cannot be served now (Success: it can).
+    SavedGameRequestStatus SavedGamesReady() const;
 
     std::unique_ptr<Impl> impl_;
     ServiceCatalog catalog_;
@@ -86,6 +103,14 @@ class LocalGameServices final : public GameServicesClient {
     std::vector<std::pair<Completion, bool>> delivering_;
     uint64_t writes_ = 0;
     bool writeFailureLogged_ = false;
+
+    bool savedGamesEnabled_ = false;
+    std::unique_ptr<SavedGamesFolder> savedGames_;
+    // The saved games opened and not yet committed, by the mark of their open.
+    std::map<uint64_t, SavedGameCopy> openGames_;
+    uint64_t nextOpen_ = 1;
+    std::vector<std::function<void()>> requests_;
+    std::vector<std::function<void()>> serving_;
 };
 
 }  // namespace platform

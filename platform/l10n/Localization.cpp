@@ -3,6 +3,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/ContentFile.h"
 #include "engine/core/Log.h"
 #include "platform/device/Culture.h"
 
@@ -26,12 +27,18 @@ std::optional<size_t> IndexOf(std::string_view code) {
 
 // Reads one table; logs and returns nothing when the file is missing or not an object of texts.
 std::optional<std::map<std::string, std::string, std::less<>>> ReadTable(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    std::optional<std::string> text;
+    try {
+        text = engine::ReadContentFile(file);
+    } catch (const std::runtime_error& refused) {
+        engine::LogError(std::string("Localization table ") + refused.what());
+        return std::nullopt;
+    }
+    if (!text) {
         engine::LogError("Localization table " + file.string() + " cannot be opened");
         return std::nullopt;
     }
-    nlohmann::json document = nlohmann::json::parse(in, nullptr, false);
+    nlohmann::json document = nlohmann::json::parse(*text, nullptr, false);
     if (document.is_discarded() || !document.is_object()) {
         engine::LogError("Localization table " + file.string() + " is not a JSON object of texts");
         return std::nullopt;

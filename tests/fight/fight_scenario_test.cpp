@@ -8,6 +8,7 @@
 #include "game/fight/Enemy.h"
 #include "game/fight/FightManagear.h"
 #include "support/GameFixture.h"
+#include "support/PointerTaps.h"
 
 namespace stickguard::testing {
 namespace {
@@ -342,6 +343,54 @@ TEST_F(FightScenario, AFightIsNotResumedAfterARestart) {
     EXPECT_TRUE(Active("buttonsPanel"));
     EXPECT_TRUE(Active("startButton"));
     EXPECT_TRUE(Active("fightButton"));
+}
+
+TEST_F(FightScenario, AFightIsPlayedWithThePointerFromTheEntryToTheResult) {
+    auto tap = [&](const std::string& path) {
+        engine::GameObject* target = Find(path);
+        ASSERT_EQ(ControlUnder(scene(), target), target) << path << " is not drawn or is covered";
+        ASSERT_TRUE(QueueTap(scene(), target));
+        session->Tick();
+    };
+    record().basicAttack = 1e6;
+    tap("fightButton");
+    ASSERT_TRUE(Active("Canvas2"));
+    EXPECT_EQ(ControlUnder(scene(), Find("shopButton")), nullptr) << "the menu row is hidden during a fight";
+    tap("speedButton3");
+    EXPECT_EQ(scene().time().timeScale, 3.0f);
+    ASSERT_TRUE(Finish());
+    EXPECT_EQ(record().actualEnemy, 1);
+    tap("winLosePanel/closeButton");
+    EXPECT_FALSE(Active("winLosePanel"));
+    EXPECT_EQ(ControlUnder(scene(), Find("fightButton")), Find("fightButton")) << "the next step is offered";
+}
+
+TEST_F(FightScenario, EveryBlowShowsWhatItDidOverTheStruckFighter) {
+    record().basicAttack = 300.0;
+    record().basicBlock = 50.0f;
+    draws.next = {49};  // the enemy's first blow is blocked
+    StartFight();
+    enemy().defense = 100;
+    ASSERT_GT(enemy().healthPoints, 400) << "the critical blow below does not end the fight";
+    session->Tick();
+    auto shown = [&] {
+        std::vector<std::string> texts;
+        for (engine::Text* label : Find("Canvas2")->GetComponentsInChildren<engine::Text>(false)) {
+            if (label->gameObject().name == "fightPopup") texts.push_back(label->text);
+        }
+        return texts;
+    };
+    EXPECT_EQ(shown(), std::vector<std::string>{game().TranslateText("fightBlocked")});
+    draws.next = {0};  // the player's blow: critical at any critic above 0
+    record().basicCritic = 1.0f;
+    NextBlow();
+    session->Tick();
+    EXPECT_EQ(shown().back(), "-400 x2");
+    EXPECT_EQ(Label("stepText"), game().TranslateText("fightStep") + " 1/17");
+    EXPECT_EQ(Find("speedButton1")->GetComponent<engine::Image>()->color, engine::Color::Hex("#f5b700"))
+        << "the speed in force is marked";
+    EXPECT_LT(Find("enemyBar")->GetComponent<engine::RectSize>()->width, 300.0f);
+    EXPECT_EQ(Find("playerBar")->GetComponent<engine::RectSize>()->width, 300.0f);
 }
 
 }  // namespace

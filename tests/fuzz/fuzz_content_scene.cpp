@@ -11,14 +11,16 @@
 
 namespace {
 
-// A content folder whose every entry links to the shipped content, except scene.json.
+// A copy of the shipped content folder, but for scene.json (a copy, not links: a path the screens
+// name must lie inside the folder once links are resolved).
 const std::filesystem::path& ContentDir() {
     static const std::filesystem::path dir = [] {
         const std::filesystem::path made = fuzzing::ScratchDir() / "content";
         std::filesystem::create_directories(made);
         for (const auto& entry : std::filesystem::directory_iterator(STICKGUARD_SOURCE_DIR "/content")) {
             if (entry.path().filename() == "scene.json") continue;
-            std::filesystem::create_symlink(entry.path(), made / entry.path().filename());
+            std::filesystem::copy(entry.path(), made / entry.path().filename(),
+                                  std::filesystem::copy_options::recursive);
         }
         return made;
     }();

@@ -31,7 +31,8 @@ TEST_F(PanelKeysTest, EscapeClosesTheTopmostPanelFirst) {
     };
     const Case cases[] = {{"shopButton", "canvas/shopPanel"},
                           {"statisticButton", "canvas/statisticPanel"},
-                          {"trainingButton", "canvas/trainingListPanel"}};
+                          {"trainingButton", "canvas/trainingListPanel"},
+                          {"cloudButton", "canvas/panell"}};
     for (const Case& c : cases) {
         ASSERT_TRUE(Press(c.opener)) << c.opener;
         session->Tick();
@@ -68,7 +69,8 @@ TEST_F(PanelKeysTest, EscapeClosesTheTopmostPanelFirst) {
 // Each modal panel of every screen file closes on Escape, or is one of the few that wait for a
 // choice: a panel added without a close control is caught here.
 TEST_F(PanelKeysTest, EveryModalPanelClosesOnEscapeUnlessAChoiceIsDue) {
-    const std::set<std::string> waitForAChoice = {"canvas/specializationPanel"};
+    // The interstitial waits too: its close control appears a moment after it is shown.
+    const std::set<std::string> waitForAChoice = {"canvas/specializationPanel", "overlay/ads/adInterstitial"};
     std::vector<GuiHandle*> panels;
     for (const auto& root : scene().roots()) root->GetComponentsInChildren(panels, true);
     ASSERT_GE(panels.size(), 8u);

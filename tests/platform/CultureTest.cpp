@@ -291,3 +291,33 @@ TEST(DataDir, FollowsTheXdgRules) {
 }
 
 }  // namespace
+
+TEST(Culture, DateAndTimeInTheGeneralFormOfTheCulture) {
+    const platform::DateTimeParts morning{2027, 1, 2, 9, 27, 5};
+    const platform::DateTimeParts evening{2027, 11, 30, 21, 7, 0};
+    struct Case {
+        const char* locale;
+        const char* morning;
+        const char* evening;
+    };
+    const Case cases[] = {
+        {"C", "01/02/2027 09:27:05", "11/30/2027 21:07:00"},
+        {"en_US.UTF-8", "1/2/2027 9:27:05 AM", "11/30/2027 9:07:00 PM"},
+        {"en", "1/2/2027 9:27:05 AM", "11/30/2027 9:07:00 PM"},
+        {"en_GB.UTF-8", "02/01/2027 09:27:05", "30/11/2027 21:07:00"},
+        {"de_DE.UTF-8", "02.01.2027 09:27:05", "30.11.2027 21:07:00"},
+        {"pl_PL", "02.01.2027 09:27:05", "30.11.2027 21:07:00"},
+        {"fr_FR", "02/01/2027 09:27:05", "30/11/2027 21:07:00"},
+        {"sv_SE", "2027-01-02 09:27:05", "2027-11-30 21:07:00"},
+        {"ja_JP", "2027/01/02 9:27:05", "2027/11/30 21:07:00"},
+    };
+    for (const Case& c : cases) {
+        const Culture culture = Culture::FromLocaleName(c.locale);
+        EXPECT_EQ(culture.FormatDateTime(morning), c.morning) << c.locale;
+        EXPECT_EQ(culture.FormatDateTime(evening), c.evening) << c.locale;
+    }
+    // Midnight and noon on the twelve-hour clock.
+    const Culture us = Culture::FromLocaleName("en_US");
+    EXPECT_EQ(us.FormatDateTime({2027, 1, 2, 0, 5, 0}), "1/2/2027 12:05:00 AM");
+    EXPECT_EQ(us.FormatDateTime({2027, 1, 2, 12, 5, 0}), "1/2/2027 12:05:00 PM");
+}

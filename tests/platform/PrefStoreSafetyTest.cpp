@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <functional>
 #include <limits>
 #include <string>
@@ -282,6 +283,58 @@ TEST(DataDirLock, OneHolderAtATimeAndAKilledHolderFreesTheDirectory) {
     close(ready[1]);
     EXPECT_NE(platform::DataDirLock::Acquire(dir.path, outcome, detail), nullptr);
     EXPECT_EQ(outcome, Outcome::Held);
+}
+
+TEST(DataDirLock, ALockFileThatIsThereButCannotBeLockedIsNoLicenceToPlayUnlocked) {
+    using Outcome = platform::DataDirLock::Outcome;
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> prepare;  // given the lock file's path
+        mode_t dirMode;
+        Outcome expected;
+    };
+    const Case cases[] = {
+        {"a directory in its place", [](const auto& lock) { std::filesystem::create_directory(lock); }, 0777,
+         Outcome::Unusable},
+        {"an unreadable file",
+         [](const auto& lock) {
+             std::ofstream(lock) << "";
+             chmod(lock.c_str(), 0000);
+         },
+         0777, Outcome::Unusable},
+        {"a link in its place",
+         [](const auto& lock) { std::filesystem::create_symlink(lock.parent_path() / "elsewhere", lock); },
+         0777, Outcome::Unusable},
+        {"a file that can only be read",
+         [](const auto& lock) {
+             std::ofstream(lock) << "";
+             chmod(lock.c_str(), 0444);
+         },
+         0777, Outcome::Held},
+        {"no file, in a read-only directory", [](const auto&) {}, 0555, Outcome::Unavailable},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir root;
+        const auto dir = root.path / "data";
+        std::filesystem::create_directories(dir);
+        c.prepare(dir / platform::DataDirLock::fileName);
+        chmod(dir.c_str(), c.dirMode);
+        chmod(root.path.c_str(), 0755);
+        const int result = AsOrdinaryUser([&] {
+            Outcome outcome = Outcome::Held;
+            std::string detail;
+            auto lock = platform::DataDirLock::Acquire(dir, outcome, detail);
+            if (outcome != c.expected) return 10 + static_cast<int>(outcome);
+            if ((lock != nullptr) != (c.expected == Outcome::Held)) return 2;
+            if (c.expected != Outcome::Held &&
+                detail.find(platform::DataDirLock::fileName) == std::string::npos)
+                return 3;
+            return 0;
+        });
+        EXPECT_EQ(result, 0);
+        chmod(dir.c_str(), 0755);
+    }
 }
 
 TEST(LargestDoubles, TheLargestMoneyTheGameWritesReadsBackAsTheLargestDouble) {

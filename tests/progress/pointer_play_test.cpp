@@ -13,41 +13,23 @@
 #include "engine/ui/UiSystem.h"
 #include "game/shop/ItemBuyHandle.h"
 #include "platform/gameservices/GameServices.h"
+#include "support/PointerTaps.h"
 
 namespace stickguard::testing {
 namespace {
 
 class PointerPlay : public ProgressFixture {
   protected:
-    // Where the object is drawn (canvas reference pixels), or nothing when it is not drawn.
     std::optional<engine::Vec2> CentreOf(const std::string& path) {
-        engine::GameObject* target = Find(path);
-        if (target == nullptr || !target->activeInHierarchy()) return std::nullopt;
-        std::optional<engine::Vec2> found;
-        std::vector<engine::GameObject*> canvases;
-        engine::CollectCanvases(scene(), canvases);
-        for (engine::GameObject* canvas : canvases) {
-            engine::WalkCanvas(*canvas, [&](const engine::CanvasNode& node, engine::Vec2&, engine::Vec2&) {
-                if (node.object == target) found = node.center;
-            });
-        }
-        return found;
+        return CanvasCentreOf(scene(), Find(path));
     }
-
-    // What a tap at the object's centre would reach: the control's object, or none.
-    engine::GameObject* Under(const std::string& path) {
-        const std::optional<engine::Vec2> at = CentreOf(path);
-        if (!at) return nullptr;
-        return scene().GetSystem<engine::UiSystem>()->HitTest(*at).control;
-    }
+    engine::GameObject* Under(const std::string& path) { return ControlUnder(scene(), Find(path)); }
 
     // Taps the object's centre with the mouse and runs the tick that handles it.
     void Tap(const std::string& path) {
-        const std::optional<engine::Vec2> at = CentreOf(path);
-        ASSERT_TRUE(at.has_value()) << path << " is not drawn";
+        ASSERT_TRUE(CentreOf(path).has_value()) << path << " is not drawn";
         ASSERT_EQ(Under(path), Find(path)) << path << " is covered where it is drawn";
-        scene().input().PushPointer({engine::PointerPhase::Down, *at, 0});
-        scene().input().PushPointer({engine::PointerPhase::Up, *at, 0});
+        QueueTap(scene(), Find(path));
         session->Tick();
     }
 
@@ -126,7 +108,10 @@ TEST_F(PointerPlay, TheUnlockPanelsCloseWithTheirButtonsAndHoldTheMenuBack) {
     ExpectBlocked("fightButton");
     Tap("unlockFightInformation/closeButton");
     EXPECT_FALSE(Active("unlockFightInformation"));
+    // The fight entry, shown by the rules, is drawn and reached like the menu row's other entries.
+    EXPECT_TRUE(Active("fightButton"));
     EXPECT_EQ(Under("fightButton"), Find("fightButton"));
+    EXPECT_EQ(Under("shopButton"), Find("shopButton"));
 
     Find("welcomePanel")->SetActive(true);
     session->Tick();

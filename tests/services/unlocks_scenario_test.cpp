@@ -55,7 +55,8 @@ TEST_F(UnlocksScenario, TheFightEntryOpensWithIdleGainOneOrLevelFourAndIsAnnounc
     session->Tick(3);
     EXPECT_TRUE(Active("fightPanel"));
     EXPECT_FALSE(Active("unlockFightInformation")) << "announced once per installation";
-    EXPECT_TRUE(Press("fightButton")) << "the entry can be pressed; it opens nothing yet";
+    EXPECT_TRUE(Press("fightButton"));
+    EXPECT_TRUE(Active("Canvas2")) << "the entry starts a fight";
 }
 
 TEST_F(UnlocksScenario, TheChooserOpensAtTenAndFifteenOnlyWhileTheScreenIsIdle) {

@@ -180,6 +180,18 @@ TEST(StoreSafety, ASecondCopyOfTheGameOnOneDataDirectoryStops) {
     EXPECT_EQ(stickguard::PlayerStats::Instance->playerCash, 500.0) << "the first copy's save is whole";
 }
 
+TEST(StoreSafety, ALockFileThatCannotBeLockedKeepsTheGameOutAsASecondCopyWould) {
+    TempDir dir;
+    std::filesystem::create_directory(dir.path / "stickguard.lock");
+    stickguard::GameSession game(OnDir(dir.path));
+    std::string error;
+    LogCapture log;
+    EXPECT_FALSE(game.Start(error));
+    EXPECT_EQ(error, "the game is already running in " + dir.path.string());
+    EXPECT_EQ(log.Count("lock file cannot be used"), 1u);
+    EXPECT_FALSE(std::filesystem::exists(dir.path / "prefs.sqlite")) << "nothing was opened";
+}
+
 TEST(StoreSafety, AStoreAnotherProgramHoldsForAMomentAtStartUpKeepsTheRunsProgress) {
     TempDir dir;
     const auto file = dir.path / "prefs.sqlite";

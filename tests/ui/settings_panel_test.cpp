@@ -97,6 +97,8 @@ TEST_F(SettingsPanelTest, ShowingThePanelSetsTheControlsFromTheRecordAndMakesAFr
     EXPECT_EQ(Field("saveTextField").text, ExportText(record()));
     EXPECT_EQ(settings().playerSave, ExportText(record()));
     EXPECT_TRUE(Field("saveTextField").readOnly);
+    EXPECT_EQ(Run("type settingsPanel/saveTextField x\n"),
+              "error: 'settingsPanel/saveTextField' is read-only\n");
 }
 
 TEST_F(SettingsPanelTest, ALanguageIsStoredAtOnceAndShowsInThePanelsTexts) {

@@ -11,6 +11,7 @@
 #include <set>
 #include <sstream>
 
+#include "engine/core/ContentFile.h"
 #include "engine/core/Log.h"
 #include "engine/render/Viewport.h"
 
@@ -674,14 +675,18 @@ Painter::SpriteSource& Painter::Source(const std::string& name) {
         return source;
     }
     const std::string path = spritesDir_ + "/" + name + ".svg";
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::optional<std::string> bytes;
+    try {
+        bytes = ReadContentFile(path);
+    } catch (const std::runtime_error& refused) {
+        LogOnce(LogLevel::Error, "sprite \"" + name + "\": " + refused.what());
+        return source;
+    }
+    if (!bytes) {
         LogOnce(LogLevel::Error, "sprite \"" + name + "\": cannot read " + path);
         return source;
     }
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    source.bytes = bytes.str();
+    source.bytes = std::move(*bytes);
     const size_t open = source.bytes.find("<svg");
     const size_t close = open == std::string::npos ? std::string::npos : source.bytes.find('>', open);
     if (close == std::string::npos) {
