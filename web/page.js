@@ -33,6 +33,8 @@ var StickguardPage = {
 
 Module["setStatus"] = StickguardPage.status;
 Module["onRuntimeInitialized"] = function () {
+  // When the files have arrived and the WebAssembly is compiled, before the game starts (a figure).
+  StickguardPage.runtimeReadyMs = performance.now();
   // The first frame comes with the first animation frame after main; the cover goes with it.
   requestAnimationFrame(function () {
     requestAnimationFrame(StickguardPage.started);

@@ -188,6 +188,7 @@ try {
   await loadGame();
   const firstFrame = await page.evaluate(() => Module._stickguard_loop_count(4));
   figure("navigation to first frame", firstFrame, "ms");
+  figure("navigation to files loaded and WebAssembly compiled", await page.evaluate(() => StickguardPage.runtimeReadyMs), "ms");
   const transfer = await page.evaluate(() =>
     performance.getEntriesByType("navigation").concat(performance.getEntriesByType("resource")).reduce((sum, e) => sum + (e.transferSize || 0), 0),
   );
@@ -251,8 +252,19 @@ try {
       await sleep(15);
     }
   };
-  const seriesCpu = await measureCpu(8000, blocking);
+  // The figure is taken while the keys alone play (Space every 300 ms, Enter for the next series when
+  // a weapon got through), without the test's own queries, which cost the page time of their own.
+  const keysOnly = async (ms) => {
+    const end = Date.now() + ms;
+    while (Date.now() < end) {
+      await page.keyboard.press("Space");
+      await page.keyboard.press("Enter");
+      await sleep(300);
+    }
+  };
+  const seriesCpu = await measureCpu(8000, keysOnly);
   figure("CPU of the browser's processes during a series", seriesCpu, "% of a core");
+  await blocking(6000);
   const during = await record();
   check(during.playerCash > before.playerCash, "blocking by key and by touch earns money",
     `${byKey} raises by key, ${byTouch} by touch in ${series} series, $${before.playerCash} -> $${during.playerCash}`);
