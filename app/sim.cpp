@@ -9,7 +9,8 @@
 // - plays N sessions a day of M minutes of play each, spread over the waking hours, and is away in
 //   between (the game is quit, which saves, and started again, which loads: what the game pays for the
 //   time away it pays here too);
-// - collects the income for the time away from its panel at every start (it watches no videos);
+// - collects the income for the time away from its panel at every start (it watches no videos) and
+//   closes an interstitial as soon as it can;
 // - between two series, spends money through the shop screen: the purchase with the best gain per
 //   price first (below), until nothing it values is affordable;
 // - closes the welcome panel and the fight announcement, makes the two specialization picks when the
@@ -169,6 +170,7 @@ class Player {
     const std::vector<Purchase>& purchases() const { return purchases_; }
     const std::vector<FightResult>& fights() const { return fights_; }
     const std::vector<AwayPayment>& awayPayments() const { return awayPayments_; }
+    int interstitials() const { return interstitials_; }
 
   private:
     bool Boot(double clock, std::string& error) {
@@ -222,6 +224,7 @@ class Player {
         if (start != nullptr && start->activeInHierarchy()) {
             Chores();
             Shop();
+            CloseInterstitial();
             Press("startButton");
             Tick();
             return;
@@ -382,6 +385,16 @@ class Player {
             Tick();
         }
         if (PressUnder("trainingListPanel", "closeButton")) Tick();
+    }
+
+    // An interstitial may come when the shop opens; the player closes it as soon as its close control
+    // appears (it is modal: no series starts behind it).
+    void CloseInterstitial() {
+        engine::GameObject* shown = Find("adInterstitial");
+        for (int guard = 0; guard < 600 && shown != nullptr && shown->activeInHierarchy(); ++guard) {
+            if (PressUnder("adInterstitial", "closeButton")) ++interstitials_;
+            Tick();
+        }
     }
 
     // Every start after the first shows what the game paid for the time away; the player collects it
@@ -592,6 +605,7 @@ class Player {
     std::vector<stickguard::EnemyContent> ladder_;
     std::vector<FightResult> fights_;
     std::vector<AwayPayment> awayPayments_;
+    int interstitials_ = 0;
     engine::Ref<engine::GameObject> decided_;
     double play_ = 0.0;
     double sessionEnd_ = 0.0;
@@ -923,6 +937,7 @@ int main(int argc, char** argv) {
     ReportFights(report, player.fights());
     WriteFights(out, player.fights());
     ReportAway(report, player.awayPayments(), player.purchases());
+    report << "interstitials closed: " << player.interstitials() << '\n';
     std::ofstream(out / "report.txt") << report.str();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::cout << report.str() << "wrote " << (out / "series.csv").string()

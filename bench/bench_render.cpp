@@ -15,6 +15,8 @@
 #include "engine/core/ObjectPath.h"
 #include "engine/render/FrameBuilder.h"
 #include "engine/ui/Widgets.h"
+#include "game/fight/Enemy.h"
+#include "game/fight/FightManagear.h"
 #include "game/main/Game.h"
 #include "game/scene/GameSession.h"
 #include "game/state/PlayerStats.h"
@@ -192,6 +194,82 @@ void BM_PresentSeries(benchmark::State& state) {
     state.counters["texture_mb"] = static_cast<double>(backend->cacheStats().bytes) / (1 << 20);
 }
 BENCHMARK(BM_PresentSeries)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// The window at the menu with a panel open, as a player leaves it: each iteration is one tick, its
+// frame built and presented (an unchanged frame is skipped). Arg: the menu entry pressed.
+const char* const kPanelEntries[] = {"shopButton", "statisticButton", "trainingButton", "settingsButton",
+                                     "cloudButton"};
+void BM_PresentPanelOpen(benchmark::State& state) {
+    auto session = StartSession();
+    const char* entry = kPanelEntries[state.range(0)];
+    stickguard::PlayerStats::Instance->playerLevel = 20;  // every entry of the menu row is open
+    session->Tick(2);
+    auto backend = OpenWindow(*session, 1440, state, engine::RendererChoice::Software);
+    if (!backend) return;
+    engine::GameObject* control = engine::FindPath(session->scene(), entry);
+    auto* button = control != nullptr ? control->GetComponent<engine::Button>() : nullptr;
+    if (button == nullptr || !button->Click()) {
+        state.SkipWithError((std::string("cannot press ") + entry).c_str());
+        return;
+    }
+    engine::DrawList frame;
+    auto tick = [&] {
+        session->Tick();
+        engine::BuildDrawList(session->scene(), frame);
+        backend->Present(frame);
+    };
+    for (int i = 0; i < 120; ++i) tick();
+    const uint64_t drawnBefore = backend->presentedFrames();
+    const ProcessCpu cpu;
+    for (auto _ : state) tick();
+    cpu.Report(state);
+    state.counters["drawn"] = static_cast<double>(backend->presentedFrames() - drawnBefore);
+    state.SetLabel(entry);
+}
+BENCHMARK(BM_PresentPanelOpen)->DenseRange(0, 4)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// A fight in the window that never ends (the enemy's blows do no harm, the player's never finish
+// it): each iteration is one tick, its frame built and presented.
+void BM_PresentFight(benchmark::State& state) {
+    auto session = StartSession();
+    stickguard::PlayerStatsInstance& record = *stickguard::PlayerStats::Instance;
+    record.playerLevel = 5;
+    record.basicAttack = 300.0;
+    session->Tick(2);
+    auto backend = OpenWindow(*session, 1440, state, engine::RendererChoice::Software);
+    if (!backend) return;
+    engine::GameObject* controller = session->scene().Find("fightManagear");
+    auto* fight = controller != nullptr ? controller->GetComponent<stickguard::FightManagear>() : nullptr;
+    if (fight == nullptr) {
+        state.SkipWithError("no fight controller");
+        return;
+    }
+    fight->StartBattle();
+    if (stickguard::Enemy::Instance == nullptr) {
+        state.SkipWithError("the fight did not start");
+        return;
+    }
+    stickguard::Enemy::Instance->attack = 0;
+    engine::DrawList frame;
+    auto tick = [&] {
+        if (stickguard::Enemy::Instance != nullptr) stickguard::Enemy::Instance->healthPoints = 1'000'000;
+        if (fight->passedTurns >= 3) fight->passedTurns = 0;
+        session->Tick();
+        engine::BuildDrawList(session->scene(), frame);
+        backend->Present(frame);
+    };
+    for (int i = 0; i < 600; ++i) tick();
+    const uint64_t rasterisedBefore = backend->cacheStats().rasterisations;
+    const uint64_t drawnBefore = backend->presentedFrames();
+    const ProcessCpu cpu;
+    for (auto _ : state) tick();
+    cpu.Report(state);
+    if (!controller->activeSelf()) state.SkipWithError("the fight ended during the measurement");
+    state.counters["rasterisations"] =
+        static_cast<double>(backend->cacheStats().rasterisations - rasterisedBefore);
+    state.counters["drawn"] = static_cast<double>(backend->presentedFrames() - drawnBefore);
+}
+BENCHMARK(BM_PresentFight)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 // A label that counts, as the money does: only its region is drawn again. Arg: renderer (0
 // software, 1 GPU).

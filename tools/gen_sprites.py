@@ -1351,6 +1351,53 @@ def speech_tail():
     return document(0.5, 0.5, f'<path d="M4 0 L50 0 L40 52 Z" fill="{PANEL}"/>\n')
 
 
+def result_badge(fill, rim, glyph):
+    """The result panel's badge: a disc in the result's colour with a white glyph."""
+    body = (f'<circle cx="54" cy="57" r="50" fill="#000000" fill-opacity="0.18"/>\n'
+            f'<circle cx="54" cy="54" r="50" fill="{fill}" stroke="{rim}" stroke-width="4"/>\n'
+            f'<circle cx="54" cy="54" r="42" fill="none" stroke="{WHITE}" stroke-width="2" stroke-opacity="0.35"/>\n'
+            + glyph)
+    return document(1, 1, body)
+
+
+def result_win():
+    """A trophy."""
+    glyph = (f'<path d="M34 28 L74 28 L72 50 Q70 66 54 68 Q38 66 36 50 Z" fill="{WHITE}"/>'
+             f'<path d="M34 32 Q22 32 24 44 Q26 54 38 56" fill="none" stroke="{WHITE}" stroke-width="5"/>'
+             f'<path d="M74 32 Q86 32 84 44 Q82 54 70 56" fill="none" stroke="{WHITE}" stroke-width="5"/>'
+             f'<rect x="50" y="66" width="8" height="10" fill="{WHITE}"/>'
+             f'<rect x="40" y="76" width="28" height="8" rx="2" fill="{WHITE}"/>'
+             f'<polygon points="{pts(star(54, 44, 9, 4, 5))}" fill="{GOLD}"/>\n')
+    return result_badge(GOLD, GOLD_SHADOW, glyph)
+
+
+def result_lose():
+    """A broken sword."""
+    glyph = (f'<g transform="rotate(-35 54 54)">'
+             f'<polygon points="50,72 50,44 58,40 58,72" fill="{WHITE}"/>'
+             f'<polygon points="50,38 50,22 54,14 58,22 58,34" fill="{WHITE}" transform="translate(6 -4) rotate(14 54 30)"/>'
+             f'<rect x="42" y="71" width="24" height="7" rx="3" fill="{WHITE}"/>'
+             f'<rect x="50.5" y="77" width="7" height="12" rx="2" fill="{WHITE}"/>'
+             f'</g>\n')
+    return result_badge(RED, RED_DARK, glyph)
+
+
+def result_draw():
+    """Two crossed swords."""
+    glyph = (f'<g transform="rotate(-40 54 54)">{sword_up()}</g>'
+             f'<g transform="rotate(40 54 54)">{sword_up()}</g>\n')
+    return result_badge(BLUE, BLUE_DARK, glyph)
+
+
+def result_champion():
+    """A crown."""
+    glyph = (f'<path d="M26 70 L24 36 L40 50 L54 28 L68 50 L84 36 L82 70 Z" fill="{WHITE}" stroke-linejoin="round"/>'
+             f'<rect x="26" y="72" width="56" height="9" rx="3" fill="{WHITE}"/>'
+             f'<circle cx="54" cy="58" r="5" fill="{RED}"/><circle cx="39" cy="62" r="3.5" fill="{BLUE}"/>'
+             f'<circle cx="69" cy="62" r="3.5" fill="{BLUE}"/>\n')
+    return result_badge(VIOLET, VIOLET_DARK, glyph)
+
+
 def sprites():
     result = {
         "bg_meadow": bg_meadow(), "bg_desert": bg_desert(), "bg_city": bg_city(), "bg_peaks": bg_peaks(),
@@ -1384,7 +1431,8 @@ def sprites():
         for pose in ("fall", "idle", "attack"):
             result[f"enemy_{step}_{pose}"] = enemy(step, pose)
     result.update({"fx_pow": fx_pow(), "fx_slash": fx_slash(), "fx_stars": fx_stars(), "fx_drops": fx_drops(),
-                   "speech_tail": speech_tail()})
+                   "speech_tail": speech_tail(), "result_win": result_win(), "result_lose": result_lose(),
+                   "result_draw": result_draw(), "result_champion": result_champion()})
     return result
 
 

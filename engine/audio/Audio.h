@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/FieldTraits.h"
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -20,6 +21,18 @@ struct AudioClip {
     std::string name;
     int semitones = 0;  // played transposed by this many semitones (an output may clamp it)
     bool empty() const { return name.empty(); }
+};
+
+// A clip as a component field (Registry.h): written by its name, null for none.
+template <>
+struct FieldTraits<AudioClip> {
+    static constexpr FieldKind kind = FieldKind::Name;
+    static constexpr const char* what = "a sound name";
+    static FieldValue Read(const AudioClip& clip) { return clip.name; }
+    static bool Write(AudioClip& clip, const FieldValue& in) {
+        clip.name = std::get<std::string>(in);
+        return true;
+    }
 };
 
 // A mixer with exposed float parameters; the music mixer exposes "volume" (0..1, handed on as is).

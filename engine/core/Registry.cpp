@@ -7,6 +7,8 @@
 
 #include "engine/core/CharConv.h"
 #include "engine/core/FieldJson.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/ObjectPath.h"
 
 namespace engine {
 
@@ -117,8 +119,8 @@ const char* FieldKindName(FieldKind kind) {
             return "an object path or null";
         case FieldKind::Prefab:
             return "a template name";
-        case FieldKind::Audio:
-            return "a sound name";
+        case FieldKind::Name:
+            return "a name";
         case FieldKind::Enum:
             return "a name";
     }
@@ -179,7 +181,7 @@ Json ValueToJson(FieldKind kind, const FieldValue& value) {
         case FieldKind::Enum:
             return std::get<std::string>(value);
         case FieldKind::Prefab:
-        case FieldKind::Audio: {
+        case FieldKind::Name: {
             const std::string& name = std::get<std::string>(value);
             return name.empty() ? Json() : Json(name);
         }
@@ -247,7 +249,7 @@ bool ValueFromJson(FieldKind kind, const Json& value, FieldValue& out, std::stri
             out = value.get<std::string>();
             return true;
         case FieldKind::Prefab:
-        case FieldKind::Audio:
+        case FieldKind::Name:
             if (value.is_null()) {
                 out = std::string();
                 return true;
@@ -293,7 +295,10 @@ namespace {
 bool ElementFromJson(Component& component, const FieldInfo& field, size_t index, const Json& value,
                      const ComponentRegistry::PathResolver& resolve, std::string& error) {
     FieldValue converted;
-    if (!ValueFromJson(field.kind, value, converted, error)) return false;
+    if (!ValueFromJson(field.kind, value, converted, error)) {
+        if (field.what != nullptr) error = "needs " + std::string(field.what) + ", not " + value.dump();
+        return false;
+    }
     if (IsReferenceKind(field.kind)) {
         const std::string path = std::get<std::string>(converted);
         GameObject* target = nullptr;
@@ -326,7 +331,9 @@ bool FieldFromJson(Component& component, const FieldInfo& field, const Json& val
                    const ComponentRegistry::PathResolver& resolve, std::string& error) {
     if (!field.list) return ElementFromJson(component, field, 0, value, resolve, error);
     if (!value.is_array()) {
-        error = "needs a list of " + std::string(FieldKindName(field.kind)) + ", not " + value.dump();
+        error = "needs a list of " +
+                std::string(field.what != nullptr ? field.what : FieldKindName(field.kind)) + ", not " +
+                value.dump();
         return false;
     }
     // On a bad element the list is put back as it was, so that a failed write changes nothing.

@@ -1,7 +1,6 @@
 #include "engine/ui/UiComponents.h"
 
 #include "engine/core/Registry.h"
-#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Widgets.h"
@@ -89,13 +88,6 @@ void RegisterUiComponents(ComponentRegistry& registry) {
         .Property(
             "offset", [](const ScrollView& view) { return view.offset(); },
             [](ScrollView& view, Vec2 offset) { view.SetOffset(offset, Notify::No); });
-    registry.Add<SpriteRenderer>("SpriteRenderer")
-        .Field("sprite", &SpriteRenderer::sprite)
-        .Field("size", &SpriteRenderer::size)
-        .Field("color", &SpriteRenderer::color)
-        .Field("flipX", &SpriteRenderer::flipX)
-        .Field("sortingOrder", &SpriteRenderer::sortingOrder)
-        .Field("visible", &SpriteRenderer::visible);
 }
 
 }  // namespace engine

@@ -89,7 +89,7 @@ std::vector<EnemyContent> LoadEnemies(const std::string& contentDir) {
         e.attack = Whole(entry, file, where, "attack", 0, 1'000'000);
         e.defense = Whole(entry, file, where, "defense", 0, 1'000'000);
         e.criticalAttackChance = Whole(entry, file, where, "criticalAttackChance", 0, 100);
-        e.healthPoints = Whole(entry, file, where, "healthPoints", 1, 100'000'000);
+        e.healthPoints = Whole(entry, file, where, "healthPoints", 1, 10'000'000);
 
         const auto names = entry.find("names");
         if (names == entry.end() || !names->is_array() || names->size() != 3)

@@ -13,7 +13,7 @@ struct EnemyContent {
     int32_t attack = 0;                // 0 to 10^6
     int32_t defense = 0;               // 0 to 10^6
     int32_t criticalAttackChance = 0;  // percent, 0 to 100
-    int32_t healthPoints = 0;          // 1 to 10^8
+    int32_t healthPoints = 0;          // 1 to 10^7: the fight layer shows up to eight digits
     std::array<std::string, 3> names;  // en, de, pl
     std::string sprite;                // the pictures SPRITE_fall, SPRITE_idle, SPRITE_attack
     std::string attackParticle;        // effect templates of the fight

@@ -59,6 +59,11 @@ void RegisterFightComponents(engine::ComponentRegistry& registry) {
         .Field("enemyAt", &FightFeedback::enemyAt)
         .Field("riseDistance", &FightFeedback::riseDistance)
         .Field("seconds", &FightFeedback::seconds);
+    registry.Add<FightResultPanel>("FightResultPanel")
+        .Field("fight", &FightResultPanel::fight)
+        .Field("badge", &FightResultPanel::badge)
+        .Field("band", &FightResultPanel::band)
+        .Field("hint", &FightResultPanel::hint);
     registry.Add<EnemyNamePlate>("EnemyNamePlate").Field("nameText", &EnemyNamePlate::nameText);
 }
 

@@ -15,7 +15,7 @@ namespace {
 
 constexpr int32_t kPlayerStartHealth = 1000;
 constexpr int kLadderSteps = 17;
-const engine::Color kPlayerHurt = engine::Color::Hex("#ff6b6f");
+const engine::Color kPlayerHurt = engine::Color::Hex("#e5484d");
 const engine::Color kEnemyHurt = engine::Color::Hex("#f5b700");
 const engine::Color kBlocked = engine::Color::Hex("#8ec5ff");
 const engine::Color kSpeedOn = engine::Color::Hex("#f5b700");
@@ -29,7 +29,7 @@ void FightFeedback::Start() {
     // A few popups made once and reused: a blow allocates nothing.
     for (int i = 0; i < kPopups; ++i) {
         engine::GameObject* popup = scene().CreateObject("fightPopup", &gameObject());
-        popup->AddComponent<engine::RectSize>(420.0f, 90.0f);
+        popup->AddComponent<engine::RectSize>(560.0f, 90.0f);
         popup->AddComponent<engine::CanvasGroup>();
         auto* text = popup->AddComponent<engine::Text>();
         text->text.reserve(48);
@@ -164,6 +164,27 @@ void FightFeedback::Update() {
                 std::snprintf(buffer, sizeof buffer, "%s %d/%d", word.c_str(), shownStep + 1, kLadderSteps);
             step->SetText(std::string_view(buffer, static_cast<size_t>(std::max(length, 0))));
         }
+    }
+}
+
+void FightResultPanel::OnEnable() {
+    const FightManagear* controller = fight.Get();
+    if (controller == nullptr) return;
+    struct Look {
+        const char* result;
+        const char* badge;
+        const char* colour;
+        const char* hint;
+    };
+    static constexpr Look kLooks[] = {{"win", "result_win", "#f5b700", "fightWinHint"},
+                                      {"winlastbattle", "result_champion", "#8b5cf6", "fightChampionHint"},
+                                      {"lose", "result_lose", "#e5484d", "fightLoseHint"},
+                                      {"draw", "result_draw", "#2f80ed", "fightDrawHint"}};
+    for (const Look& look : kLooks) {
+        if (controller->lastResult() != look.result) continue;
+        if (engine::Image* picture = badge.Get()) picture->sprite = look.badge;
+        if (engine::Image* strip = band.Get()) strip->color = engine::Color::Hex(look.colour);
+        if (engine::Text* line = hint.Get()) line->SetText(LocalizationOf(scene()).Text(look.hint));
     }
 }
 

@@ -56,4 +56,16 @@ class FightFeedback final : public engine::Component {
     int32_t shownStep_ = -1;
 };
 
+// The result panel's look: the badge, the colour of its band and a line of advice that go with the
+// last fight's result, set each time the panel is shown.
+class FightResultPanel final : public engine::Component {
+  public:
+    engine::Ref<FightManagear> fight;
+    engine::Ref<engine::Image> badge;
+    engine::Ref<engine::Image> band;
+    engine::Ref<engine::Text> hint;
+
+    void OnEnable() override;
+};
+
 }  // namespace stickguard

@@ -247,15 +247,14 @@ void FightManagear::LoseWin(std::string WinLose) {
     if (game != nullptr) game->enemyLand = false;
     scene().Destroy(enemy.Get());
     scene().Destroy(player.Get());
+    lastResult_ = WinLose;
+    if (WinLose == "win" && PlayerStats::Instance != nullptr && PlayerStats::Instance->actualEnemy >= 16)
+        lastResult_ = "winlastbattle";
     if (engine::GameObject* panel = winLosePanel.Get()) {
+        // The result is known before the panel shows, so that the panel's look follows it at once.
+        auto* label = panel->GetComponentInChildren<engine::Text>(true);
+        if (label != nullptr && game != nullptr) label->SetText(game->TranslateText(lastResult_));
         panel->SetActive(true);
-        if (auto* label = panel->GetComponentInChildren<engine::Text>(true);
-            label != nullptr && game != nullptr) {
-            label->SetText(game->TranslateText(WinLose));
-            if (WinLose == "win" && PlayerStats::Instance != nullptr &&
-                PlayerStats::Instance->actualEnemy >= 16)
-                label->SetText(game->TranslateText("winlastbattle"));
-        }
     }
     DisableEnableGUI();
 }

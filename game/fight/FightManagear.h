@@ -71,6 +71,9 @@ class FightManagear final : public engine::Component {
     void Update() override;
 
     const BlowReport& lastBlow() const { return lastBlow_; }
+    // The key of the text the result panel shows for the last fight: "win", "lose", "draw" or
+    // "winlastbattle"; empty before the first.
+    const std::string& lastResult() const { return lastResult_; }
 
   private:
     engine::Routine Wait();
@@ -82,6 +85,7 @@ class FightManagear final : public engine::Component {
     float PlayerHitRotation();
 
     BlowReport lastBlow_;
+    std::string lastResult_;
     bool hitRotationKnown_ = false;
     float hitRotation_ = 0.0f;
 };

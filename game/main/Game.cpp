@@ -14,6 +14,7 @@
 #include "game/main/Effects.h"
 #include "game/main/GameText.h"
 #include "game/services/GameServicesHost.h"
+#include "game/services/Leaderboards.h"
 #include "game/state/OtherUpgrades.h"
 #include "game/state/PlayerStats.h"
 #include "game/state/SaveStore.h"
@@ -49,7 +50,17 @@ std::string MultiplierText(float multiplier, const platform::Culture& culture) {
 
 void Game::Awake() {
     Instance = this;
+    scene().services().Provide<RecordHost>(this);
     GooglePlayLogin();
+}
+
+bool Game::IdleGainPanelShown() const {
+    const engine::GameObject* panel = idleGainPanel.Get();
+    return panel != nullptr && panel->activeInHierarchy();
+}
+
+void Game::PostScores(const PlayerStatsInstance& record) {
+    PostLeaderboardScores(scene(), record);
 }
 
 void Game::GooglePlayLogin() {
@@ -76,6 +87,7 @@ void Game::OnDestroy() {
     // googleLogin stays: the client is set up once per run, even when the main screen is built
     // again (GameSession starts each run with it false).
     if (Instance == this) Instance = nullptr;
+    if (scene().services().Find<RecordHost>() == this) scene().services().Provide<RecordHost>(nullptr);
 }
 
 template <class T>

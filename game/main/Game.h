@@ -12,6 +12,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Widgets.h"
+#include "game/state/RecordHost.h"
 #include "platform/device/Culture.h"
 
 namespace stickguard {
@@ -28,8 +29,8 @@ inline constexpr bool kAlternativeStoreBuild = false;
 // shield, keeps the series speed and money multiplier, grants levels, shows the daily-prize entry,
 // handles the back key, checks the wall clock, and offers every other component the wall-clock time,
 // money texts and text lookup. One per scene, reached through Game::Instance; it is created before
-// PlayerStats so that the record's start-up can call it.
-class Game final : public engine::Component {
+// PlayerStats so that the record's start-up can call it, as the scene's RecordHost.
+class Game final : public engine::Component, public RecordHost {
   public:
     static Game* Instance;
 
@@ -74,10 +75,12 @@ class Game final : public engine::Component {
     void SpawnShield();
     void LoseGame();
     void LevelUp();
-    void CheckCheat();
-    void SetMusic(float musicValue);
+    void CheckCheat() override;
+    void SetMusic(float musicValue) override;
     void QuatilitySet();
-    int32_t GetActualTime() const;
+    int32_t GetActualTime() const override;
+    bool IdleGainPanelShown() const override;
+    void PostScores(const PlayerStatsInstance& record) override;
     std::string TranslateText(std::string_view textKey) const;
     std::string FormatCashNumber(double number, bool nonCash) const;
     // Sets up the scene's game-services client once and starts the sign-in; the outcome is not awaited.

@@ -1,6 +1,8 @@
 #include "game/rewards/ScreenAds.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/Widgets.h"
 #include "game/rewards/RewardedAds.h"
 #include "game/state/PlayerStats.h"
 
@@ -60,6 +62,11 @@ engine::Routine CourtineHandler::WaitForNextAd() {
 void AdPrivacyHandle::Start() {
     if (PlayerStats::Instance2 != nullptr && PlayerStats::Instance2->disabledAnalitycs)
         ConsentToNonBehavioralAds(scene());
+}
+
+void AdPrivacyHandle::Update() {
+    const bool chosen = PlayerStats::Instance2 != nullptr && PlayerStats::Instance2->disabledAnalitycs;
+    if (auto* button = gameObject().GetComponent<engine::Button>()) button->interactable = !chosen;
 }
 
 void AdPrivacyHandle::DisableAnalitycs() {

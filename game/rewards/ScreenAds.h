@@ -35,11 +35,13 @@ class CourtineHandler final : public engine::Component {
 
 // The player's choice of advertisements that are not targeted by behaviour: DisableAnalitycs (bound to
 // a button of the settings) tells service A so and remembers it in PlayerStats' `disabledAnalitycs` for
-// the run; when the component starts with the flag already set, it tells service A again.
+// the run; when the component starts with the flag already set, it tells service A again. A button on
+// the same object is usable only while the choice has not been made, so that the player sees it taken.
 class AdPrivacyHandle final : public engine::Component {
   public:
     void DisableAnalitycs();
     void Start() override;
+    void Update() override;
 };
 
 }  // namespace stickguard

@@ -1,6 +1,7 @@
 #include "game/scene/GameComponents.h"
 
 #include "engine/core/Registry.h"
+#include "engine/render/RenderComponents.h"
 #include "engine/ui/UiComponents.h"
 #include "game/fight/FightComponents.h"
 #include "game/main/MainComponents.h"
@@ -17,6 +18,7 @@ namespace {
 std::unique_ptr<engine::ComponentRegistry> BuildRegistry() {
     auto registry = std::make_unique<engine::ComponentRegistry>();
     engine::RegisterUiComponents(*registry);
+    engine::RegisterRenderComponents(*registry);
     RegisterGameUiComponents(*registry);
     RegisterMainComponents(*registry);
     RegisterFightComponents(*registry);

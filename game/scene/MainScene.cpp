@@ -302,8 +302,10 @@ void BuildMainScene(Scene& scene, const std::string& contentDir) {
     SceneContent content = LoadContent(contentDir);
     // The stickmen and throw weapons the series spawns are the shop's items.
     const ShopContent shopContent = LoadShopContent(contentDir);
-    for (const ItemContent& item : shopContent.families[0]) content.throwWeapons.push_back(item.sprite);
-    for (const ItemContent& item : shopContent.families[1]) content.stickmen.push_back(item.sprite);
+    for (const ItemContent& item : shopContent.Of(ItemFamily::ThrowWeapons))
+        content.throwWeapons.push_back(item.sprite);
+    for (const ItemContent& item : shopContent.Of(ItemFamily::Stickmen))
+        content.stickmen.push_back(item.sprite);
     if (scene.GetSystem<engine::PhysicsWorld>() == nullptr) scene.AddSystem<engine::PhysicsWorld>();
     if (scene.GetSystem<engine::UiSystem>() == nullptr) scene.AddSystem<engine::UiSystem>();
 
@@ -425,11 +427,16 @@ void BuildMainScene(Scene& scene, const std::string& contentDir) {
 
     // The statistics panel shows the shop's items.
     ItemPictures pictures;
-    for (const ItemContent& item : shopContent.families[1]) pictures.stickman.push_back(item.picture);
-    for (const ItemContent& item : shopContent.families[0]) pictures.throwWeapon.push_back(item.picture);
-    for (const ItemContent& item : shopContent.families[2]) pictures.shield.push_back(item.picture);
-    for (const ItemContent& item : shopContent.families[3]) pictures.helmet.push_back(item.picture);
-    for (const ItemContent& item : shopContent.families[4]) pictures.weapon.push_back(item.picture);
+    for (const ItemContent& item : shopContent.Of(ItemFamily::Stickmen))
+        pictures.stickman.push_back(item.picture);
+    for (const ItemContent& item : shopContent.Of(ItemFamily::ThrowWeapons))
+        pictures.throwWeapon.push_back(item.picture);
+    for (const ItemContent& item : shopContent.Of(ItemFamily::Shields))
+        pictures.shield.push_back(item.picture);
+    for (const ItemContent& item : shopContent.Of(ItemFamily::Helmets))
+        pictures.helmet.push_back(item.picture);
+    for (const ItemContent& item : shopContent.Of(ItemFamily::CharWeapons))
+        pictures.weapon.push_back(item.picture);
     WireProgressScreens(scene, contentDir, pictures);
     WireFightScreen(scene, contentDir);
     loader.CheckTemplateFields();

@@ -1,5 +1,6 @@
 #include "game/shop/ItemShops.h"
 
+#include <array>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -14,38 +15,42 @@ int32_t LevelAt(const std::vector<int32_t>& levels, int32_t index) {
     return levels[static_cast<size_t>(index)];
 }
 
+namespace {
+
+// The record's fields of each family, in the family order: the one place a family meets the record.
+struct FamilyFields {
+    std::vector<int32_t> PlayerStatsInstance::*levels;
+    int32_t PlayerStatsInstance::*active;
+};
+constexpr std::array<FamilyFields, kItemFamilyCount> kFamilyFields = {{
+    {&PlayerStatsInstance::throwItemUnlock, &PlayerStatsInstance::actualThrowItem},
+    {&PlayerStatsInstance::stikcmanUnlock, &PlayerStatsInstance::actualStickmen},
+    {&PlayerStatsInstance::shieldUnlock, &PlayerStatsInstance::actualShield},
+    {&PlayerStatsInstance::charHelmetUnlock, &PlayerStatsInstance::actualHelmet},
+    {&PlayerStatsInstance::charWeaponUnlock, &PlayerStatsInstance::actualCharWeapon},
+}};
+
+bool IsItemFamily(int family) {
+    return family >= 0 && static_cast<size_t>(family) < kItemFamilyCount;
+}
+
+std::vector<int32_t>& LevelsOf(PlayerStatsInstance& r, ItemFamily family) {
+    return r.*kFamilyFields[FamilySlot(family)].levels;
+}
+int32_t& ActiveOf(PlayerStatsInstance& r, ItemFamily family) {
+    return r.*kFamilyFields[FamilySlot(family)].active;
+}
+
+}  // namespace
+
 const std::vector<int32_t>& FamilyLevels(const PlayerStatsInstance& r, int family) {
-    switch (family) {
-        case 0:
-            return r.throwItemUnlock;
-        case 1:
-            return r.stikcmanUnlock;
-        case 2:
-            return r.shieldUnlock;
-        case 3:
-            return r.charHelmetUnlock;
-        case 4:
-            return r.charWeaponUnlock;
-        default:
-            return r.otherUpgradesUnlock;
-    }
+    if (!IsItemFamily(family)) return r.otherUpgradesUnlock;
+    return r.*kFamilyFields[static_cast<size_t>(family)].levels;
 }
 
 int32_t FamilyActive(const PlayerStatsInstance& r, int family) {
-    switch (family) {
-        case 0:
-            return r.actualThrowItem;
-        case 1:
-            return r.actualStickmen;
-        case 2:
-            return r.actualShield;
-        case 3:
-            return r.actualHelmet;
-        case 4:
-            return r.actualCharWeapon;
-        default:
-            return -1;
-    }
+    if (!IsItemFamily(family)) return -1;
+    return r.*kFamilyFields[static_cast<size_t>(family)].active;
 }
 
 float UpgradePriceFactor(ItemFamily family, int32_t level, int32_t maxLevel) {
@@ -73,8 +78,6 @@ struct Family;
 template <>
 struct Family<WeaponBuy> {
     static constexpr ItemFamily kind = ItemFamily::ThrowWeapons;
-    static std::vector<int32_t>& Levels(PlayerStatsInstance& r) { return r.throwItemUnlock; }
-    static int32_t& Active(PlayerStatsInstance& r) { return r.actualThrowItem; }
     static void CopyIntoHandle(const WeaponBuy& item, ItemBuyHandle& h) {
         h.IdleGain = item.weaponIdleGain;
         h.ClickGain = item.weaponClickGain;
@@ -93,8 +96,6 @@ struct Family<WeaponBuy> {
 template <>
 struct Family<StickmanBuy> {
     static constexpr ItemFamily kind = ItemFamily::Stickmen;
-    static std::vector<int32_t>& Levels(PlayerStatsInstance& r) { return r.stikcmanUnlock; }
-    static int32_t& Active(PlayerStatsInstance& r) { return r.actualStickmen; }
     static void CopyIntoHandle(const StickmanBuy& item, ItemBuyHandle& h) {
         h.IdleGain = item.weaponIdleGain;
         h.ClickGain = item.weaponClickGain;
@@ -118,8 +119,6 @@ float GivenChance(float base, int32_t l) {
 template <>
 struct Family<ShieldBuy> {
     static constexpr ItemFamily kind = ItemFamily::Shields;
-    static std::vector<int32_t>& Levels(PlayerStatsInstance& r) { return r.shieldUnlock; }
-    static int32_t& Active(PlayerStatsInstance& r) { return r.actualShield; }
     static void CopyIntoHandle(const ShieldBuy& item, ItemBuyHandle& h) {
         h.blockChance = item.givedBlockChance;
         h.defense = item.givedDefense;
@@ -137,8 +136,6 @@ struct Family<ShieldBuy> {
 template <>
 struct Family<HelmetBuy> {
     static constexpr ItemFamily kind = ItemFamily::Helmets;
-    static std::vector<int32_t>& Levels(PlayerStatsInstance& r) { return r.charHelmetUnlock; }
-    static int32_t& Active(PlayerStatsInstance& r) { return r.actualHelmet; }
     static void CopyIntoHandle(const HelmetBuy& item, ItemBuyHandle& h) {
         h.enemyCriticLowerChance = item.enemyCriticLowerChance;
         h.defense = item.givedDefense;
@@ -156,8 +153,6 @@ struct Family<HelmetBuy> {
 template <>
 struct Family<CharWeaponBuy> {
     static constexpr ItemFamily kind = ItemFamily::CharWeapons;
-    static std::vector<int32_t>& Levels(PlayerStatsInstance& r) { return r.charWeaponUnlock; }
-    static int32_t& Active(PlayerStatsInstance& r) { return r.actualCharWeapon; }
     static void CopyIntoHandle(const CharWeaponBuy& item, ItemBuyHandle& h) {
         h.criticChance = item.givedCriticChance;
         h.attack = item.givedAttack;
@@ -206,12 +201,13 @@ struct Rules {
         engine::Text* label = item.ItemUnlockCash.Get();
         if (label == nullptr) return;
         label->SetText(Money(item.itemUnlockCost));
-        if (LevelAt(F::Levels(*PlayerStats::Instance), item.itemIndex) >= 1) label->SetText(Text("open"));
+        if (LevelAt(LevelsOf(*PlayerStats::Instance, F::kind), item.itemIndex) >= 1)
+            label->SetText(Text("open"));
     }
 
     static void Refresh(Item& item) {
         PlayerStatsInstance& r = *PlayerStats::Instance;
-        const int32_t level = LevelAt(F::Levels(r), item.itemIndex);
+        const int32_t level = LevelAt(LevelsOf(r, F::kind), item.itemIndex);
         const int32_t maxedInFamily = LevelAt(r.actualItemLevel, FamilyIndex(F::kind));
         SetInteractable(
             item.unlock,
@@ -221,7 +217,7 @@ struct Rules {
         const ItemBuyHandle* h = ItemBuyHandle::Instnace;
         bool usable = false;
         if (panel != nullptr && panel->activeInHierarchy() && h != nullptr) {
-            const int32_t shown = LevelAt(F::Levels(r), h->itemIndex);
+            const int32_t shown = LevelAt(LevelsOf(r, F::kind), h->itemIndex);
             usable = r.playerCash >= h->upgradeCost && shown < h->maxUpgradeLevel;
         }
         SetInteractable(item.upgrade[1], usable);
@@ -229,7 +225,7 @@ struct Rules {
 
     static void BuyItem(Item& item) {
         PlayerStatsInstance& r = *PlayerStats::Instance;
-        std::vector<int32_t>& levels = F::Levels(r);
+        std::vector<int32_t>& levels = LevelsOf(r, F::kind);
         const bool inRange = item.itemIndex >= 0 && static_cast<size_t>(item.itemIndex) < levels.size();
         if (inRange && r.playerCash >= item.itemUnlockCost &&
             levels[static_cast<size_t>(item.itemIndex)] == 0) {
@@ -253,7 +249,7 @@ struct Rules {
         if (h == nullptr || panel == nullptr) return;
         const std::vector<engine::Text*> labels = panel->GetComponentsInChildren<engine::Text>(true);
         if (labels.size() < 3) return;
-        const int32_t level = LevelAt(F::Levels(*PlayerStats::Instance), h->itemIndex);
+        const int32_t level = LevelAt(LevelsOf(*PlayerStats::Instance, F::kind), h->itemIndex);
         const int32_t max = h->maxUpgradeLevel;
         labels[0]->SetText("<color='red'>" + Text("actual") + "</color><color='yellow'> +" +
                            F::Values(*h, level) + "</color> " + std::to_string(level) + "/" +
@@ -276,7 +272,7 @@ struct Rules {
         PlayerStatsInstance& r = *PlayerStats::Instance;
         ItemBuyHandle* h = ItemBuyHandle::Instnace;
         if (h == nullptr || r.playerCash < h->upgradeCost) return;
-        std::vector<int32_t>& levels = F::Levels(r);
+        std::vector<int32_t>& levels = LevelsOf(r, F::kind);
         if (h->itemIndex < 0 || static_cast<size_t>(h->itemIndex) >= levels.size()) return;
         r.playerCash -= h->upgradeCost;
         int32_t& level = levels[static_cast<size_t>(h->itemIndex)];
@@ -292,14 +288,14 @@ struct Rules {
     static void GiveBoost() {
         PlayerStatsInstance& r = *PlayerStats::Instance;
         const ItemBuyHandle* h = ItemBuyHandle::Instnace;
-        if (h == nullptr || F::Active(r) != h->itemIndex) return;
-        F::WriteBonus(r, *h, LevelAt(F::Levels(r), h->itemIndex));
+        if (h == nullptr || ActiveOf(r, F::kind) != h->itemIndex) return;
+        F::WriteBonus(r, *h, LevelAt(LevelsOf(r, F::kind), h->itemIndex));
     }
 
     static void Chose(void (Item::*bonus)(), Item& item) {
         const ItemBuyHandle* h = ItemBuyHandle::Instnace;
         if (h == nullptr) return;
-        F::Active(*PlayerStats::Instance) = h->itemIndex;
+        ActiveOf(*PlayerStats::Instance, F::kind) = h->itemIndex;
         (item.*bonus)();
         if (engine::GameObject* panel = FamilyPanel(F::kind)) panel->SetActive(false);
     }

@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Widgets.h"
+#include "game/shop/ItemFamily.h"
 
 namespace stickguard {
 
@@ -21,10 +22,6 @@ struct PlayerStatsInstance;
 // The five classes are one design; their fields differ only in the family's bonus values, and the
 // shared algorithms live in ItemShops.cpp. The operations carry the names the panel buttons and
 // scripts bind to.
-
-// Family order, shared by actualItemLevel, Game::buyAndUpgradePanel and the shop's tabs.
-enum class ItemFamily : int { ThrowWeapons = 0, Stickmen = 1, Shields = 2, Helmets = 3, CharWeapons = 4 };
-inline constexpr int kOtherUpgradesPanel = 5;
 
 class WeaponBuy final : public engine::Component {
   public:

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "game/shop/ItemFamily.h"
+
 namespace stickguard {
 
 // The shop's content, read from content/items.json and content/upgrades.json at start-up: every item
@@ -48,9 +50,10 @@ struct UpgradeContent {
 };
 
 struct ShopContent {
-    // Indexed by the family order (0 throw weapons ... 4 character weapons); each list is as long as
-    // the family's level array, entry i with itemIndex i.
-    std::array<std::vector<ItemContent>, 5> families;
+    // Indexed by the family order (ItemFamily.h); each list is as long as the family's level array,
+    // entry i with itemIndex i.
+    std::array<std::vector<ItemContent>, kItemFamilyCount> families;
+    const std::vector<ItemContent>& Of(ItemFamily family) const { return families[FamilySlot(family)]; }
     std::vector<UpgradeContent> upgrades;  // 15 entries, entry i for slot i
 };
 

@@ -6,12 +6,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Saturate.h"
 #include "engine/core/Scene.h"
-#include "game/main/Game.h"
-#include "game/main/GameText.h"
-#include "game/services/GPGSIds.h"
-#include "game/services/GameServicesHost.h"
 #include "game/state/OtherUpgrades.h"
+#include "game/state/RecordHost.h"
 #include "game/state/SaveStore.h"
+#include "platform/l10n/Localization.h"
 
 namespace stickguard {
 
@@ -31,7 +29,8 @@ void PlayerStats::Awake() {
 
     LoadPlayerStats();
     PlayerStatsInstance& record = *Instance;
-    if (Game::Instance != nullptr) Game::Instance->SetMusic(record.musicVolume);
+    RecordHost* host = Host();
+    if (host != nullptr) host->SetMusic(record.musicVolume);
     record.maxDay = engine::SaturatingAdd(record.maxDay, OtherUpgradeLevel(record, OtherUpgrade::IdleDays));
     record.priceMultipler =
         static_cast<float>(OtherUpgradeLevel(record, OtherUpgrade::PriceFactor)) * -0.02f + 1.0f;
@@ -41,8 +40,12 @@ void PlayerStats::Awake() {
     InvokeRepeating([this] { GeneratePerSecond(); }, 0.0f, 1.0f);
 
     // The clock check runs as soon as the record is there, before anything pays for time away.
-    if (Game::Instance != nullptr) Game::Instance->CheckCheat();
+    if (host != nullptr) host->CheckCheat();
     StartCoroutine(Autosave());
+}
+
+RecordHost* PlayerStats::Host() const {
+    return scene().services().Find<RecordHost>();
 }
 
 void PlayerStats::OnDestroy() {
@@ -76,7 +79,8 @@ void PlayerStats::LoadPlayerStats() {
 void PlayerStats::SavePlayerStats() {
     SaveStore& store = scene().services().Get<SaveStore>();
     if (!store.savingEnabled()) return;
-    const int32_t now = Game::Instance != nullptr ? Game::Instance->GetActualTime() : 0;
+    const RecordHost* host = Host();
+    const int32_t now = host != nullptr ? host->GetActualTime() : 0;
     store.Save(*Instance, now);
     // The scores go out whenever the game saves (pause, quit, autosave), so the leaderboards follow the
     // stored progress.
@@ -84,12 +88,7 @@ void PlayerStats::SavePlayerStats() {
 }
 
 void PlayerStats::GooglePlayRank() {
-    platform::GameServicesClient* client = GameServicesOf(scene());
-    if (client == nullptr) return;
-    const PlayerStatsInstance& record = *Instance;
-    // Money to leaderboard_level and the level to leaderboard_money, as the service is configured.
-    client->ReportScore(CashScore(record.playerCash), GPGSIds::leaderboard_level, nullptr);
-    client->ReportScore(record.playerLevel, GPGSIds::leaderboard_money, nullptr);
+    if (RecordHost* host = Host()) host->PostScores(*Instance);
 }
 
 int64_t CashScore(double cash) {
@@ -102,7 +101,7 @@ int64_t CashScore(double cash) {
 }
 
 void PlayerStats::ChangeLanguage() {
-    platform::Localization& localization = LocalizationOf(scene());
+    platform::Localization& localization = scene().services().Get<platform::Localization>();
     const std::optional<std::string> device = localization.DeviceLanguageIfSupported();
     const bool stored = scene().services().Get<SaveStore>().HasKey("language");
     if (device && !stored) {
@@ -116,21 +115,16 @@ void PlayerStats::ChangeLanguage() {
 
 void PlayerStats::OnApplicationPause(bool paused) {
     PlayerStatsInstance& record = *Instance;
-    Game* game = Game::Instance;
+    RecordHost* host = Host();
     if (paused) {
-        if (game != nullptr) record.lastTime = game->GetActualTime();
+        if (host != nullptr) record.lastTime = host->GetActualTime();
         SavePlayerStats();
         return;
     }
-    if (game != nullptr) {
-        if (engine::GameObject* panel = game->idleGainPanel.Get();
-            panel != nullptr && panel->activeInHierarchy()) {
-            return;
-        }
-    }
+    if (host != nullptr && host->IdleGainPanelShown()) return;
     if (pause != 0) {
         if (generateIdle) generateIdle();
-        if (game != nullptr) record.lastTime = game->GetActualTime();
+        if (host != nullptr) record.lastTime = host->GetActualTime();
         pause += 1;
     } else {
         pause = 1;

@@ -9,6 +9,8 @@
 
 namespace stickguard {
 
+class RecordHost;
+
 // Owns the player record for the run: creates it, loads it from the preference store, recomputes the
 // derived values every frame, pays the idle gain once a second, and saves on pause, on quit and every
 // minute of real time. Every other component reaches the record through PlayerStats::Instance.
@@ -32,7 +34,8 @@ class PlayerStats final : public engine::Component {
     void LoadPlayerStats();
     void SavePlayerStats();
     void ChangeLanguage();
-    // Posts the money and the level to the game service's two leaderboards. Runs after every save.
+    // Posts the money and the level to the game service's two leaderboards (through the RecordHost).
+    // Runs after every save.
     void GooglePlayRank();
 
     void Awake() override;
@@ -43,6 +46,8 @@ class PlayerStats final : public engine::Component {
 
   private:
     engine::Routine Autosave();
+    // The game above the record (RecordHost.h), or none.
+    RecordHost* Host() const;
 
     std::unique_ptr<PlayerStatsInstance> record_;
 };

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <optional>
+#include <string>
 #include <system_error>
 #include <utility>
 
@@ -11,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Saturate.h"
 #include "platform/sqlite/SqliteHandles.h"
+#include "platform/sqlite/StoreFiles.h"
 
 namespace platform {
 namespace {
@@ -55,8 +59,68 @@ bool Prepare(sqlite3* db, const char* sql, Statement& out) {
     return true;
 }
 
-// Opens the database and prepares the statements; none (with one log line) when it cannot be used.
+// The first text of the first row of `sql`, or none when it cannot be run.
+std::optional<std::string> QueryText(sqlite3* db, const char* sql) {
+    Statement statement;
+    if (!Prepare(db, sql, statement)) return std::nullopt;
+    const int rc = sqlite3_step(statement.get());
+    if (rc == SQLITE_DONE) return std::string();
+    if (rc != SQLITE_ROW) return std::nullopt;
+    return std::string(ColumnText(statement.get(), 0));
+}
+
+// Why a file that opened is no file of this service, judged by reading only: a trigger (which could
+// change what a report writes), one of the service's tables with other columns or of another kind, or
+// tables of which none is the service's. Empty when the file can serve (nothing in it yet, or the
+// service's tables, with harmless extras beside them).
+std::string ForeignSchema(sqlite3* db) {
+    const std::pair<const char*, const char*> own[] = {{"achievements", "id unlocked_at "},
+                                                       {"leaderboards", "id best posted_at "}};
+    Statement objects;
+    if (!Prepare(db, "SELECT type, name FROM sqlite_master", objects)) return sqlite3_errmsg(db);
+    bool ownFound = false;
+    bool otherTable = false;
+    for (int rc; (rc = sqlite3_step(objects.get())) != SQLITE_DONE;) {
+        if (rc != SQLITE_ROW) return sqlite3_errmsg(db);
+        const std::string type(ColumnText(objects.get(), 0));
+        const std::string name(ColumnText(objects.get(), 1));
+        if (type == "trigger") return "it holds a trigger (\"" + name + "\")";
+        const auto mine = std::find_if(std::begin(own), std::end(own),
+                                       [&](const auto& table) { return name == table.first; });
+        if (mine == std::end(own)) {
+            otherTable = otherTable || (type == "table" && !name.starts_with("sqlite_"));
+            continue;
+        }
+        if (type != "table") return "its \"" + name + "\" is a " + type + ", not a table";
+        Statement columns;
+        const std::string sql = "SELECT name FROM pragma_table_info('" + name + "') ORDER BY cid";
+        if (!Prepare(db, sql.c_str(), columns)) return sqlite3_errmsg(db);
+        std::string found;
+        while (sqlite3_step(columns.get()) == SQLITE_ROW)
+            found += std::string(ColumnText(columns.get(), 0)) + " ";
+        if (found != mine->second) return "its \"" + name + "\" has other columns";
+        ownFound = true;
+    }
+    if (otherTable && !ownFound) return "it holds tables of another program";
+    return {};
+}
+
+// Opens the database and prepares the statements; none (with one log line) when it cannot be used. A
+// file that is there is checked before anything is written to it, and a file that fails is left exactly
+// as it is; a write-ahead log without its file is moved aside first, never deleted.
 std::unique_ptr<LocalGameServices::Impl> OpenDb(const std::string& location, bool inMemory) {
+    if (!inMemory) {
+        if (const auto movedTo = sqlite::MoveOrphanLogAside(location)) {
+            engine::LogError("the game service's data (" + location +
+                             ") was missing but its write-ahead log was there; moved the log aside to " +
+                             movedTo->string());
+        }
+        if (const auto fault = sqlite::HeaderFault(location)) {
+            engine::LogError("the game service's data (" + location + ") cannot be used: " + *fault +
+                             "; medals and leaderboards are off this run");
+            return nullptr;
+        }
+    }
     sqlite3* raw = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     const int rc = sqlite3_open_v2(location.c_str(), &raw, flags, nullptr);
@@ -69,6 +133,22 @@ std::unique_ptr<LocalGameServices::Impl> OpenDb(const std::string& location, boo
     };
     if (rc != SQLITE_OK) return fail("cannot be opened");
     sqlite3_busy_timeout(db.get(), busyTimeoutMs);
+    if (!inMemory) {
+        // Until the file has passed its checks, closing it must not fold a write-ahead log into it.
+        sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        const std::optional<std::string> check = QueryText(db.get(), "PRAGMA quick_check");
+        if (!check) return fail("cannot be read");
+        if (*check != "ok") {
+            engine::LogError("the game service's data (" + location + ") is damaged (" + *check +
+                             "); it is left as it is, and medals and leaderboards are off this run");
+            return nullptr;
+        }
+        if (const std::string foreign = ForeignSchema(db.get()); !foreign.empty()) {
+            engine::LogError("the game service's data (" + location + ") is not the game's: " + foreign +
+                             "; it is left as it is, and medals and leaderboards are off this run");
+            return nullptr;
+        }
+    }
     if (!inMemory && sqlite3_exec(db.get(), "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr,
                                   nullptr, nullptr) != SQLITE_OK) {
         return fail("cannot be read");
@@ -85,6 +165,7 @@ std::unique_ptr<LocalGameServices::Impl> OpenDb(const std::string& location, boo
                  impl->post)) {
         return fail("cannot be used");
     }
+    if (!inMemory) sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     impl->db = std::move(db);
     impl->opened = location;
     return impl;

@@ -22,6 +22,7 @@
 
 #include "engine/core/Log.h"
 #include "platform/sqlite/SqliteHandles.h"
+#include "platform/sqlite/StoreFiles.h"
 
 namespace platform {
 namespace {
@@ -32,9 +33,14 @@ constexpr int kindFloat = 1;
 constexpr int kindString = 2;
 
 using sqlite::busyTimeoutMs;
+using sqlite::companions;
+using sqlite::CompanionsFound;
 using sqlite::Db;
+using sqlite::FindCompanions;
+using sqlite::HeaderFault;
 using sqlite::Statement;
 using sqlite::StatementUse;
+using sqlite::WithSuffix;
 
 // A failure while opening; `unreadable` tells whether the file's content is at fault (not a database,
 // damaged, or a database of some other program), which is when moving it aside helps.
@@ -89,6 +95,8 @@ struct SqlitePrefStore::Impl {
     // A store in memory standing in for this file while another program held it busy at start-up; the
     // next save tries the file again and, once it is free, carries this store's content into it.
     std::filesystem::path waitingFor;
+    // The file's "prefs_quarantine" is not the store's table: rows kept aside go to a dated copy.
+    bool foreignQuarantine = false;
 
     [[noreturn]] void Fail(std::string_view what, int rc) const {
         const int primary = rc & 0xff;
@@ -129,31 +137,31 @@ std::string QueryText(sqlite3* db, const char* sql) {
     throw OpenFailure(ErrorText(db, rc), IsContentFault(rc), rc);
 }
 
-// What makes a present file unusable as an SQLite database, judged from its first bytes without handing it
-// to SQLite (which, opening a file that has a -wal beside it, would reset that log on close).
-std::optional<std::string> HeaderFault(const std::filesystem::path& file) {
-    std::error_code error;
-    const auto size = std::filesystem::file_size(file, error);
-    if (error || size == 0) return std::nullopt;        // missing or empty: SQLite starts a new database
-    static constexpr char magic[] = "SQLite format 3";  // and its terminating zero
-    char header[sizeof magic] = {};
-    std::ifstream in(file, std::ios::binary);
-    in.read(header, sizeof header);
-    if (size < 100 || in.gcount() != static_cast<std::streamsize>(sizeof header) ||
-        std::memcmp(header, magic, sizeof magic) != 0) {
-        return std::string("the file is not a database");
-    }
-    return std::nullopt;
-}
-
 // Whether the file can serve as the store without changing what a save does. Harmless extras are fine
 // (an index, a view, ANALYZE's sqlite_stat tables, user_version, another table beside the store's); a
 // trigger is not, since it could rewrite or refuse what a save writes, and neither is a "prefs" that is
 // not the store's table. A file with tables but none of ours belongs to another program.
-void CheckSchema(sqlite3* db) {
+// Returns whether the file's "prefs_quarantine" is of another shape than the store's (a view, other
+// columns): it is kept as it is, and the rows a save keeps aside go to a dated copy of the file instead.
+bool QuarantineIsForeign(sqlite3* db, std::string_view type) {
+    if (type != "table") return true;
+    Statement columns = Prepare(db, "SELECT name FROM pragma_table_info('prefs_quarantine') ORDER BY cid");
+    std::string found;
+    for (int rc; (rc = sqlite3_step(columns.get())) != SQLITE_DONE;) {
+        if (rc != SQLITE_ROW) throw OpenFailure(ErrorText(db, rc), IsContentFault(rc), rc);
+        const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(columns.get(), 0));
+        found += name ? name : "";
+        found += ' ';
+    }
+    return found != "key kind value time ";
+}
+
+// Returns whether the file's quarantine is foreign (see QuarantineIsForeign).
+bool CheckSchema(sqlite3* db) {
     Statement objects = Prepare(db, "SELECT type, name FROM sqlite_master ORDER BY name");
     bool hasPrefs = false;
     bool hasOtherTable = false;
+    bool foreignQuarantine = false;
     for (int rc; (rc = sqlite3_step(objects.get())) != SQLITE_DONE;) {
         if (rc != SQLITE_ROW) throw OpenFailure(ErrorText(db, rc), IsContentFault(rc), rc);
         const auto* typeText = reinterpret_cast<const char*>(sqlite3_column_text(objects.get(), 0));
@@ -169,13 +177,15 @@ void CheckSchema(sqlite3* db) {
             if (type != "table")
                 throw OpenFailure("the file's \"prefs\" is a " + std::string(type) + ", not a table", true);
             hasPrefs = true;
-        } else if (type == "table" && !name.starts_with("sqlite_") && name != "prefs_quarantine") {
+        } else if (name == "prefs_quarantine") {
+            foreignQuarantine = QuarantineIsForeign(db, type);
+        } else if (type == "table" && !name.starts_with("sqlite_")) {
             hasOtherTable = true;
         }
     }
     if (!hasPrefs) {
         if (hasOtherTable) throw OpenFailure("the file holds tables of another program", true);
-        return;
+        return foreignQuarantine;
     }
     Statement columns = Prepare(db, "SELECT name FROM pragma_table_info('prefs') ORDER BY cid");
     std::string found;
@@ -188,6 +198,7 @@ void CheckSchema(sqlite3* db) {
     if (found != "key kind value ") {
         throw OpenFailure("the file holds tables of another program", true);
     }
+    return foreignQuarantine;
 }
 
 std::unique_ptr<SqlitePrefStore::Impl> Connect(const std::filesystem::path& file, bool inMemory,
@@ -215,7 +226,7 @@ std::unique_ptr<SqlitePrefStore::Impl> Connect(const std::filesystem::path& file
         sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         const std::string check = QueryText(db, "PRAGMA quick_check");
         if (check != "ok") throw OpenFailure("damaged: " + check, true);
-        CheckSchema(db);
+        impl->foreignQuarantine = CheckSchema(db);
     }
     // No CHECK on the kind: a constraint that can abort makes SQLite keep a statement journal for every
     // write, which costs twenty times the write itself. Only this module writes the column, and every
@@ -254,50 +265,9 @@ std::unique_ptr<SqlitePrefStore::Impl> Connect(const std::filesystem::path& file
     return impl;
 }
 
-std::string Timestamp(std::time_t now) {
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
-    return text;
-}
-
-std::filesystem::path WithSuffix(const std::filesystem::path& file, std::string_view suffix) {
-    std::filesystem::path result = file;
-    result += std::string(suffix);
-    return result;
-}
-
-// The companions SQLite keeps next to a database file. Those that were there before the game touched the
-// file belong to it and are moved with it (a stale write-ahead log left behind would otherwise be
-// replayed into the fresh store); those the failed attempt made itself hold nothing and are removed.
-constexpr std::string_view companions[] = {"-wal", "-shm", "-journal"};
-
-struct CompanionsFound {
-    bool present[std::size(companions)] = {};
-};
-
-CompanionsFound FindCompanions(const std::filesystem::path& file) {
-    CompanionsFound found;
-    std::error_code error;
-    for (size_t i = 0; i < std::size(companions); ++i)
-        found.present[i] = std::filesystem::exists(WithSuffix(file, companions[i]), error);
-    return found;
-}
-
-// A dated name beside `file` that neither it nor any companion of it takes yet.
+// A dated name beside `file` for a store file moved aside.
 std::filesystem::path FreeBrokenName(const std::filesystem::path& file) {
-    const std::string stamp = Timestamp(std::time(nullptr));
-    for (int attempt = 1;; ++attempt) {
-        std::string suffix = ".broken-" + stamp;
-        if (attempt > 1) suffix += "-" + std::to_string(attempt);
-        const std::filesystem::path target = WithSuffix(file, suffix);
-        std::error_code error;
-        bool taken = std::filesystem::exists(target, error);
-        for (std::string_view companion : companions)
-            taken = taken || std::filesystem::exists(WithSuffix(target, companion), error);
-        if (!taken) return target;
-    }
+    return sqlite::FreeDatedName(file, "broken");
 }
 
 // Moves a broken store file aside under a dated name, byte for byte as it was found, with the companions
@@ -321,21 +291,13 @@ std::filesystem::path MoveAside(const std::filesystem::path& file, const Compani
     return target;
 }
 
-// A write-ahead log (and its index) without the database it belongs to: opening a fresh store would reset
-// it, so it is moved aside under a dated name first, never deleted.
+// A write-ahead log (and its index) without the database it belongs to is moved aside, never deleted.
 void MoveOrphanLogAside(const std::filesystem::path& file) {
-    std::error_code error;
-    if (std::filesystem::exists(file, error) || !std::filesystem::exists(WithSuffix(file, "-wal"), error))
-        return;
-    const std::filesystem::path target = FreeBrokenName(file);
-    for (std::string_view companion : companions) {
-        const auto from = WithSuffix(file, companion);
-        if (std::filesystem::exists(from, error))
-            std::filesystem::rename(from, WithSuffix(target, companion), error);
+    if (const auto movedTo = sqlite::MoveOrphanLogAside(file)) {
+        engine::LogError("Preference store " + file.string() +
+                         " was missing but its write-ahead log was there; moved the log aside to " +
+                         movedTo->string() + " and started a fresh store");
     }
-    engine::LogError("Preference store " + file.string() +
-                     " was missing but its write-ahead log was there; moved the log aside to " +
-                     WithSuffix(target, "-wal").string() + " and started a fresh store");
 }
 
 // Whether the file can be read at all; what keeps it from being read is no proof that it is damaged.
@@ -532,8 +494,9 @@ std::unique_ptr<SqlitePrefStore> SqlitePrefStore::OpenInMemoryCopyOf(const std::
             problem = "damaged: " + check;
             return nullptr;
         }
-        CheckSchema(raw);
+        const bool foreignQuarantine = CheckSchema(raw);
         copy = OpenInMemory();
+        copy->impl->foreignQuarantine = foreignQuarantine;
     } catch (const PrefStoreError& failure) {
         problem = failure.what();
         return nullptr;
@@ -783,6 +746,10 @@ void SqlitePrefStore::Quarantine(const std::vector<std::string>& keys, int64_t t
             "cannot keep stored rows aside: an earlier write in this transaction was refused");
     }
     sqlite3* db = impl->db.get();
+    if (impl->foreignQuarantine) {
+        KeepAsideInACopy(keys);
+        return;
+    }
     char* message = nullptr;
     int rc = sqlite3_exec(db,
                           "CREATE TABLE IF NOT EXISTS prefs_quarantine("
@@ -816,6 +783,48 @@ void SqlitePrefStore::Quarantine(const std::vector<std::string>& keys, int64_t t
             impl->Fail("cannot keep " + Quoted(key) + " aside", rc);
         }
     }
+}
+
+void SqlitePrefStore::KeepAsideInACopy(const std::vector<std::string>& keys) {
+    std::string names;
+    for (const std::string& key : keys) names += (names.empty() ? "" : ", ") + Quoted(key);
+    if (impl->file.empty()) {
+        engine::LogError(
+            "The preference store's \"prefs_quarantine\" is not the game's, and this store in memory "
+            "has no file to copy; the stored rows of " +
+            names + " are not kept aside");
+        return;
+    }
+    // The save's transaction has written nothing yet; a reader of its own (which the transaction does not
+    // block) copies the file as last committed, so the copy holds the rows as they were found.
+    const std::filesystem::path target = sqlite::FreeDatedName(impl->file, "quarantine");
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(impl->file.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    Db source(raw);
+    raw = nullptr;
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(source.get(), busyTimeoutMs);
+        rc = sqlite3_open_v2(target.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    }
+    Db copy(raw);
+    if (rc == SQLITE_OK) {
+        sqlite3_backup* backup = sqlite3_backup_init(copy.get(), "main", source.get(), "main");
+        rc = backup != nullptr ? sqlite3_backup_step(backup, -1) : sqlite3_errcode(copy.get());
+        if (backup != nullptr) sqlite3_backup_finish(backup);
+    }
+    copy.reset();
+    source.reset();
+    if (rc != SQLITE_OK && rc != SQLITE_DONE) {
+        std::error_code ignored;
+        std::filesystem::remove(target, ignored);
+        MarkTransactionFailed();
+        throw PrefStoreError("cannot keep stored rows aside in a copy of the store: " +
+                             std::string(sqlite3_errstr(rc)));
+    }
+    engine::LogWarning(
+        "The preference store's \"prefs_quarantine\" is not the game's and is left as it is; "
+        "the stored rows of " +
+        names + " are kept in a copy of the store, " + target.string());
 }
 
 std::vector<PrefStore::QuarantinedRow> SqlitePrefStore::QuarantinedRows() const {

@@ -24,7 +24,8 @@ namespace platform {
 // line; nothing is deleted. A write-ahead log without its main file is moved aside the same way. Any
 // other failure to open (no permission, a read-only file or disk, a directory in the way, the file locked
 // by another program) throws PrefStoreError and leaves the file alone. Harmless extras (an index, a view,
-// sqlite_stat1, user_version, another table) are kept.
+// sqlite_stat1, user_version, another table) are kept; so is a "prefs_quarantine" of another shape,
+// in which case the rows a save keeps aside go to a dated copy of the file instead.
 class SqlitePrefStore;
 
 // The store the game plays with, and whether it is the file (or, when the file cannot be used, a store in
@@ -109,6 +110,9 @@ class SqlitePrefStore final : public PrefStore {
     static std::unique_ptr<SqlitePrefStore> OpenWaiting(const std::filesystem::path& file, int busyMs);
     // For a store waiting for its file: takes the file over if it is free now.
     void TryTheFileAgain();
+    // Quarantine for a file whose "prefs_quarantine" is not the store's: a dated copy of the whole file
+    // (FILE.quarantine-YYYYMMDD-HHMMSS), made before the save writes anything, keeps the rows as found.
+    void KeepAsideInACopy(const std::vector<std::string>& keys);
 
     std::unique_ptr<Impl> impl;
 };

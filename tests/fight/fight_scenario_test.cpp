@@ -5,8 +5,12 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Random.h"
+#include "engine/ui/TextLayout.h"
 #include "game/fight/Enemy.h"
+#include "game/fight/EnemyContent.h"
 #include "game/fight/FightManagear.h"
+#include "game/main/GameText.h"
+#include "platform/l10n/Localization.h"
 #include "support/GameFixture.h"
 #include "support/PointerTaps.h"
 
@@ -389,8 +393,45 @@ TEST_F(FightScenario, EveryBlowShowsWhatItDidOverTheStruckFighter) {
     EXPECT_EQ(Label("stepText"), game().TranslateText("fightStep") + " 1/17");
     EXPECT_EQ(Find("speedButton1")->GetComponent<engine::Image>()->color, engine::Color::Hex("#f5b700"))
         << "the speed in force is marked";
-    EXPECT_LT(Find("enemyBar")->GetComponent<engine::RectSize>()->width, 300.0f);
-    EXPECT_EQ(Find("playerBar")->GetComponent<engine::RectSize>()->width, 300.0f);
+    EXPECT_LT(Find("enemyBar")->GetComponent<engine::RectSize>()->width, 340.0f);
+    EXPECT_EQ(Find("playerBar")->GetComponent<engine::RectSize>()->width, 340.0f);
+}
+
+TEST_F(FightScenario, EveryTextTheFightWritesFitsItsLabelInEveryLanguage) {
+    record().basicAttack = 300.0;
+    StartFight();
+    session->Tick();
+    engine::GameObject* popup = nullptr;
+    for (const auto& child : Find("Canvas2")->children()) {
+        if (child->name == "fightPopup") popup = child.get();
+    }
+    ASSERT_NE(popup, nullptr);
+    platform::Localization& tables = LocalizationOf(scene());
+    auto fits = [&](const std::string& label, const std::string& text) {
+        engine::Text* shown = label == "fightPopup" ? popup->GetComponent<engine::Text>()
+                                                    : Find(label)->GetComponentInChildren<engine::Text>(true);
+        shown->text = text;
+        const engine::TextFit fit = engine::FitLabel(*shown);
+        EXPECT_TRUE(fit.fits) << tables.CurrentLanguage() << " " << label << ": \"" << text << "\" needs "
+                              << fit.needed.x << " x " << fit.needed.y;
+    };
+    const std::vector<EnemyContent> ladder = LoadEnemies(session->contentDir());
+    for (size_t language = 0; language < platform::Localization::knownLanguages.size(); ++language) {
+        tables.SetLanguage(platform::Localization::knownLanguages[language]);
+        for (const char* key : {"win", "lose", "draw", "winlastbattle"})
+            fits("winLoseText", tables.Text(key));
+        for (const char* key : {"fightWinHint", "fightChampionHint", "fightLoseHint", "fightDrawHint"})
+            fits("winLoseHint", tables.Text(key));
+        for (size_t step = 0; step < ladder.size(); ++step) {
+            fits("speechText", tables.Text(std::to_string(step) + "enemystart"));
+            fits("enemyPlateName", ladder[step].names[language]);
+        }
+        fits("stepText", tables.Text("fightStep") + " 17/17");
+        fits("fightPopup", tables.Text("fightBlocked"));
+        // The largest numbers the content allows: an enemy attack of 10^6 doubled, 10^7 hit points.
+        fits("fightPopup", "-2000000 x2");
+        fits("healthEnemyText", "10000000 <color='red'>HP</color>");
+    }
 }
 
 }  // namespace

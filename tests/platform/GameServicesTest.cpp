@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <fstream>
 #include <string>
 #include <vector>
@@ -157,6 +159,56 @@ TEST(LocalGameServices, AFileThatIsNotADatabaseLeavesTheServiceOffAndTheFileAlon
     std::ifstream in(file);
     const std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(kept, junk);
+}
+
+// A file of another program (or of another shape) under the service's name is checked before anything
+// is written to it: it keeps every byte, the service stays off, and no table or write-ahead log is added.
+TEST(LocalGameServices, AForeignFileIsRefusedBeforeAnythingIsWrittenToIt) {
+    const char* cases[] = {
+        "CREATE TABLE scores(player TEXT, points INTEGER); INSERT INTO scores VALUES ('ann', 3)",
+        "CREATE TABLE achievements(name TEXT, at TEXT)",
+        "CREATE TABLE achievements(id TEXT PRIMARY KEY NOT NULL, unlocked_at INTEGER NOT NULL); "
+        "CREATE TRIGGER t AFTER INSERT ON achievements BEGIN DELETE FROM achievements; END",
+        "CREATE TABLE other(x); CREATE VIEW leaderboards AS SELECT x FROM other",
+    };
+    for (const char* sql : cases) {
+        SCOPED_TRACE(sql);
+        testsupport::TempDir dir;
+        const auto file = dir.path / LocalGameServices::fileName;
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+        const std::string before = testsupport::ReadFile(file);
+        testsupport::LogCapture log;
+        auto client = SignedIn(dir.path);
+        EXPECT_FALSE(client->available());
+        EXPECT_EQ(client->State(), SignInState::Failed);
+        EXPECT_EQ(log.Count("is not the game's"), 1u);
+        client.reset();
+        EXPECT_TRUE(testsupport::ReadFile(file) == before) << "the file keeps every byte";
+        EXPECT_FALSE(std::filesystem::exists(dir.path / "gameservices.sqlite-wal"));
+    }
+}
+
+TEST(LocalGameServices, AWriteAheadLogWithoutItsFileIsMovedAsideNotDeleted) {
+    testsupport::TempDir dir;
+    // The log of a file that is gone, holding a medal somebody reached.
+    const std::string log = "a write-ahead log holding the medal medal_a";
+    std::ofstream(dir.path / "gameservices.sqlite-wal") << log;
+    testsupport::LogCapture lines;
+    auto client = SignedIn(dir.path);
+    EXPECT_TRUE(client->available()) << "a fresh file is started";
+    EXPECT_EQ(lines.Count("write-ahead log was there"), 1u);
+    size_t kept = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with("gameservices.sqlite.broken-") && name.ends_with("-wal")) {
+            EXPECT_EQ(testsupport::ReadFile(entry.path()), log);
+            ++kept;
+        }
+    }
+    EXPECT_EQ(kept, 1u);
 }
 
 }  // namespace

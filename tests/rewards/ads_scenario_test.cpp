@@ -233,18 +233,18 @@ TEST_F(InterstitialScenario, WithNoneCachedAnOpeningAsksForOneAndStartsNoCooldow
     EXPECT_TRUE(OnScreen(platform::StandInAd::Interstitial));
 }
 
-TEST_F(AdsScenario, TheConsentCallTellsServiceAAndIsRememberedForTheRun) {
-    engine::GameObject* holder = scene().CreateObject("privacy");
-    auto* privacy = holder->AddComponent<AdPrivacyHandle>();
-    scene().Awaken(holder);
+TEST_F(AdsScenario, TheSettingsButtonAsksForAdsWithoutTrackingForTheRun) {
+    ASSERT_TRUE(Press("settingsButton"));
     session->Tick();
     EXPECT_FALSE(Logged("a consent 0"));
-    privacy->DisableAnalitycs();
+    ASSERT_TRUE(PressUnder("settingsPanel", "adPrivacyButton"));
     EXPECT_TRUE(Logged("a consent 0"));
     EXPECT_EQ(session->adServiceA().consent(), platform::AdConsent::NonBehavioral);
     EXPECT_TRUE(PlayerStats::Instance2->disabledAnalitycs);
+    session->Tick();
+    EXPECT_FALSE(Usable("settingsPanel/adPrivacyButton"));  // the choice is made
 
-    // A handle that starts while the flag is set tells the service at once.
+    // A handle that starts while the choice stands tells the service at once.
     engine::GameObject* later = scene().CreateObject("privacyLater");
     later->AddComponent<AdPrivacyHandle>();
     scene().Awaken(later);

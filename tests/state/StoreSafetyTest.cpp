@@ -111,6 +111,51 @@ TEST(StoreSafety, ValuesOfTheWrongKindReadAsDefaultsAndAreKeptAsideBeforeTheNext
     EXPECT_TRUE(quiet.lines.empty());
 }
 
+TEST(StoreSafety, AQuarantineOfAnotherShapeIsKeptAndTheRowsGoToADatedCopyOfTheFile) {
+    const char* cases[] = {
+        "CREATE VIEW prefs_quarantine AS SELECT key FROM prefs",
+        "CREATE TABLE prefs_quarantine(note TEXT); INSERT INTO prefs_quarantine VALUES ('mine')",
+    };
+    for (const char* foreign : cases) {
+        SCOPED_TRACE(foreign);
+        TempDir dir;
+        const auto file = dir.path / "prefs.sqlite";
+        const platform::Culture culture;
+        {
+            auto store = platform::SqlitePrefStore::Open(file);
+            ASSERT_TRUE(stickguard::SavePlayerStats(*store, testsupport::RecordOfGeneration(2), 20, culture));
+        }
+        Exec(file, "UPDATE prefs SET kind = 2, value = 'lots' WHERE key = 'actualExperience'");
+        Exec(file, foreign);
+
+        auto store = platform::SqlitePrefStore::Open(file);
+        SaveStore face(*store, culture);
+        PlayerStatsInstance r;
+        LogCapture log;
+        ASSERT_TRUE(face.Load(r));
+        r.playerCash = 321.0;
+        ASSERT_TRUE(face.Save(r, 1766480000)) << "every save of the run is taken: " << face.firstSaveError();
+        ASSERT_TRUE(face.Save(r, 1766480100));
+        EXPECT_EQ(log.Count("kept in a copy of the store"), 1u);
+        store.reset();
+
+        std::vector<std::filesystem::path> copies;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path)) {
+            if (entry.path().filename().string().starts_with("prefs.sqlite.quarantine-"))
+                copies.push_back(entry.path());
+        }
+        ASSERT_EQ(copies.size(), 1u);
+        auto copy = platform::SqlitePrefStore::Open(copies[0]);
+        const platform::PrefLookup kept = copy->Lookup("actualExperience", platform::PrefKind::String);
+        ASSERT_EQ(kept.found, platform::PrefLookup::Found::Value);
+        EXPECT_EQ(std::get<std::string>(kept.value), "lots") << "the row as it was found";
+        copy.reset();
+        auto saved = platform::SqlitePrefStore::Open(file);
+        EXPECT_EQ(saved->GetString("actualCash", ""), "321");
+        EXPECT_EQ(saved->GetInt("actualExperience", -1), r.actualExperience);
+    }
+}
+
 TEST(StoreSafety, ALoadNeverWaitsForTheWriteLock) {
     TempDir dir;
     const auto file = dir.path / "prefs.sqlite";
