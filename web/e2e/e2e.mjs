@@ -168,7 +168,8 @@ function desktopShot(name, script) {
   const shot = path.join(options.out, `desktop-${name}.png`);
   execFileSync(options.desktop, ["--headless", "--data-dir", path.join(dir, "data"), "--script", scriptFile, "--screenshot", shot], {
     env: { ...process.env, SDL_VIDEODRIVER: "offscreen", SDL_AUDIODRIVER: "dummy" },
-    stdio: ["ignore", "ignore", "inherit"],
+    // Its log (a run that ends without quitting saves nothing, as intended here) shows only on failure.
+    stdio: ["ignore", "ignore", "pipe"],
   });
   return shot;
 }
@@ -299,15 +300,9 @@ try {
   check(after.throwItemUnlock[0] === 1, "a reload keeps the bought item");
   check((await command("active welcomePanel")).trim() === "false", "a reload does not show the welcome panel again");
 
-  // The series in flight, compared with the desktop's at the same moment of a first series.
-  if (fs.existsSync(path.join(options.out, "web-series.png"))) {
-    const series = "press welcomePanel/closeButton\ndraws 0\npress startButton\ntick 60\n";
-    const shotFile = desktopShot("series", series);
-    if (shotFile) {
-      const share = differingShare(readPng(path.join(options.out, "web-series.png")), readPng(shotFile));
-      figure("series pixels differing from the desktop", share * 100, "%");
-    }
-  }
+  // The series in flight beside the desktop's at the same moment of a first series, for the eye: the
+  // page's series picks its own background and stands at another moment, so pixels are not compared.
+  desktopShot("series", "press welcomePanel/closeButton\ndraws 0\npress startButton\ntick 60\n");
   // A phone's screen: landscape plays, portrait asks to turn the device.
   await page.setViewportSize({ width: 844, height: 390 });
   await sleep(700);
