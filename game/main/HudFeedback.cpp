@@ -164,18 +164,19 @@ void PayFeedback::Start() {
     buffer_.reserve(64);
 }
 
+RisingPopup& FreeOrOldest(std::vector<RisingPopup>& popups) {
+    RisingPopup* chosen = &popups.front();
+    for (RisingPopup& popup : popups) {
+        if (popup.age < 0.0f) return popup;
+        if (popup.age > chosen->age) chosen = &popup;
+    }
+    return *chosen;
+}
+
 void PayFeedback::Paid(const BlockReport& report) {
     const Game* game = Game::Instance;
     if (game == nullptr || popups_.empty()) return;
-    // The free popup, or else the oldest.
-    Popup* chosen = &popups_.front();
-    for (Popup& popup : popups_) {
-        if (popup.age < 0.0f) {
-            chosen = &popup;
-            break;
-        }
-        if (popup.age > chosen->age) chosen = &popup;
-    }
+    Popup* chosen = &FreeOrOldest(popups_);
     engine::GameObject* popup = chosen->object.Get();
     if (popup == nullptr) return;
     auto* text = popup->GetComponent<engine::Text>();
