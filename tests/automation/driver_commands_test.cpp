@@ -173,7 +173,7 @@ TEST_F(DriverCommands, FieldsPrintsEveryRegisteredComponentInOrder) {
          "{\"RectSize\":{\"width\":420.0,\"height\":150.0}}\n"
          "{\"Image\":{\"sprite\":\"\",\"color\":\"#f5b700\",\"cornerRadius\":75.0,\"shadow\":true,"
          "\"preserveAspect\":true,\"raycastTarget\":true}}\n"
-         "{\"Button\":{\"interactable\":true,\"clickOnPress\":false}}\n"
+         "{\"Button\":{\"interactable\":true,\"clickOnPress\":false,\"disabledOpacity\":0.4}}\n"
          "{\"ClickSound\":{\"clip\":\"click\"}}\n",
          0},
         {"fields canvas/cashPanel UpdateText\n",
@@ -188,7 +188,7 @@ TEST_F(DriverCommands, FieldsPrintsEveryRegisteredComponentInOrder) {
          0},
         // The shield control answers on press; the controller switches it off outside a series.
         {"fields canvas/shieldButton Button\n",
-         "{\"Button\":{\"interactable\":false,\"clickOnPress\":true}}\n", 0},
+         "{\"Button\":{\"interactable\":false,\"clickOnPress\":true,\"disabledOpacity\":0.4}}\n", 0},
         {"fields\n", "error: fields needs an object path\n", 1},
         {"fields nowhere\n", "error: no object at path 'nowhere'\n", 1},
         {"fields game Nope\n", "error: unknown component 'Nope'\n", 1},
