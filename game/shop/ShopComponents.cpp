@@ -119,8 +119,17 @@ void RegisterShopComponents(engine::ComponentRegistry& registry) {
         .Field("family", &ShopItemView::family)
         .Field("itemIndex", &ShopItemView::itemIndex)
         .Field("maxItemLevel", &ShopItemView::maxItemLevel)
+        .Field("itemUnlockCost", &ShopItemView::itemUnlockCost)
         .Field("levelLabel", &ShopItemView::levelLabel)
-        .Field("activeMark", &ShopItemView::activeMark);
+        .Field("activeMark", &ShopItemView::activeMark)
+        .Field("priceLabel", &ShopItemView::priceLabel)
+        .Field("lockMark", &ShopItemView::lockMark)
+        .Field("lockLine", &ShopItemView::lockLine)
+        .Field("cardColor", &ShopItemView::cardColor)
+        .Field("lockedCardColor", &ShopItemView::lockedCardColor)
+        .Field("priceColor", &ShopItemView::priceColor)
+        .Field("tooDearColor", &ShopItemView::tooDearColor)
+        .Field("lockedPriceColor", &ShopItemView::lockedPriceColor);
     registry.Add<ShopPanelButtons>("ShopPanelButtons")
         .Field("family", &ShopPanelButtons::family)
         .Field("items", &ShopPanelButtons::items)

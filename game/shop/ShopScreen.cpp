@@ -1,6 +1,8 @@
 #include "game/shop/ShopScreen.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "engine/core/GameObject.h"
 #include "game/main/GameText.h"
@@ -71,12 +73,82 @@ void OnShownItem(int32_t family, engine::GameObject* root, Act act) {
 
 }  // namespace
 
+std::string ShopItemView::LockText() const {
+    const platform::Localization& localization = LocalizationOf(scene());
+    const PlayerStatsInstance& r = *PlayerStats::Instance;
+    const int32_t maxed =
+        family < static_cast<int32_t>(r.actualItemLevel.size()) ? r.actualItemLevel[family] : 0;
+    const int32_t needed = itemIndex - maxed;
+    auto fill = [](std::string text, std::string_view placeholder, std::string_view value) {
+        if (const size_t at = text.find(placeholder); at != std::string::npos)
+            text.replace(at, placeholder.size(), value);
+        return text;
+    };
+    if (needed == 1 && gameObject().parent() != nullptr) {
+        // The first item of the family below this one that is not at its maximum yet.
+        const ShopItemView* first = nullptr;
+        for (const auto& sibling : gameObject().parent()->children()) {
+            const auto* view = sibling->GetComponent<ShopItemView>();
+            if (view == nullptr || view->family != family || view->itemIndex >= itemIndex) continue;
+            if (LevelAt(FamilyLevels(r, family), view->itemIndex) >= view->maxItemLevel) continue;
+            if (first == nullptr || view->itemIndex < first->itemIndex) first = view;
+        }
+        const auto* name =
+            first != nullptr ? first->gameObject().GetComponentInChildren<ContentText>(true) : nullptr;
+        if (name != nullptr)
+            return fill(localization.Text("lockMaxFirst"), "{item}",
+                        name->TextIn(localization.CurrentLanguage()));
+    }
+    return fill(localization.Text("lockMaxMore"), "{count}", std::to_string(std::max(needed, 1)));
+}
+
+void ShopItemView::ShowState(State state) {
+    if (auto* card = gameObject().GetComponent<engine::Image>())
+        card->color = state == State::Locked ? lockedCardColor : cardColor;
+    if (engine::Text* price = priceLabel.Get()) {
+        price->color = state == State::Locked    ? lockedPriceColor
+                       : state == State::TooDear ? tooDearColor
+                                                 : priceColor;
+    }
+    const bool locked = state == State::Locked;
+    if (engine::GameObject* mark = lockMark.Get(); mark != nullptr && mark->activeSelf() != locked)
+        mark->SetActive(locked);
+    if (engine::Text* line = lockLine.Get()) {
+        if (line->gameObject().activeSelf() != locked) line->gameObject().SetActive(locked);
+    }
+}
+
 void ShopItemView::Update() {
     const PlayerStatsInstance& r = *PlayerStats::Instance;
     const int32_t level = LevelAt(FamilyLevels(r, family), itemIndex);
     if (engine::GameObject* mark = activeMark.Get()) {
         const bool active = level >= 1 && FamilyActive(r, family) == itemIndex;
         if (mark->activeSelf() != active) mark->SetActive(active);
+    }
+    if (family < kOtherUpgradesPanel) {
+        const int32_t maxed =
+            family < static_cast<int32_t>(r.actualItemLevel.size()) ? r.actualItemLevel[family] : 0;
+        const State state = level >= 1                      ? State::Owned
+                            : maxed < itemIndex             ? State::Locked
+                            : r.playerCash < itemUnlockCost ? State::TooDear
+                                                            : State::ForSale;
+        if (!stateShown_ || state != state_) {
+            state_ = state;
+            stateShown_ = true;
+            ShowState(state);
+        }
+        if (state == State::Locked) {
+            const uint64_t revision = LocalizationOf(scene()).Revision();
+            // The line names what to max, which changes with the family's levels and the language.
+            uint64_t gate = static_cast<uint32_t>(maxed);
+            for (int32_t i = 0; i < itemIndex; ++i)
+                gate = gate * 31u + static_cast<uint32_t>(LevelAt(FamilyLevels(r, family), i));
+            if (gate != shownGate_ || revision != shownRevision_) {
+                shownGate_ = gate;
+                shownRevision_ = revision;
+                if (engine::Text* line = lockLine.Get()) line->SetText(LockText());
+            }
+        }
     }
     if (level == shownLevel_) return;
     shownLevel_ = level;
