@@ -849,6 +849,21 @@ void SqlitePrefStore::SetBusyTimeout(int milliseconds) {
     sqlite3_busy_timeout(impl->db.get(), milliseconds);
 }
 
+uint64_t SqlitePrefStore::WriteCount() const {
+    return static_cast<uint64_t>(sqlite3_total_changes64(impl->db.get()));
+}
+
+std::optional<std::vector<unsigned char>> SqlitePrefStore::Image() const {
+    sqlite3* db = impl->db.get();
+    if (!sqlite3_get_autocommit(db)) return std::nullopt;
+    sqlite3_int64 size = 0;
+    unsigned char* bytes = sqlite3_serialize(db, "main", &size, 0);
+    if (bytes == nullptr) return std::nullopt;
+    std::vector<unsigned char> image(bytes, bytes + size);
+    sqlite3_free(bytes);
+    return image;
+}
+
 void SqlitePrefStore::BeginRead() {
     // Inside a write transaction the reads see it already; a read view cannot nest in it.
     if (InTransaction() || impl->reading) return;
