@@ -205,15 +205,20 @@ void BM_TickInFight(benchmark::State& state) {
     }
     uint64_t ticks = 0;
     uint64_t allocated = 0;
+    uint64_t allocatingTicks = 0;
     for (auto _ : state) {
         endless();
         const uint64_t before = testsupport::CountedAllocations();
         session->Tick();
-        allocated += testsupport::CountedAllocations() - before;
+        const uint64_t made = testsupport::CountedAllocations() - before;
+        allocated += made;
+        allocatingTicks += made != 0;
         ++ticks;
     }
     if (!controller->activeSelf()) state.SkipWithError("the fight ended during the measurement");
     state.counters["allocs_per_tick"] = static_cast<double>(allocated) / static_cast<double>(ticks);
+    state.counters["allocating_ticks_pct"] =
+        100.0 * static_cast<double>(allocatingTicks) / static_cast<double>(ticks);
 }
 BENCHMARK(BM_TickInFight)->Unit(benchmark::kMicrosecond);
 

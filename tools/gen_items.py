@@ -45,6 +45,10 @@ THROW = dict(click=1.0, idle=0.25, gain=2.6, payback0=45.0, payback=1.45, unlock
 STICK = dict(click=0.8, idle=0.3, gain=6.0, payback0=70.0, payback=2.2, unlock=2.5, first_unlock=40.0)
 COMBAT = dict(unlock0=260.0, growth=9.0, upgrade_share=0.6)
 
+# The record's click bonus of each gain family before anything is chosen (its stored default): the
+# family's first item must not give less per level, or choosing it would lower the click gain.
+START_CLICK = 1.0
+
 out = {"throwWeapons": [], "stickmen": [], "shields": [], "helmets": [], "charWeapons": []}
 wmax = [12, 12, 14, 15, 16, 18, 20, 20, 22, 24, 25, 25, 25, 30, 30, 30, 40]
 smax = [10, 12, 16, 20, 25, 30, 1]
@@ -57,6 +61,8 @@ def gain_family(key, curve, maxes, lst, sprite, picture):
         per_second = idle + click * BLOCKS_PER_SECOND
         upgrade = per_second * curve["payback0"] * curve["payback"] ** i
         unlock = curve["first_unlock"] if i == 0 else upgrade * curve["unlock"]
+        if i == 0:
+            click = max(click, START_CLICK)
         if maxes[i] == 1:  # a single level: all of the item's worth, and its price, is in its purchase
             click *= 6
             idle *= 6

@@ -685,6 +685,17 @@ def icon_daily():
     return icon(g, shadowed(g))
 
 
+def icon_lock():
+    # The lock on a shop item that cannot be bought yet: muted ink, so it reads as "not yet", not as
+    # danger.
+    body = (f'<path d="M36 50 V38 Q36 20 54 20 Q72 20 72 38 V50" fill="none" stroke="#55555c" '
+            f'stroke-width="9" stroke-linecap="round"/>\n'
+            f'<rect x="24" y="46" width="60" height="46" rx="9" fill="#55555c"/>\n'
+            f'<circle cx="54" cy="65" r="7" fill="#ebe5d9"/>'
+            f'<rect x="51" y="66" width="6" height="14" rx="3" fill="#ebe5d9"/>\n')
+    return document(1, 1, body)
+
+
 def icon_video():
     # A screen with a golden play triangle: the offers that pay for watching a video.
     screen = (f'<rect x="16" y="24" width="76" height="54" rx="9" fill="{WHITE}"/>'
@@ -1407,7 +1418,8 @@ def sprites():
         "fx_ring": fx_ring(), "fx_spark": fx_spark(), "fx_splash": fx_splash(), "fx_swirl": fx_swirl(),
         "icon_shop": icon_shop(), "icon_stats": icon_stats(), "icon_training": icon_training(),
         "icon_fight": icon_fight(), "icon_settings": icon_settings(), "icon_cloud": icon_cloud(),
-        "icon_daily": icon_daily(), "icon_video": icon_video(), "icon_start": icon_start(), "icon_shieldbutton": icon_shieldbutton(),
+        "icon_daily": icon_daily(), "icon_video": icon_video(), "icon_start": icon_start(), "icon_lock": icon_lock(),
+        "icon_shieldbutton": icon_shieldbutton(),
         "coin": coin(), "button_round": button_round(BLUE, BLUE_DARK),
         "button_round_gold": button_round(GOLD, GOLD_SHADOW), "panel_title": panel_title(),
     }

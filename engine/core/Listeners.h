@@ -29,7 +29,13 @@ class Listeners {
     ~Listeners() {
         for (Call* call = calls_; call != nullptr; call = call->outer) {
             call->alive = false;
-            if (call->index < entries_.size()) call->running = std::move(entries_[call->index].function);
+            // A listener running in several nested calls is kept by the outermost, which ends last.
+            Call* keeper = call;
+            for (Call* outer = call->outer; outer != nullptr; outer = outer->outer) {
+                if (outer->index == call->index) keeper = outer;
+            }
+            if (call->index < entries_.size() && entries_[call->index].function)
+                keeper->running = std::move(entries_[call->index].function);
         }
     }
 

@@ -81,7 +81,8 @@ inline ObjectWidgets ClassifyWidgets(const GameObject& object) {
 
 // Opacity under which a subtree counts as invisible: neither drawn nor hit.
 inline constexpr float kInvisibleOpacity = 0.004f;
-// Opacity of a control that is not interactable, and of everything under it.
+// Opacity of a control that is not interactable, and of everything under it, unless the control says
+// otherwise (Selectable::disabledOpacity).
 inline constexpr float kDisabledOpacity = 0.4f;
 
 // One visible interface object as the walk reaches it.
@@ -139,7 +140,8 @@ void WalkCanvasNode(GameObject& object, Vec2 parentCenter, Vec2 parentScale, flo
         control = &object;
         const bool interactable = node.widgets.ControlInteractable();
         // A disabled control inside a disabled control is not dimmed twice.
-        if (!interactable && controlInteractable) node.opacity *= kDisabledOpacity;
+        if (!interactable && controlInteractable)
+            node.opacity *= std::clamp(node.widgets.control->disabledOpacity, 0.0f, 1.0f);
         controlInteractable = controlInteractable && interactable;
     }
     node.control = control;

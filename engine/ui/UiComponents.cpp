@@ -29,6 +29,7 @@ void RegisterUiComponents(ComponentRegistry& registry) {
     registry.Add<Button>("Button")
         .Field("interactable", &Button::interactable)
         .Field("clickOnPress", &Button::clickOnPress)
+        .Field("disabledOpacity", &Button::disabledOpacity)
         .Event("onClick", &Button::onClick);
     registry.Add<CanvasGroup>("CanvasGroup").Field("alpha", &CanvasGroup::alpha);
     registry.Add<Slider>("Slider")

@@ -111,6 +111,10 @@ class Image final : public Component {
 class Selectable : public Component {
   public:
     bool interactable = true;
+    // The opacity the control and everything under it are drawn with while it is not interactable.
+    // A control that shows why it cannot be used in a look of its own (a shop card's lock and price
+    // colour) keeps 1, so that its texts stay as readable as ever.
+    float disabledOpacity = 0.4f;
 
   protected:
     Selectable() = default;

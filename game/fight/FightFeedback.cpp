@@ -54,14 +54,8 @@ void FightFeedback::OnEnable() {
 }
 
 void FightFeedback::Show(bool atPlayer, std::string_view text, engine::Color colour) {
-    Popup* chosen = &popups_.front();
-    for (Popup& popup : popups_) {
-        if (popup.age < 0.0f) {
-            chosen = &popup;
-            break;
-        }
-        if (popup.age > chosen->age) chosen = &popup;
-    }
+    if (popups_.empty()) return;
+    Popup* chosen = &FreeOrOldest(popups_);
     engine::GameObject* object = chosen->object.Get();
     if (object == nullptr) return;
     auto* label = object->GetComponent<engine::Text>();

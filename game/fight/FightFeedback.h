@@ -8,6 +8,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Widgets.h"
+#include "game/main/HudFeedback.h"
 
 namespace stickguard {
 
@@ -35,11 +36,7 @@ class FightFeedback final : public engine::Component {
 
   private:
     static constexpr int kPopups = 4;
-    struct Popup {
-        engine::Ref<engine::GameObject> object;
-        engine::Vec2 start;
-        float age = -1.0f;  // below 0: free
-    };
+    using Popup = RisingPopup;
     void Show(bool atPlayer, std::string_view text, engine::Color colour);
     void WriteBars();
     void MarkSpeed();

@@ -9,6 +9,7 @@
 #include "engine/core/Saturate.h"
 #include "engine/physics/Physics.h"
 #include "game/fight/Enemy.h"
+#include "game/main/Effects.h"
 #include "game/main/Game.h"
 #include "game/state/PlayerStats.h"
 
@@ -77,6 +78,7 @@ void FightManagear::StartBattle() {
     game->enemyLand = false;
     game->stickmenOnGround = false;
     if (auto* wall = game->wall.Get()) wall->SetEnabled(false);
+    ClearHeldEffects(scene());  // the last series' marks fade before the fighters drop in
     speechshow = false;
     passedTurns = 0;
     playerHealth = kStartHealth;

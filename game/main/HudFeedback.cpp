@@ -6,6 +6,7 @@
 #include <functional>
 #include <string_view>
 
+#include "engine/core/CharConv.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/TextLayout.h"
@@ -56,7 +57,8 @@ float MarkupWidth(const engine::Text& label) {
             if (value.size() >= 2 && (value.front() == '\'' || value.front() == '"'))
                 value = value.substr(1, value.size() - 2);
             float parsed = 0.0f;
-            if (std::from_chars(value.data(), value.data() + value.size(), parsed).ec == std::errc{} &&
+            if (engine::charconv::from_chars(value.data(), value.data() + value.size(), parsed).ec ==
+                    std::errc{} &&
                 parsed > 0.0f)
                 size = parsed * label.markupSizeUnit;
         } else if (tag == "/size") {
@@ -83,7 +85,9 @@ void HudBacking::Update() {
     bool anyShown = false;
     for (const auto& label : labels) {
         if (const engine::Text* text = label.Get()) {
+            // A label that swells (the money after a block) widens the plate with it.
             revisions = revisions * 1000003u + std::hash<std::string_view>{}(text->text);
+            revisions = revisions * 1000003u + std::hash<float>{}(text->gameObject().transform.scale.x);
             anyShown = anyShown || text->gameObject().activeInHierarchy();
         }
     }
@@ -106,11 +110,12 @@ void HudBacking::Update() {
     for (const auto& label : labels) {
         const engine::Text* text = label.Get();
         if (text == nullptr) continue;
-        const float width = MarkupWidth(*text);
-        widest = std::max(widest, width);
         const engine::GameObject& object = text->gameObject();
+        const float scale = std::abs(object.transform.scale.x);
+        const float width = MarkupWidth(*text) * scale;
+        widest = std::max(widest, width);
         const auto* box = object.GetComponent<engine::RectSize>();
-        const float half = box != nullptr ? box->width * 0.5f : 0.0f;
+        const float half = box != nullptr ? box->width * 0.5f * scale : 0.0f;
         const float boxLeft = object.transform.position.x - half;
         const float boxRight = object.transform.position.x + half;
         align = text->align;
@@ -162,18 +167,19 @@ void PayFeedback::Start() {
     buffer_.reserve(64);
 }
 
+RisingPopup& FreeOrOldest(std::vector<RisingPopup>& popups) {
+    RisingPopup* chosen = &popups.front();
+    for (RisingPopup& popup : popups) {
+        if (popup.age < 0.0f) return popup;
+        if (popup.age > chosen->age) chosen = &popup;
+    }
+    return *chosen;
+}
+
 void PayFeedback::Paid(const BlockReport& report) {
     const Game* game = Game::Instance;
     if (game == nullptr || popups_.empty()) return;
-    // The free popup, or else the oldest.
-    Popup* chosen = &popups_.front();
-    for (Popup& popup : popups_) {
-        if (popup.age < 0.0f) {
-            chosen = &popup;
-            break;
-        }
-        if (popup.age > chosen->age) chosen = &popup;
-    }
+    Popup* chosen = &FreeOrOldest(popups_);
     engine::GameObject* popup = chosen->object.Get();
     if (popup == nullptr) return;
     auto* text = popup->GetComponent<engine::Text>();
@@ -325,6 +331,12 @@ void ExitToast::Update() {
     if (shown == nullptr || Game::Instance == nullptr) return;
     const bool armed = Game::Instance->exitPush >= 1;
     if (shown->activeSelf() != armed) shown->SetActive(armed);
+}
+
+// --- KeysHint ------------------------------------------------------------------------------------
+
+void KeysHint::Update() {
+    if (SeriesRunning()) gameObject().SetActive(false);
 }
 
 // --- FadeNearWeapons ----------------------------------------------------------------------------

@@ -40,6 +40,17 @@ class HudBacking final : public engine::Component {
     float plateAlpha_ = -1.0f;
 };
 
+// A label that rises and fades over the interface, made once and reused: the pay popups, the numbers
+// of a fight's blows.
+struct RisingPopup {
+    engine::Ref<engine::GameObject> object;
+    engine::Vec2 start;
+    float age = -1.0f;  // below 0: free
+};
+
+// The free popup, or else the oldest; `popups` must not be empty.
+RisingPopup& FreeOrOldest(std::vector<RisingPopup>& popups);
+
 // The floating "+$2.00" that rises from the shield on every block (with "x2" on a double pay),
 // and the pulse of the money display that goes with it. One per scene, reached by ReportBlock.
 class PayFeedback final : public engine::Component {
@@ -59,11 +70,7 @@ class PayFeedback final : public engine::Component {
 
   private:
     static constexpr int kPopups = 4;
-    struct Popup {
-        engine::Ref<engine::GameObject> object;
-        engine::Vec2 start;
-        float age = -1.0f;  // below 0: free
-    };
+    using Popup = RisingPopup;
     std::vector<Popup> popups_;
     std::string buffer_;
     float pulseAge_ = -1.0f;
@@ -121,6 +128,13 @@ class ExitToast final : public engine::Component {
   public:
     engine::Ref<engine::GameObject> toast;
 
+    void Update() override;
+};
+
+// The menu's quiet line on which keys play (Enter starts, Space raises the shield). It says so once:
+// the first series of the run hides it for good.
+class KeysHint final : public engine::Component {
+  public:
     void Update() override;
 };
 

@@ -119,12 +119,25 @@ void RegisterShopComponents(engine::ComponentRegistry& registry) {
         .Field("family", &ShopItemView::family)
         .Field("itemIndex", &ShopItemView::itemIndex)
         .Field("maxItemLevel", &ShopItemView::maxItemLevel)
+        .Field("itemUnlockCost", &ShopItemView::itemUnlockCost)
         .Field("levelLabel", &ShopItemView::levelLabel)
-        .Field("activeMark", &ShopItemView::activeMark);
+        .Field("activeMark", &ShopItemView::activeMark)
+        .Field("priceLabel", &ShopItemView::priceLabel)
+        .Field("lockMark", &ShopItemView::lockMark)
+        .Field("lockLine", &ShopItemView::lockLine)
+        .Field("cardColor", &ShopItemView::cardColor)
+        .Field("lockedCardColor", &ShopItemView::lockedCardColor)
+        .Field("priceColor", &ShopItemView::priceColor)
+        .Field("tooDearColor", &ShopItemView::tooDearColor)
+        .Field("lockedPriceColor", &ShopItemView::lockedPriceColor)
+        .Field("flashColor", &ShopItemView::flashColor)
+        .Field("flashSeconds", &ShopItemView::flashSeconds)
+        .Field("purchaseSound", &ShopItemView::purchaseSound);
     registry.Add<ShopPanelButtons>("ShopPanelButtons")
         .Field("family", &ShopPanelButtons::family)
         .Field("items", &ShopPanelButtons::items)
         .Field("shownText", &ShopPanelButtons::shownText)
+        .Field("chooseHint", &ShopPanelButtons::chooseHint)
         .Method("BuyUpgrade", &ShopPanelButtons::BuyUpgrade)
         .Method("ChoseWeapon", &ShopPanelButtons::ChoseWeapon);
 }

@@ -1,8 +1,11 @@
 #include "game/shop/ShopScreen.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "game/main/GameText.h"
 #include "game/shop/ItemBuyHandle.h"
 #include "game/shop/ItemShops.h"
@@ -71,6 +74,51 @@ void OnShownItem(int32_t family, engine::GameObject* root, Act act) {
 
 }  // namespace
 
+std::string ShopItemView::LockText() const {
+    const platform::Localization& localization = LocalizationOf(scene());
+    const PlayerStatsInstance& r = *PlayerStats::Instance;
+    const int32_t maxed =
+        family < static_cast<int32_t>(r.actualItemLevel.size()) ? r.actualItemLevel[family] : 0;
+    const int32_t needed = itemIndex - maxed;
+    auto fill = [](std::string text, std::string_view placeholder, std::string_view value) {
+        if (const size_t at = text.find(placeholder); at != std::string::npos)
+            text.replace(at, placeholder.size(), value);
+        return text;
+    };
+    if (needed == 1 && gameObject().parent() != nullptr) {
+        // The first item of the family below this one that is not at its maximum yet.
+        const ShopItemView* first = nullptr;
+        for (const auto& sibling : gameObject().parent()->children()) {
+            const auto* view = sibling->GetComponent<ShopItemView>();
+            if (view == nullptr || view->family != family || view->itemIndex >= itemIndex) continue;
+            if (LevelAt(FamilyLevels(r, family), view->itemIndex) >= view->maxItemLevel) continue;
+            if (first == nullptr || view->itemIndex < first->itemIndex) first = view;
+        }
+        const auto* name =
+            first != nullptr ? first->gameObject().GetComponentInChildren<ContentText>(true) : nullptr;
+        if (name != nullptr)
+            return fill(localization.Text("lockMaxFirst"), "{item}",
+                        name->TextIn(localization.CurrentLanguage()));
+    }
+    return fill(localization.Text("lockMaxMore"), "{count}", std::to_string(std::max(needed, 1)));
+}
+
+void ShopItemView::ShowState(State state) {
+    if (auto* card = gameObject().GetComponent<engine::Image>())
+        card->color = state == State::Locked ? lockedCardColor : cardColor;
+    if (engine::Text* price = priceLabel.Get()) {
+        price->color = state == State::Locked    ? lockedPriceColor
+                       : state == State::TooDear ? tooDearColor
+                                                 : priceColor;
+    }
+    const bool locked = state == State::Locked;
+    if (engine::GameObject* mark = lockMark.Get(); mark != nullptr && mark->activeSelf() != locked)
+        mark->SetActive(locked);
+    if (engine::Text* line = lockLine.Get()) {
+        if (line->gameObject().activeSelf() != locked) line->gameObject().SetActive(locked);
+    }
+}
+
 void ShopItemView::Update() {
     const PlayerStatsInstance& r = *PlayerStats::Instance;
     const int32_t level = LevelAt(FamilyLevels(r, family), itemIndex);
@@ -78,7 +126,51 @@ void ShopItemView::Update() {
         const bool active = level >= 1 && FamilyActive(r, family) == itemIndex;
         if (mark->activeSelf() != active) mark->SetActive(active);
     }
+    if (family < kOtherUpgradesPanel) {
+        const int32_t maxed =
+            family < static_cast<int32_t>(r.actualItemLevel.size()) ? r.actualItemLevel[family] : 0;
+        const State state = level >= 1                      ? State::Owned
+                            : maxed < itemIndex             ? State::Locked
+                            : r.playerCash < itemUnlockCost ? State::TooDear
+                                                            : State::ForSale;
+        if (!stateShown_ || state != state_) {
+            state_ = state;
+            stateShown_ = true;
+            ShowState(state);
+        }
+        if (state == State::Locked) {
+            const uint64_t revision = LocalizationOf(scene()).Revision();
+            // The line names what to max, which changes with the family's levels and the language.
+            uint64_t gate = static_cast<uint32_t>(maxed);
+            for (int32_t i = 0; i < itemIndex; ++i)
+                gate = gate * 31u + static_cast<uint32_t>(LevelAt(FamilyLevels(r, family), i));
+            if (gate != shownGate_ || revision != shownRevision_) {
+                shownGate_ = gate;
+                shownRevision_ = revision;
+                if (engine::Text* line = lockLine.Get()) line->SetText(LockText());
+            }
+        }
+    }
+    if (flashAge_ >= 0.0f) {
+        flashAge_ +=
+            static_cast<float>(engine::Time::tickSeconds);  // real time: the shop answers at any speed
+        const float t = std::min(flashAge_ / std::max(flashSeconds, 0.01f), 1.0f);
+        if (auto* card = gameObject().GetComponent<engine::Image>()) {
+            const engine::Color& to = state_ == State::Locked ? lockedCardColor : cardColor;
+            card->color = {flashColor.r + (to.r - flashColor.r) * t, flashColor.g + (to.g - flashColor.g) * t,
+                           flashColor.b + (to.b - flashColor.b) * t, to.a};
+        }
+        if (t >= 1.0f) flashAge_ = -1.0f;
+    }
     if (level == shownLevel_) return;
+    // A level bought while the shop is open (not the first look at the record) answers.
+    if (shownLevel_ >= 0 && level > shownLevel_ && family < kOtherUpgradesPanel) {
+        flashAge_ = 0.0f;
+        if (auto* card = gameObject().GetComponent<engine::Image>()) card->color = flashColor;
+        if (PlayerStats::Instance != nullptr)
+            engine::PlayClipAtPoint(scene(), purchaseSound, gameObject().transform.position,
+                                    PlayerStats::Instance->sfxVolume);
+    }
     shownLevel_ = level;
     engine::Text* label = levelLabel.Get();
     if (label == nullptr) return;
@@ -96,8 +188,16 @@ void ShopPanelButtons::BuyUpgrade() {
 }
 
 void ShopPanelButtons::Update() {
-    engine::Text* label = shownText.Get();
     const ItemBuyHandle* h = ItemBuyHandle::Instnace;
+    if (engine::GameObject* hint = chooseHint.Get();
+        hint != nullptr && h != nullptr && PlayerStats::Instance) {
+        const PlayerStatsInstance& r = *PlayerStats::Instance;
+        const bool unchosen = family < kOtherUpgradesPanel &&
+                              LevelAt(FamilyLevels(r, family), h->itemIndex) >= 1 &&
+                              FamilyActive(r, family) != h->itemIndex;
+        if (hint->activeSelf() != unchosen) hint->SetActive(unchosen);
+    }
+    engine::Text* label = shownText.Get();
     if (label == nullptr || h == nullptr) return;
     const platform::Localization& localization = LocalizationOf(scene());
     // The lookup walks the page's items, so it runs only when the selection or the language changed.

@@ -16,7 +16,14 @@ void RegisterGameUiComponents(engine::ComponentRegistry& registry) {
         .Field("panelShow", &TabHandle::panelShow)
         .Field("panels", &TabHandle::panels)
         .Method("ChangePanel", &TabHandle::ChangePanel);
-    registry.Add<TabMark>("TabMark").Field("page", &TabMark::page).Field("mark", &TabMark::mark);
+    registry.Add<TabMark>("TabMark")
+        .Field("page", &TabMark::page)
+        .Field("mark", &TabMark::mark)
+        .Field("caption", &TabMark::caption)
+        .Field("selectedColor", &TabMark::selectedColor)
+        .Field("selectedTextColor", &TabMark::selectedTextColor)
+        .Field("idleColor", &TabMark::idleColor)
+        .Field("idleTextColor", &TabMark::idleTextColor);
     registry.Add<PanelSwitch>("PanelSwitch")
         .Field("target", &PanelSwitch::target)
         .Method("Show", &PanelSwitch::Show)

@@ -142,6 +142,11 @@ TEST_F(DriverCommands, CommandsFindObjectsByPath) {
         {"press canvas/startButton/startButtonCaption\n",
          "error: 'canvas/startButton/startButtonCaption' has no button\n", 1},
         {"text canvas/nothing\n", "error: no object named 'canvas/nothing'\n", 1},
+        // Anchored at the canvas's bottom edge (y -540), 330 px above it.
+        {"box canvas/startButton\n", "0 -210 420 150\n", 0},
+        {"box canvas/shieldButton\n", "error: no visible object named 'canvas/shieldButton'\n", 1},
+        {"box game\n", "error: 'game' is not drawn on a canvas\n", 1},
+        {"box\n", "error: box needs an object name\n", 1},
     });
     session->random().Push(0);
     int failures = 0;
@@ -168,7 +173,7 @@ TEST_F(DriverCommands, FieldsPrintsEveryRegisteredComponentInOrder) {
          "{\"RectSize\":{\"width\":420.0,\"height\":150.0}}\n"
          "{\"Image\":{\"sprite\":\"\",\"color\":\"#f5b700\",\"cornerRadius\":75.0,\"shadow\":true,"
          "\"preserveAspect\":true,\"raycastTarget\":true}}\n"
-         "{\"Button\":{\"interactable\":true,\"clickOnPress\":false}}\n"
+         "{\"Button\":{\"interactable\":true,\"clickOnPress\":false,\"disabledOpacity\":0.4}}\n"
          "{\"ClickSound\":{\"clip\":\"click\"}}\n",
          0},
         {"fields canvas/cashPanel UpdateText\n",
@@ -183,7 +188,7 @@ TEST_F(DriverCommands, FieldsPrintsEveryRegisteredComponentInOrder) {
          0},
         // The shield control answers on press; the controller switches it off outside a series.
         {"fields canvas/shieldButton Button\n",
-         "{\"Button\":{\"interactable\":false,\"clickOnPress\":true}}\n", 0},
+         "{\"Button\":{\"interactable\":false,\"clickOnPress\":true,\"disabledOpacity\":0.4}}\n", 0},
         {"fields\n", "error: fields needs an object path\n", 1},
         {"fields nowhere\n", "error: no object at path 'nowhere'\n", 1},
         {"fields game Nope\n", "error: unknown component 'Nope'\n", 1},

@@ -82,6 +82,20 @@ TEST(Listeners, AListDestroyedDuringACallStopsAndKeepsTheRunningListenerAlive) {
     event->Invoke();
     EXPECT_EQ(event, nullptr);
     EXPECT_EQ(calls, (std::vector<std::string>{name}));
+
+    // The same listener, called again from inside itself, destroys the list in the inner call.
+    auto nested = std::make_unique<Listeners<int>>();
+    calls.clear();
+    nested->AddListener([&, name](int depth) {
+        if (depth == 0) {
+            nested->Invoke(1);
+        } else {
+            nested.reset();
+        }
+        calls.push_back(name + " " + std::to_string(depth));
+    });
+    nested->Invoke(0);
+    EXPECT_EQ(calls, (std::vector<std::string>{name + " 1", name + " 0"}));
 }
 
 TEST(Listeners, NestedCallsAndAThrowingListenerLeaveTheListWhole) {

@@ -299,6 +299,29 @@ TEST_F(FightScenario, TheMainScreenControlsAreHiddenDuringTheFightAndBackAfterIt
     EXPECT_TRUE(Press("startButton")) << "a series starts after the fight";
 }
 
+TEST_F(FightScenario, EscapeOrEnterClosesTheResultPanel) {
+    record().basicAttack = 1e6;
+    for (engine::Key key : {engine::Key::Escape, engine::Key::Enter}) {
+        ASSERT_TRUE(Press("fightButton"));
+        ASSERT_TRUE(Finish());
+        scene().input().PressKey(key);
+        session->Tick();
+        EXPECT_FALSE(Active("winLosePanel"));
+        EXPECT_EQ(game().exitPush, 0) << "a key that closes a panel does not count towards quitting";
+        EXPECT_FALSE(Active("shieldButton")) << "Enter closed the panel and started nothing";
+        session->Tick();
+    }
+}
+
+TEST_F(FightScenario, TheMarkOfTheLastSeriesFadesWhenAFightStarts) {
+    scene().Instantiate({"fx_splash"}, {-8.3f, -3.4f, 0.0f});
+    session->Tick();
+    ASSERT_TRUE(Active("fx_splash"));
+    ASSERT_TRUE(Press("fightButton"));
+    session->Tick(12);
+    EXPECT_FALSE(Active("fx_splash"));
+}
+
 TEST_F(FightScenario, TheOpeningLineHidesAfterFiveSecondsOfScaledTime) {
     StartFight();
     enemy().attack = 0;

@@ -85,6 +85,22 @@ TEST_F(AdsScenario, AServiceAVideoPaysEveryComponentSubscribedWhenItCompletes) {
     EXPECT_EQ(record().dailyRewardDay, scene().clock().Today().day);
 }
 
+TEST_F(AdsScenario, ThePrizeThroughAVideoIsTwiceTheAmountShown) {
+    SetGains(10.0, 4.0);
+    record().otherUpgradesUnlock[static_cast<size_t>(OtherUpgrade::DailyReward)] = 1;
+    session->Tick();
+    ASSERT_TRUE(Press("canvas/buttonsPanel/dailyReward"));
+    ASSERT_EQ(Texts("prizePanel").front(), Text("idleprize") + "\n " + Money(37200.0));
+    ASSERT_TRUE(PressUnder("prizePanel", "watchAdButton"));
+    ASSERT_TRUE(stage().EndVideo(platform::AdShowResult::Finished));
+    const double before = record().playerCash;
+    session->Tick();
+    EXPECT_NEAR(record().playerCash, before + 2 * 37200.0, 10.0 + 1e-6);  // the income tick may run too
+    EXPECT_FALSE(Active("prizePanel"));
+    EXPECT_FALSE(Active("canvas/buttonsPanel/dailyReward"));
+    EXPECT_EQ(record().dailyRewardDay, scene().clock().Today().day);
+}
+
 TEST_F(AdsScenario, ASkippedVideoPaysNothing) {
     ReportWithEverythingOffered();
     const double before = record().playerCash;
@@ -134,7 +150,7 @@ TEST_F(AdsScenario, TheHourOfferPaysAnHourOfIdleIncome) {
     ASSERT_TRUE(PressUnder("askPanel0", "watchAdButton"));
     ASSERT_TRUE(stage().EndVideo(platform::AdShowResult::Finished));
     session->Tick();
-    EXPECT_DOUBLE_EQ(record().playerCash, before + 2.5 * 3600.0);
+    EXPECT_NEAR(record().playerCash, before + 2.5 * 3600.0, 2.5 + 1e-6);  // the income tick may run too
     EXPECT_FALSE(Active("askPanel0"));
 
     ASSERT_TRUE(Press("adWatch0"));
@@ -237,12 +253,12 @@ TEST_F(AdsScenario, TheSettingsButtonAsksForAdsWithoutTrackingForTheRun) {
     ASSERT_TRUE(Press("settingsButton"));
     session->Tick();
     EXPECT_FALSE(Logged("a consent 0"));
-    ASSERT_TRUE(PressUnder("settingsPanel", "adPrivacyButton"));
+    ASSERT_TRUE(PressUnder("settingsPanel", "privacyButton"));
     EXPECT_TRUE(Logged("a consent 0"));
     EXPECT_EQ(session->adServiceA().consent(), platform::AdConsent::NonBehavioral);
     EXPECT_TRUE(PlayerStats::Instance2->disabledAnalitycs);
     session->Tick();
-    EXPECT_FALSE(Usable("settingsPanel/adPrivacyButton"));  // the choice is made
+    EXPECT_FALSE(Usable("settingsPanel/privacyButton"));  // the choice is made
 
     // A handle that starts while the choice stands tells the service at once.
     engine::GameObject* later = scene().CreateObject("privacyLater");

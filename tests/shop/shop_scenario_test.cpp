@@ -14,6 +14,7 @@
 #include "game/shop/ItemBuyHandle.h"
 #include "game/shop/ItemShops.h"
 #include "game/shop/OtherShop.h"
+#include "game/shop/ShopScreen.h"
 #include "game/ui/TabHandle.h"
 #include "platform/l10n/Localization.h"
 #include "support/Contrast.h"
@@ -96,7 +97,7 @@ TEST_F(ShopTest, BuyingMakesAnItemOwnedWithoutAnyBonusAndTheGateOpensWithTheFirs
     ASSERT_TRUE(PressItem("WeaponBuy0"));
     EXPECT_EQ(record().throwItemUnlock[0], 1);
     EXPECT_DOUBLE_EQ(record().playerCash, 1e9 - first.itemUnlockCost);
-    EXPECT_EQ(Label("WeaponBuy0"), "OPEN");
+    EXPECT_EQ(Label("WeaponBuy0"), "UNLOCKED");
     EXPECT_DOUBLE_EQ(record().weaponGivedClickGain, clickBefore);  // buying writes no bonus
     EXPECT_FALSE(Active("buyAndUpgradePanel0"));
 
@@ -308,7 +309,7 @@ TEST_F(ShopTest, OtherUpgradesCostTenAndAHalfTimesPerLevelWithoutThePriceFactor)
     OpenShop(5);
     const OtherShop& entry = Item<OtherShop>("OtherShop0");
     ASSERT_GE(entry.maxItemLevel, 4);
-    EXPECT_EQ(Label("OtherShop0"), "OPEN");
+    EXPECT_EQ(Label("OtherShop0"), "UNLOCKED");
 
     ASSERT_TRUE(PressItem("OtherShop0"));
     const double prices[] = {1.0, 10.5, 21.0, 31.5};
@@ -342,7 +343,7 @@ TEST_F(ShopTest, BoostEntriesRaiseBothFactorsAndTheLastLevelKeepsOpenUntilTheNex
     EXPECT_EQ(PanelTexts(5)[1], "<color='red'>MAX</color>");
     session->Tick();
     EXPECT_FALSE(Usable("OtherShop13"));
-    EXPECT_EQ(Label("OtherShop13"), "OPEN");
+    EXPECT_EQ(Label("OtherShop13"), "UNLOCKED");
     ASSERT_TRUE(PressInPanel(5, "closeButton"));
 
     const OtherShop& boost = Item<OtherShop>("OtherShop8");
@@ -358,7 +359,7 @@ TEST_F(ShopTest, BoostEntriesRaiseBothFactorsAndTheLastLevelKeepsOpenUntilTheNex
     ASSERT_TRUE(Press("shopTab5"));
     session->Tick();
     EXPECT_EQ(Label("OtherShop13"), "MAX");
-    EXPECT_EQ(Label("OtherShop8"), "OPEN");
+    EXPECT_EQ(Label("OtherShop8"), "UNLOCKED");
 }
 
 // Levels bought on the other-upgrades page reach the places the game reads them: the shield's size
@@ -691,6 +692,123 @@ TEST_F(ExactMoney, EveryOtherUpgradeTakesExactlyThePrice) {
         EXPECT_EQ(record().otherUpgradesUnlock[static_cast<size_t>(index)], 1);
         ASSERT_TRUE(PressInPanel(5, "closeButton"));
     }
+}
+
+}  // namespace
+}  // namespace stickguard::testing
+
+namespace stickguard::testing {
+namespace {
+
+// The first item of every family, bought and chosen at level 1, improves on having chosen nothing:
+// no value the family gives falls below the start's, and at least one rises.
+TEST_F(ShopTest, ChoosingTheFirstItemOfAFamilyImprovesOnNone) {
+    const char* items[] = {"WeaponBuy0", "StickmanBuy0", "ShieldBuy0", "HelmetBuy0", "CharWeaponBuy0"};
+    record().playerCash = 1e6;
+    for (int f = 0; f < 5; ++f) {
+        SCOPED_TRACE(items[f]);
+        auto values = [&] {
+            session->Tick();
+            const PlayerStatsInstance& r = record();
+            return std::vector<double>{r.idleGain,
+                                       r.clickGain,
+                                       r.actualAttack,
+                                       r.actualDefense,
+                                       r.actualCritic,
+                                       r.actualBlock,
+                                       static_cast<double>(r.helmetLowerEnemyCrit)};
+        };
+        const std::vector<double> before = values();
+        OpenShop(f);
+        ASSERT_TRUE(PressItem(items[f]));  // buys it
+        ASSERT_TRUE(PressItem(items[f]));  // opens its panel
+        ASSERT_TRUE(PressInPanel(f, "choseButton"));
+        ASSERT_TRUE(Press("shopCloseButton"));
+        const std::vector<double> after = values();
+        bool better = false;
+        for (size_t i = 0; i < before.size(); ++i) {
+            EXPECT_GE(after[i], before[i]) << "value " << i;
+            better = better || after[i] > before[i];
+        }
+        EXPECT_TRUE(better);
+    }
+}
+
+}  // namespace
+}  // namespace stickguard::testing
+
+namespace stickguard::testing {
+namespace {
+
+// A card tells at a glance why its item cannot be bought: locked (a muted card, a lock and a line
+// that names what to max first, in the current language) or only too dear (its price in the dimmed
+// money colour); its texts stay at full strength while the button is disabled.
+TEST_F(ShopTest, ALockedCardSaysWhatToMaxFirstAndADearOneShowsItsPriceDimmed) {
+    record().playerCash = 30;
+    OpenShop(0);
+    session->Tick();
+    auto view = [&](const std::string& name) -> ShopItemView& { return Item<ShopItemView>(name); };
+    EXPECT_EQ(view("WeaponBuy1").state(), ShopItemView::State::Locked);
+    EXPECT_TRUE(Active("WeaponBuy1/WeaponBuy1Lock"));
+    EXPECT_EQ(Label("WeaponBuy1/WeaponBuy1LockLine"), "Max the Stone first");
+    EXPECT_EQ(Label("WeaponBuy2/WeaponBuy2LockLine"), "Max 2 more first");
+    EXPECT_EQ(Find("WeaponBuy1")->GetComponent<engine::Image>()->color, view("WeaponBuy1").lockedCardColor);
+    EXPECT_FALSE(Usable("WeaponBuy1"));
+    EXPECT_FLOAT_EQ(Find("WeaponBuy1")->GetComponent<engine::Button>()->disabledOpacity, 1.0f);
+
+    // The stone costs 15: for sale, in the ink colour; a stickman at 40 is too dear, not locked.
+    EXPECT_EQ(view("WeaponBuy0").state(), ShopItemView::State::ForSale);
+    EXPECT_FALSE(Active("WeaponBuy0/WeaponBuy0Lock"));
+    ASSERT_TRUE(Press("shopTab1"));
+    session->Tick();
+    EXPECT_EQ(view("StickmanBuy0").state(), ShopItemView::State::TooDear);
+    EXPECT_EQ(Find("StickmanBuy0/StickmanBuy0Price")->GetComponent<engine::Text>()->color,
+              view("StickmanBuy0").tooDearColor);
+    EXPECT_FALSE(Active("StickmanBuy0/StickmanBuy0Lock"));
+
+    // The stone at its maximum opens the knife; the axe now waits for the knife, named in German.
+    record().throwItemUnlock[0] = 12;
+    record().actualItemLevel[0] = 1;
+    LocalizationOf(scene()).SetLanguage("de");
+    ASSERT_TRUE(Press("shopTab0"));
+    session->Tick();
+    EXPECT_EQ(view("WeaponBuy1").state(), ShopItemView::State::TooDear);
+    EXPECT_FALSE(Active("WeaponBuy1/WeaponBuy1Lock"));
+    EXPECT_EQ(Label("WeaponBuy2/WeaponBuy2LockLine"), "Zuerst maximieren: Messer");
+
+    // The owned, active stone wears the badge.
+    EXPECT_EQ(view("WeaponBuy0").state(), ShopItemView::State::Owned);
+    EXPECT_TRUE(Active("WeaponBuy0/WeaponBuy0Active"));
+    EXPECT_EQ(Label("WeaponBuy0/WeaponBuy0Active"), "AUSGERÜSTET");
+}
+
+}  // namespace
+}  // namespace stickguard::testing
+
+namespace stickguard::testing {
+namespace {
+
+// A purchase answers at once: the card flashes and fades back; the item's panel says "Choose to
+// equip" until the bought item is chosen, since buying alone changes no bonus.
+TEST_F(ShopTest, APurchaseFlashesTheCardAndThePanelAsksToChooseTheItem) {
+    record().playerCash = 1000;
+    OpenShop(3);
+    const engine::Image& card = *Find("HelmetBuy0")->GetComponent<engine::Image>();
+    const ShopItemView& view = Item<ShopItemView>("HelmetBuy0");
+    ASSERT_TRUE(PressItem("HelmetBuy0"));  // buys it
+    session->Tick();
+    EXPECT_EQ(card.color, view.flashColor);
+    session->Tick(60);
+    EXPECT_EQ(card.color, view.cardColor);
+
+    ASSERT_TRUE(PressItem("HelmetBuy0"));  // opens its panel
+    session->Tick();
+    EXPECT_TRUE(Active("buyAndUpgradePanel3/chooseHint"));
+    EXPECT_EQ(Label("buyAndUpgradePanel3/chooseHint"), "Choose to equip");
+    ASSERT_TRUE(PressInPanel(3, "choseButton"));
+    ASSERT_TRUE(PressItem("HelmetBuy0"));
+    session->Tick();
+    EXPECT_FALSE(Active("buyAndUpgradePanel3/chooseHint"));
 }
 
 }  // namespace

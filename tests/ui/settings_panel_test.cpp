@@ -141,6 +141,16 @@ TEST_F(SettingsPanelTest, TheLinksOpenTheMailWithItsEscapedSubjectAndBodyAndTheS
               opened[0] + "\n" + opened[1] + "\n" + opened[2] + "\n" + opened[3] + "\n" + opened[4] + "\n");
 }
 
+TEST_F(SettingsPanelTest, ThePrivacyButtonChoosesNonTargetedAdsAndShowsThatItHolds) {
+    ASSERT_FALSE(PlayerStats::Instance2->disabledAnalitycs);
+    session->Tick();
+    EXPECT_TRUE(Usable("settingsPanel/privacyButton"));
+    ASSERT_TRUE(Press("privacyButton"));
+    EXPECT_TRUE(PlayerStats::Instance2->disabledAnalitycs);
+    session->Tick();
+    EXPECT_FALSE(Usable("settingsPanel/privacyButton"));  // greyed: the choice holds
+}
+
 TEST(MyEscapeURL, EscapesTheMarksAndTheBytesOutsidePrintableAscii) {
     struct Case {
         const char* text;
