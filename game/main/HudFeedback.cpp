@@ -330,6 +330,12 @@ void ExitToast::Update() {
     if (shown->activeSelf() != armed) shown->SetActive(armed);
 }
 
+// --- KeysHint ------------------------------------------------------------------------------------
+
+void KeysHint::Update() {
+    if (SeriesRunning()) gameObject().SetActive(false);
+}
+
 // --- FadeNearWeapons ----------------------------------------------------------------------------
 
 void FadeNearWeapons::Update() {
