@@ -42,7 +42,7 @@ script="$work/play.txt"
 # A finished run gives the full set of saved keys.
 reference="$work/reference"
 "$binary" --headless --data-dir "$reference" --clock 1800000000 --seed 1 --script "$script" >/dev/null
-echo prefs | "$binary" --headless --data-dir "$reference" --clock 1800000000 | cut -f1 | sort > "$work/keys"
+echo prefs | "$binary" --headless --data-dir "$reference" --clock 1800000000 2>/dev/null | cut -f1 | sort > "$work/keys"
 full=$(wc -l < "$work/keys")
 # How long a run takes, so that kills land anywhere in it (start-up included).
 start=$(date +%s%N)

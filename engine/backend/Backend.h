@@ -35,6 +35,9 @@ class Backend {
     virtual bool Suspended() const { return false; }
     // Blocks until the machine has events for PumpEvents, or `seconds` have passed.
     virtual void WaitForEvents(double seconds) { (void)seconds; }
+    // True when the machine has events waiting for PumpEvents (a loop that cannot block, as the
+    // browser's frame loop, asks this instead of waiting).
+    virtual bool EventsPending() { return false; }
     // The machine's sound output, owned by the backend; none when it has no sound. The host provides
     // it to the scene (Scene::services) and takes it back before the backend ends.
     virtual AudioOutput* audio() { return nullptr; }

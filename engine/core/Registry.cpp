@@ -5,6 +5,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "engine/core/CharConv.h"
 #include "engine/core/FieldJson.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectPath.h"
@@ -134,9 +135,9 @@ double ShortFloat(double value) {
     const float f = static_cast<float>(value);
     if (!std::isfinite(f)) return value;
     char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, f);
+    const auto result = charconv::to_chars(buffer, buffer + sizeof buffer, f);
     double back = value;
-    std::from_chars(buffer, result.ptr, back);
+    charconv::from_chars(buffer, result.ptr, back);
     return back;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "engine/core/CharConv.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 
@@ -96,7 +97,7 @@ std::vector<TextRun> ParseRichText(std::string_view text, const TextRun& base, f
                 } else if (tag.starts_with("size=")) {
                     std::string_view value = Unquote(tag.substr(5));
                     float size = 0.0f;
-                    auto result = std::from_chars(value.data(), value.data() + value.size(), size);
+                    auto result = charconv::from_chars(value.data(), value.data() + value.size(), size);
                     if (result.ec == std::errc{} && size > 0.0f) {
                         flush();
                         TextRun style = styles.back();

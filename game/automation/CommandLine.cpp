@@ -1,5 +1,7 @@
 #include "game/automation/CommandLine.h"
 
+#include "engine/core/CharConv.h"
+
 #include <charconv>
 #include <cmath>
 
@@ -80,7 +82,7 @@ bool ParseCommandLine(const std::vector<std::string>& arguments, CommandLine& ou
         } else if (option == "--clock") {
             if (!value(text)) return false;
             double seconds = 0.0;
-            const auto result = std::from_chars(text.data(), text.data() + text.size(), seconds);
+            const auto result = engine::charconv::from_chars(text.data(), text.data() + text.size(), seconds);
             if (result.ec != std::errc{} || result.ptr != text.data() + text.size() ||
                 !std::isfinite(seconds)) {
                 error = "--clock needs a number of seconds since 1970-01-01 UTC, not '" + text + "'";

@@ -9,11 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/CharConv.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/ObjectPath.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Termination.h"
+#include "engine/ui/CanvasLayout.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/Widgets.h"
 #include "game/main/Game.h"
@@ -53,7 +55,7 @@ std::string_view NextWord(std::string_view& rest) {
 bool ParseDouble(std::string_view text, double& out) {
     if (text.empty()) return false;
     if (text.front() == '+') text.remove_prefix(1);
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), out);
+    const auto result = engine::charconv::from_chars(text.data(), text.data() + text.size(), out);
     return result.ec == std::errc{} && result.ptr == text.data() + text.size() && std::isfinite(out);
 }
 
@@ -153,6 +155,7 @@ class Runner {
             return NoArguments(rest, [&] { out_ << session_.scene().qualityLevel << '\n'; });
         if (command == "text" || command == "texts") return Texts(rest, command == "texts");
         if (command == "active" || command == "interactable") return Flag(rest, command == "active");
+        if (command == "box") return Box(rest);
         return Error("unknown command '" + std::string(command) + "'");
     }
 
@@ -490,6 +493,31 @@ class Runner {
             out_ << label->text << '\n';
             if (!all) break;
         }
+        return true;
+    }
+
+    // Where the object is drawn on the canvas, as the pointer reaches it: "X Y WIDTH HEIGHT", the
+    // centre and the size in canvas reference pixels (origin at the centre, y up).
+    bool Box(std::string_view rest) {
+        if (rest.empty()) return Error("box needs an object name");
+        engine::GameObject* object = FindObject(session_.scene(), rest, true);
+        if (object == nullptr) return Error("no visible object named '" + std::string(rest) + "'");
+        std::vector<engine::GameObject*> canvases;
+        engine::CollectCanvases(session_.scene(), canvases);
+        bool found = false;
+        engine::CanvasNode box;
+        for (engine::GameObject* canvas : canvases) {
+            engine::WalkCanvas(*canvas, [&](const engine::CanvasNode& node, engine::Vec2&, engine::Vec2&) {
+                if (!found && node.object == object) {
+                    box = node;
+                    found = true;
+                }
+            });
+        }
+        if (!found || box.size.x <= 0.0f || box.size.y <= 0.0f)
+            return Error("'" + std::string(rest) + "' is not drawn on a canvas");
+        out_ << platform::ShortestText(box.center.x) << ' ' << platform::ShortestText(box.center.y) << ' '
+             << platform::ShortestText(box.size.x) << ' ' << platform::ShortestText(box.size.y) << '\n';
         return true;
     }
 

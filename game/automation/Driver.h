@@ -22,6 +22,7 @@ class GameSession;
 //   record            the live record as one compact JSON object
 //   prefs             every stored key, sorted: KEY, tab, int|float|string, tab, value
 //   text PATH | texts PATH | active PATH | interactable PATH
+//   box PATH          where the object is drawn: centre x, centre y, width, height in canvas pixels
 //   services [achievements|leaderboards]   the game service's state, or one of its screens
 //   links             every link the game opened (headless, nothing is started), one a line
 //   analytics         every analytics event sent, one JSON line each

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string_view>
 
+#include "engine/core/CharConv.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/TextLayout.h"
@@ -56,7 +57,8 @@ float MarkupWidth(const engine::Text& label) {
             if (value.size() >= 2 && (value.front() == '\'' || value.front() == '"'))
                 value = value.substr(1, value.size() - 2);
             float parsed = 0.0f;
-            if (std::from_chars(value.data(), value.data() + value.size(), parsed).ec == std::errc{} &&
+            if (engine::charconv::from_chars(value.data(), value.data() + value.size(), parsed).ec ==
+                    std::errc{} &&
                 parsed > 0.0f)
                 size = parsed * label.markupSizeUnit;
         } else if (tag == "/size") {
@@ -326,6 +328,12 @@ void ExitToast::Update() {
     if (shown == nullptr || Game::Instance == nullptr) return;
     const bool armed = Game::Instance->exitPush >= 1;
     if (shown->activeSelf() != armed) shown->SetActive(armed);
+}
+
+// --- KeysHint ------------------------------------------------------------------------------------
+
+void KeysHint::Update() {
+    if (SeriesRunning()) gameObject().SetActive(false);
 }
 
 // --- FadeNearWeapons ----------------------------------------------------------------------------

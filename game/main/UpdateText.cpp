@@ -1,7 +1,6 @@
 #include "game/main/UpdateText.h"
 
-#include <bit>
-
+#include "engine/core/BitCast.h"
 #include "game/main/Game.h"
 #include "game/state/PlayerStats.h"
 
@@ -15,7 +14,7 @@ void UpdateText::Update() {
     auto write = [&](size_t slot, double amount, std::string_view unit) {
         engine::Text* label = cash[slot].Get();
         if (label == nullptr) return;
-        const uint64_t bits = std::bit_cast<uint64_t>(amount);
+        const uint64_t bits = engine::BitCast<uint64_t>(amount);
         Shown& shown = shown_[slot];
         const engine::ObjectId object = label->gameObject().Id();
         if (shown.label == label && shown.object == object && shown.bits == bits &&

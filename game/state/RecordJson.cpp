@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/CharConv.h"
 #include "engine/core/Saturate.h"
 #include "game/state/RecordFields.h"
 #include "platform/serial/JsonText.h"
@@ -28,7 +29,7 @@ void AppendNumber(std::string& out, Number value) {
         }
     }
     char buffer[40];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    const auto result = engine::charconv::to_chars(buffer, buffer + sizeof buffer, value);
     out.append(buffer, result.ptr);
 }
 

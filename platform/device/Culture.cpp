@@ -9,6 +9,7 @@
 #include <limits>
 #include <system_error>
 
+#include "engine/core/CharConv.h"
 #include "platform/device/DecimalDigits.h"
 
 namespace platform {
@@ -253,7 +254,8 @@ bool WithinLastRoundingStep(const char* text, size_t length) {
     long exponent = e == std::string::npos ? 0 : std::strtol(copy.c_str() + e + 1, nullptr, 10);
     const std::string scaled = mantissa + "e" + std::to_string(exponent - 300);
     double value = 0.0;
-    const auto [end, error] = std::from_chars(scaled.data(), scaled.data() + scaled.size(), value);
+    const auto [end, error] =
+        engine::charconv::from_chars(scaled.data(), scaled.data() + scaled.size(), value);
     if (error != std::errc() || end != scaled.data() + scaled.size()) return false;
     return value <= 1.79769313486232e8;
 }
@@ -331,7 +333,7 @@ std::optional<double> Culture::ParseNumber(std::string_view text) const {
         length += rest.size();
     }
     double value = 0.0;
-    const auto [end, error] = std::from_chars(normal.data(), normal.data() + length, value);
+    const auto [end, error] = engine::charconv::from_chars(normal.data(), normal.data() + length, value);
     if (end != normal.data() + length) return std::nullopt;
     if (error == std::errc::result_out_of_range) {
         // Too small for a double reads as zero.

@@ -1,5 +1,7 @@
 #include "platform/device/DecimalDigits.h"
 
+#include "engine/core/CharConv.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -35,8 +37,8 @@ Scientific ReadScientific(const char* first, const char* last, char* digitsOut) 
 // (0-based), that is, when the rest after `position` digits is at least one half.
 bool ExactRestIsHalfOrMore(double magnitude, int position) {
     char text[exactDigits + 16];
-    auto written =
-        std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific, exactDigits);
+    auto written = engine::charconv::to_chars(text, text + sizeof text, magnitude,
+                                              std::chars_format::scientific, exactDigits);
     char digits[exactDigits + 2];
     const Scientific exact = ReadScientific(text, written.ptr, digits);
     return position < exact.digitCount && exact.mantissa[position] >= '5';
@@ -52,8 +54,8 @@ DecimalDigits RoundToSignificant(double value, int significant) {
     // Two more digits than wanted, correctly rounded: the cut below is then decided by them, except when
     // they read exactly "50", where the printed value may have been rounded up to the half.
     char text[48];
-    auto written =
-        std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific, significant + 1);
+    auto written = engine::charconv::to_chars(text, text + sizeof text, magnitude,
+                                              std::chars_format::scientific, significant + 1);
     char digits[24];
     const Scientific near = ReadScientific(text, written.ptr, digits);
 

@@ -46,6 +46,10 @@ void XdgLinkOpener::Open(std::string_view link) {
         engine::LogWarning("not a link that can be opened: " + std::string(link));
         return;
     }
+#ifdef __EMSCRIPTEN__
+    // A browser page starts no programs (the page's session lists its links instead).
+    engine::LogWarning("the link " + std::string(link) + " cannot be opened from this build");
+#else
     std::string program = program_;
     std::string argument(link);
     char* argv[] = {program.data(), argument.data(), nullptr};
@@ -62,6 +66,7 @@ void XdgLinkOpener::Open(std::string_view link) {
     }
     children_.push_back(child);
     opened_.push_back(std::move(argument));
+#endif
 }
 
 void XdgLinkOpener::Reap() {

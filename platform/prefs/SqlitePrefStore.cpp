@@ -137,15 +137,10 @@ std::string QueryText(sqlite3* db, const char* sql) {
     throw OpenFailure(ErrorText(db, rc), IsContentFault(rc), rc);
 }
 
-// Whether the file can serve as the store without changing what a save does. Harmless extras are fine
-// (an index, a view, ANALYZE's sqlite_stat tables, user_version, another table beside the store's); a
-// trigger is not, since it could rewrite or refuse what a save writes, and neither is a "prefs" that is
-// not the store's table. A file with tables but none of ours belongs to another program.
-// Returns whether the file's "prefs_quarantine" is of another shape than the store's (a view, other
-// columns): it is kept as it is, and the rows a save keeps aside go to a dated copy of the file instead.
-bool QuarantineIsForeign(sqlite3* db, std::string_view type) {
-    if (type != "table") return true;
-    Statement columns = Prepare(db, "SELECT name FROM pragma_table_info('prefs_quarantine') ORDER BY cid");
+// The column names of `table`, each followed by a space ("key kind value ").
+std::string ColumnNames(sqlite3* db, const char* table) {
+    Statement columns = Prepare(db, "SELECT name FROM pragma_table_info(?1) ORDER BY cid");
+    sqlite3_bind_text(columns.get(), 1, table, -1, SQLITE_STATIC);
     std::string found;
     for (int rc; (rc = sqlite3_step(columns.get())) != SQLITE_DONE;) {
         if (rc != SQLITE_ROW) throw OpenFailure(ErrorText(db, rc), IsContentFault(rc), rc);
@@ -153,10 +148,15 @@ bool QuarantineIsForeign(sqlite3* db, std::string_view type) {
         found += name ? name : "";
         found += ' ';
     }
-    return found != "key kind value time ";
+    return found;
 }
 
-// Returns whether the file's quarantine is foreign (see QuarantineIsForeign).
+// Whether the file can serve as the store without changing what a save does. Harmless extras are fine
+// (an index, a view, ANALYZE's sqlite_stat tables, user_version, another table beside the store's); a
+// trigger is not, since it could rewrite or refuse what a save writes, and neither is a "prefs" that is
+// not the store's table. A file with tables but none of ours belongs to another program.
+//
+// Returns whether the file's "prefs_quarantine" is foreign.
 bool CheckSchema(sqlite3* db) {
     Statement objects = Prepare(db, "SELECT type, name FROM sqlite_master ORDER BY name");
     bool hasPrefs = false;
@@ -178,7 +178,10 @@ bool CheckSchema(sqlite3* db) {
                 throw OpenFailure("the file's \"prefs\" is a " + std::string(type) + ", not a table", true);
             hasPrefs = true;
         } else if (name == "prefs_quarantine") {
-            foreignQuarantine = QuarantineIsForeign(db, type);
+            // Of another shape (a view, other columns), it is kept as it is, and the rows a save keeps
+            // aside go to a dated copy of the file instead.
+            foreignQuarantine =
+                type != "table" || ColumnNames(db, "prefs_quarantine") != "key kind value time ";
         } else if (type == "table" && !name.starts_with("sqlite_")) {
             hasOtherTable = true;
         }
@@ -187,15 +190,7 @@ bool CheckSchema(sqlite3* db) {
         if (hasOtherTable) throw OpenFailure("the file holds tables of another program", true);
         return foreignQuarantine;
     }
-    Statement columns = Prepare(db, "SELECT name FROM pragma_table_info('prefs') ORDER BY cid");
-    std::string found;
-    for (int rc; (rc = sqlite3_step(columns.get())) != SQLITE_DONE;) {
-        if (rc != SQLITE_ROW) throw OpenFailure(ErrorText(db, rc), IsContentFault(rc), rc);
-        const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(columns.get(), 0));
-        found += name ? name : "";
-        found += ' ';
-    }
-    if (found != "key kind value ") {
+    if (ColumnNames(db, "prefs") != "key kind value ") {
         throw OpenFailure("the file holds tables of another program", true);
     }
     return foreignQuarantine;
@@ -852,6 +847,21 @@ std::vector<PrefStore::QuarantinedRow> SqlitePrefStore::QuarantinedRows() const 
 
 void SqlitePrefStore::SetBusyTimeout(int milliseconds) {
     sqlite3_busy_timeout(impl->db.get(), milliseconds);
+}
+
+uint64_t SqlitePrefStore::WriteCount() const {
+    return static_cast<uint64_t>(sqlite3_total_changes64(impl->db.get()));
+}
+
+std::optional<std::vector<unsigned char>> SqlitePrefStore::Image() const {
+    sqlite3* db = impl->db.get();
+    if (!sqlite3_get_autocommit(db)) return std::nullopt;
+    sqlite3_int64 size = 0;
+    unsigned char* bytes = sqlite3_serialize(db, "main", &size, 0);
+    if (bytes == nullptr) return std::nullopt;
+    std::vector<unsigned char> image(bytes, bytes + size);
+    sqlite3_free(bytes);
+    return image;
 }
 
 void SqlitePrefStore::BeginRead() {

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/prefs/PrefStore.h"
 
@@ -83,6 +86,13 @@ class SqlitePrefStore final : public PrefStore {
 
     // How long one statement waits for another connection's lock before it reports the store busy.
     void SetBusyTimeout(int milliseconds);
+
+    // For a host that keeps the store somewhere else as a whole (the browser build keeps it in the
+    // page's IndexedDB): a count that moves with every write that went through, and the whole database
+    // as one image (SQLite's serialisation, the bytes of a database file), taken only between
+    // transactions, so an image always holds whole saves. None while a transaction is open.
+    uint64_t WriteCount() const;
+    std::optional<std::vector<unsigned char>> Image() const;
 
     // The connection and its statements; defined inside the module only.
     struct Impl;

@@ -1,5 +1,7 @@
 #include "platform/serial/FloatText.h"
 
+#include "engine/core/CharConv.h"
+
 #include <charconv>
 #include <system_error>
 
@@ -9,14 +11,14 @@ namespace {
 template <typename T>
 std::string Shortest(T value) {
     char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    const auto result = engine::charconv::to_chars(buffer, buffer + sizeof buffer, value);
     return std::string(buffer, result.ptr);
 }
 
 template <typename T>
 std::optional<T> Parse(std::string_view text) {
     T value{};
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    const auto [end, error] = engine::charconv::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
     return value;
 }

@@ -1,8 +1,9 @@
 #include "platform/serial/Nrbf.h"
 
-#include <bit>
 #include <map>
 #include <type_traits>
+
+#include "engine/core/BitCast.h"
 
 namespace platform {
 namespace {
@@ -316,13 +317,13 @@ class Parser {
                 case Single: {
                     uint32_t bits = 0;
                     read = in_.Little(bits);
-                    slot.value = std::bit_cast<float>(bits);
+                    slot.value = engine::BitCast<float>(bits);
                     break;
                 }
                 case Double: {
                     uint64_t bits = 0;
                     read = in_.Little(bits);
-                    slot.value = std::bit_cast<double>(bits);
+                    slot.value = engine::BitCast<double>(bits);
                     break;
                 }
             }
@@ -462,9 +463,9 @@ std::vector<uint8_t> WriteNrbf(const NrbfObject& object) {
                 } else if constexpr (std::is_same_v<Value, bool>) {
                     out.Byte(value ? 1 : 0);
                 } else if constexpr (std::is_same_v<Value, float>) {
-                    out.Little(std::bit_cast<uint32_t>(value));
+                    out.Little(engine::BitCast<uint32_t>(value));
                 } else if constexpr (std::is_same_v<Value, double>) {
-                    out.Little(std::bit_cast<uint64_t>(value));
+                    out.Little(engine::BitCast<uint64_t>(value));
                 } else if constexpr (std::is_same_v<Value, std::string>) {
                     out.Byte(BinaryObjectString);
                     out.Int(nextId++);

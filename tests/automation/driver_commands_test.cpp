@@ -142,6 +142,11 @@ TEST_F(DriverCommands, CommandsFindObjectsByPath) {
         {"press canvas/startButton/startButtonCaption\n",
          "error: 'canvas/startButton/startButtonCaption' has no button\n", 1},
         {"text canvas/nothing\n", "error: no object named 'canvas/nothing'\n", 1},
+        // Anchored at the canvas's bottom edge (y -540), 330 px above it.
+        {"box canvas/startButton\n", "0 -210 420 150\n", 0},
+        {"box canvas/shieldButton\n", "error: no visible object named 'canvas/shieldButton'\n", 1},
+        {"box game\n", "error: 'game' is not drawn on a canvas\n", 1},
+        {"box\n", "error: box needs an object name\n", 1},
     });
     session->random().Push(0);
     int failures = 0;

@@ -2,7 +2,10 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <fstream>
 #include <limits>
+#include <optional>
+#include <vector>
 
 #include "engine/core/Services.h"
 #include "platform/TestSupport.h"
@@ -346,3 +349,41 @@ TEST(PrefsService, AProvidedStoreIsReturnedAndReplaced) {
 }
 
 }  // namespace
+
+// The whole-database image a host keeps elsewhere (the browser build): taken only between
+// transactions, it opens as a store file holding every save that landed, and the write count tells
+// the host when a new image is due.
+TEST_F(PrefStoreTest, AnImageHoldsWholeSavesAndOpensAsAStoreFile) {
+    auto store = SqlitePrefStore::Open(File());
+    const uint64_t fresh = store->WriteCount();
+    {
+        PrefTransaction save(*store);
+        store->SetInt("playerLevel", 7);
+        store->SetFloat("sfxVolume", 0.7f);
+        EXPECT_FALSE(store->Image().has_value());  // inside the save: no half image
+        EXPECT_GT(store->WriteCount(), fresh);
+        save.Commit();
+    }
+    const uint64_t saved = store->WriteCount();
+    EXPECT_EQ(store->WriteCount(), saved);  // reading moves nothing
+    EXPECT_EQ(store->GetInt("playerLevel", 0), 7);
+    EXPECT_EQ(store->WriteCount(), saved);
+
+    const std::optional<std::vector<unsigned char>> image = store->Image();
+    ASSERT_TRUE(image.has_value());
+    // A save that fails after the image was taken does not reach it.
+    {
+        PrefTransaction save(*store);
+        store->SetInt("playerLevel", 8);
+    }
+    EXPECT_EQ(store->GetInt("playerLevel", 0), 7);
+
+    const std::filesystem::path copy = dir.path / "copy" / "prefs.sqlite";
+    std::filesystem::create_directories(copy.parent_path());
+    std::ofstream(copy, std::ios::binary)
+        .write(reinterpret_cast<const char*>(image->data()), static_cast<std::streamsize>(image->size()));
+    auto restored = SqlitePrefStore::Open(copy);
+    EXPECT_EQ(restored->GetInt("playerLevel", 0), 7);
+    EXPECT_FLOAT_EQ(restored->GetFloat("sfxVolume", 0.0f), 0.7f);
+    EXPECT_EQ(restored->Entries().size(), store->Entries().size());
+}

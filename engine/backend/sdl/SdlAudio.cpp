@@ -41,6 +41,9 @@ extern "C" void IgnoreAlsaMessage(const char*, int, const char*, int, const char
 class QuietAlsa {
   public:
     QuietAlsa() {
+#ifdef __EMSCRIPTEN__
+        return;  // the browser has no ALSA and no dynamic loader
+#endif
         library_ = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
         if (library_ != nullptr)
             setHandler_ = reinterpret_cast<SetHandler>(dlsym(library_, "snd_lib_error_set_handler"));
@@ -143,8 +146,12 @@ void SdlAudioOutput::RequestMusic(const std::string& name) {
             return;
         requests_.push_back(name);
     }
+#ifdef STICKGUARD_NO_THREADS
+    // No threads (the browser build): the next Poll makes the loop, a frame after it was asked for.
+#else
     if (!worker_.joinable()) worker_ = std::thread([this] { Work(); });
     wake_.notify_one();
+#endif
 }
 
 Mix_Chunk* SdlAudioOutput::EffectChunk(const std::string& name, int semitones) {
@@ -208,6 +215,13 @@ void SdlAudioOutput::SetPaused(bool paused) {
 
 void SdlAudioOutput::Poll() {
     if (musicStarted_ || musicClip_.empty()) return;
+#ifdef STICKGUARD_NO_THREADS
+    if (!requests_.empty()) {
+        const std::string name = requests_.front();
+        requests_.pop_front();
+        rendered_[name] = loops_->Samples(name);
+    }
+#endif
     Mix_Chunk* chunk = MusicChunk(musicClip_);
     if (chunk == nullptr) {
         // Still being made, or no samples at all (then the library said so once).

@@ -20,6 +20,7 @@
 #include "engine/backend/sdl/PngFile.h"
 #include "engine/backend/sdl/SdlAudio.h"
 #include "engine/backend/sdl/SdlPainter.h"
+#include "engine/backend/sdl/WebCanvas.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/render/RedrawRegions.h"
@@ -50,6 +51,9 @@ extern "C" void WaylandMessage(const char* format, va_list arguments) {
 class QuietWayland {
   public:
     QuietWayland() {
+#ifdef __EMSCRIPTEN__
+        return;  // the browser has no Wayland and no dynamic loader
+#endif
         library_ = dlopen("libwayland-client.so.0", RTLD_LAZY | RTLD_LOCAL);
         using Handler = void (*)(const char*, va_list);
         using SetHandler = void (*)(Handler);
@@ -60,7 +64,9 @@ class QuietWayland {
         quietWayland = true;
     }
     // The library stays loaded: the handler it holds lives in this program, and SDL keeps it open.
-    ~QuietWayland() { quietWayland = false; }
+    ~QuietWayland() {
+        quietWayland = false;
+    }
     QuietWayland(const QuietWayland&) = delete;
     QuietWayland& operator=(const QuietWayland&) = delete;
 
@@ -822,8 +828,9 @@ void SdlBackend::Present(const DrawList& frame) {
                 SDL_Rect clipped;
                 if (SDL_IntersectRect(&rect, &whole, &clipped)) s.damage[kept++] = clipped;
             }
-            if (kept > 0) SDL_UpdateWindowSurfaceRects(s.window, s.damage.data(), static_cast<int>(kept));
-        } else {
+            if (kept > 0 && !sdl::PutOnCanvas(s.surface, s.damage.data(), static_cast<int>(kept)))
+                SDL_UpdateWindowSurfaceRects(s.window, s.damage.data(), static_cast<int>(kept));
+        } else if (!sdl::PutOnCanvas(s.surface, nullptr, 0)) {
             SDL_UpdateWindowSurface(s.window);
         }
     } else {
@@ -927,6 +934,11 @@ bool SdlBackend::Suspended() const {
 void SdlBackend::WaitForEvents(double seconds) {
     if (gTerminationSignal != 0) return;
     SDL_WaitEventTimeout(nullptr, static_cast<int>(std::clamp(seconds, 0.0, 10.0) * 1000.0));
+}
+
+bool SdlBackend::EventsPending() {
+    SDL_PumpEvents();
+    return SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE;
 }
 
 void SdlBackend::SetFullscreen(bool fullscreen) {

@@ -83,6 +83,7 @@ class SdlBackend final : public Backend {
     bool QuitRequested() const override;
     bool Suspended() const override;
     void WaitForEvents(double seconds) override;
+    bool EventsPending() override;
     // The SDL mixer's output, or none when the audio was not asked for or could not open.
     AudioOutput* audio() override;
     // SDL's clipboard (the desktop's).
