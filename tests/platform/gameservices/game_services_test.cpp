@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "TestSupport.h"
+#include "platform/TestSupport.h"
 #include "engine/core/Clock.h"
 #include "platform/gameservices/LocalGameServices.h"
 #include "support/AllocationCounter.h"
