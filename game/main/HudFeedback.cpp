@@ -85,7 +85,9 @@ void HudBacking::Update() {
     bool anyShown = false;
     for (const auto& label : labels) {
         if (const engine::Text* text = label.Get()) {
+            // A label that swells (the money after a block) widens the plate with it.
             revisions = revisions * 1000003u + std::hash<std::string_view>{}(text->text);
+            revisions = revisions * 1000003u + std::hash<float>{}(text->gameObject().transform.scale.x);
             anyShown = anyShown || text->gameObject().activeInHierarchy();
         }
     }
@@ -108,11 +110,12 @@ void HudBacking::Update() {
     for (const auto& label : labels) {
         const engine::Text* text = label.Get();
         if (text == nullptr) continue;
-        const float width = MarkupWidth(*text);
-        widest = std::max(widest, width);
         const engine::GameObject& object = text->gameObject();
+        const float scale = std::abs(object.transform.scale.x);
+        const float width = MarkupWidth(*text) * scale;
+        widest = std::max(widest, width);
         const auto* box = object.GetComponent<engine::RectSize>();
-        const float half = box != nullptr ? box->width * 0.5f : 0.0f;
+        const float half = box != nullptr ? box->width * 0.5f * scale : 0.0f;
         const float boxLeft = object.transform.position.x - half;
         const float boxRight = object.transform.position.x + half;
         align = text->align;
@@ -328,6 +331,12 @@ void ExitToast::Update() {
     if (shown == nullptr || Game::Instance == nullptr) return;
     const bool armed = Game::Instance->exitPush >= 1;
     if (shown->activeSelf() != armed) shown->SetActive(armed);
+}
+
+// --- KeysHint ------------------------------------------------------------------------------------
+
+void KeysHint::Update() {
+    if (SeriesRunning()) gameObject().SetActive(false);
 }
 
 // --- FadeNearWeapons ----------------------------------------------------------------------------

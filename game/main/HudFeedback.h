@@ -131,6 +131,13 @@ class ExitToast final : public engine::Component {
     void Update() override;
 };
 
+// The menu's quiet line on which keys play (Enter starts, Space raises the shield). It says so once:
+// the first series of the run hides it for good.
+class KeysHint final : public engine::Component {
+  public:
+    void Update() override;
+};
+
 // Fades its control (through its CanvasGroup) while a weapon in flight passes behind it, so the
 // weapon stays in sight; the control stays usable.
 class FadeNearWeapons final : public engine::Component {

@@ -98,6 +98,7 @@ void RegisterMainComponents(engine::ComponentRegistry& registry) {
         .Field("seconds", &SeriesSummary::seconds)
         .Method("Dismiss", &SeriesSummary::Dismiss);
     registry.Add<ExitToast>("ExitToast").Field("toast", &ExitToast::toast);
+    registry.Add<KeysHint>("KeysHint");
     registry.Add<FadeNearWeapons>("FadeNearWeapons")
         .Field("fadedAlpha", &FadeNearWeapons::fadedAlpha)
         .Field("margin", &FadeNearWeapons::margin);

@@ -42,7 +42,9 @@ void RegisterProgressComponents(engine::ComponentRegistry& registry) {
         .Method("StartTraining", &Training::StartTraining);
     registry.Add<TrainingBoard>("TrainingBoard")
         .Field("missions", &TrainingBoard::missions)
-        .Field("runningText", &TrainingBoard::runningText);
+        .Field("runningText", &TrainingBoard::runningText)
+        .Field("finishedNotice", &TrainingBoard::finishedNotice)
+        .Field("finishedText", &TrainingBoard::finishedText);
 }
 
 }  // namespace stickguard

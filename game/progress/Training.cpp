@@ -47,6 +47,13 @@ std::string TrainingCountdownText(int64_t seconds) {
     return std::to_string(hours) + (minutes >= 10 ? ":" : ":0") + std::to_string(minutes) + "H";
 }
 
+std::string TrainingRunningText(int64_t seconds) {
+    const int64_t span = seconds < 0 ? -seconds : seconds;
+    if (span >= 3600) return TrainingCountdownText(span);
+    const int64_t rest = span % 60;
+    return std::to_string(span / 60) + (rest >= 10 ? ":" : ":0") + std::to_string(rest);
+}
+
 void Training::Awake() {
     Prepare();
 }
@@ -215,6 +222,7 @@ void TrainingBoard::Update() {
     }
     if (engine::Text* label = runningText.Get(); label != nullptr && label->gameObject().activeInHierarchy())
         ShowRunning(*label);
+    if (PlayerStats::Instance != nullptr) WatchForTheEnd();
     // A shown mission steps itself; a hidden one only matters while a run may end.
     if (PlayerStats::Instance == nullptr || !PlayerStats::Instance->trainingInProgress) return;
     for (const engine::Ref<Training>& mission : missions) {
@@ -235,13 +243,53 @@ void TrainingBoard::ShowRunning(engine::Text& label) {
         engine::SaturatingSub(static_cast<int64_t>(game->GetActualTime()), ReachableEnd(r->leftTrainingTime));
     const int64_t span = since < 0 ? engine::SaturatingSub(int64_t{0}, since) : since;
     const uint64_t texts = LocalizationOf(scene()).Revision();
-    if (span / 60 == shownMinutes_ && r->trainingIndexInProgress == shownMission_ && texts == shownTexts_)
-        return;
-    shownMinutes_ = span / 60;
+    // In the last hour the line counts seconds.
+    const int64_t step = span >= 3600 ? span / 60 : -1 - span;
+    if (step == shownMinutes_ && r->trainingIndexInProgress == shownMission_ && texts == shownTexts_) return;
+    shownMinutes_ = step;
     shownMission_ = r->trainingIndexInProgress;
     shownTexts_ = texts;
     label.SetText(game->TranslateText("mission" + std::to_string(r->trainingIndexInProgress)) + " " +
-                  TrainingCountdownText(span));
+                  TrainingRunningText(span));
+}
+
+void TrainingBoard::WatchForTheEnd() {
+    const PlayerStatsInstance& r = *PlayerStats::Instance;
+    auto doneOf = [&r](int32_t mission) {
+        return mission >= 0 && static_cast<size_t>(mission) < r.trainingDone.size()
+                   ? r.trainingDone[static_cast<size_t>(mission)]
+                   : 0;
+    };
+    if (r.trainingInProgress) {
+        if (watchedMission_ != r.trainingIndexInProgress) {
+            watchedMission_ = r.trainingIndexInProgress;
+            watchedDone_ = doneOf(watchedMission_);
+        }
+    } else if (watchedMission_ >= 0) {
+        if (doneOf(watchedMission_) > watchedDone_) finishedMission_ = watchedMission_;
+        watchedMission_ = -1;
+    }
+    if (finishedMission_ < 0) return;
+    engine::GameObject* notice = finishedNotice.Get();
+    Game* game = Game::Instance;
+    if (notice == nullptr || game == nullptr) return;
+    // Not over a running series, and not over another panel: it waits for the menu.
+    const engine::GameObject* shield = game->shieldButton.Get();
+    if ((shield != nullptr && shield->activeInHierarchy()) || r.guiActivated > 0) return;
+    const Training* mission = nullptr;
+    for (const engine::Ref<Training>& ref : missions) {
+        if (const Training* training = ref.Get();
+            training != nullptr && training->missionID == finishedMission_)
+            mission = training;
+    }
+    if (engine::Text* label = finishedText.Get(); label != nullptr && mission != nullptr) {
+        label->SetText(game->TranslateText("mission" + std::to_string(finishedMission_)) + ": +" +
+                       std::to_string(mission->givedAttack) + " " + game->TranslateText("attack") + " +" +
+                       std::to_string(mission->givedDefense) + " " + game->TranslateText("defense") + " +" +
+                       std::to_string(mission->givedEXP) + " EXP");
+    }
+    finishedMission_ = -1;
+    notice->SetActive(true);
 }
 
 }  // namespace stickguard

@@ -70,6 +70,10 @@ class TrainingBoard final : public engine::Component {
   public:
     std::vector<engine::Ref<Training>> missions;
     engine::Ref<engine::Text> runningText;
+    // The notice that a run has ended, with what it gave (`finishedText`: "+60 attack +40 defense
+    // +12 EXP"); it opens once the run's end is seen and no series runs or panel is open.
+    engine::Ref<engine::GameObject> finishedNotice;
+    engine::Ref<engine::Text> finishedText;
     // At scene load every mission takes its experience upgrade, shown or not.
     void Awake() override;
     void Update() override;
@@ -82,7 +86,16 @@ class TrainingBoard final : public engine::Component {
     int64_t shownMinutes_ = -1;
     int32_t shownMission_ = -1;
     uint64_t shownTexts_ = 0;
+    // The run being watched for its end: its mission and that mission's runs done when it was seen.
+    int32_t watchedMission_ = -1;
+    int32_t watchedDone_ = 0;
+    int32_t finishedMission_ = -1;  // a run that ended and waits to be announced
+    void WatchForTheEnd();
 };
+
+// The running mission's line in our own form: the rules' countdown (1:02H) while an hour or more is
+// left, minutes and seconds (28:05) in the last hour.
+std::string TrainingRunningText(int64_t seconds);
 
 // The countdown of a span of seconds: hours, ':', minutes with two digits, then "H" (3725 gives 1:02H).
 std::string TrainingCountdownText(int64_t seconds);

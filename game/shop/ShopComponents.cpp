@@ -129,11 +129,15 @@ void RegisterShopComponents(engine::ComponentRegistry& registry) {
         .Field("lockedCardColor", &ShopItemView::lockedCardColor)
         .Field("priceColor", &ShopItemView::priceColor)
         .Field("tooDearColor", &ShopItemView::tooDearColor)
-        .Field("lockedPriceColor", &ShopItemView::lockedPriceColor);
+        .Field("lockedPriceColor", &ShopItemView::lockedPriceColor)
+        .Field("flashColor", &ShopItemView::flashColor)
+        .Field("flashSeconds", &ShopItemView::flashSeconds)
+        .Field("purchaseSound", &ShopItemView::purchaseSound);
     registry.Add<ShopPanelButtons>("ShopPanelButtons")
         .Field("family", &ShopPanelButtons::family)
         .Field("items", &ShopPanelButtons::items)
         .Field("shownText", &ShopPanelButtons::shownText)
+        .Field("chooseHint", &ShopPanelButtons::chooseHint)
         .Method("BuyUpgrade", &ShopPanelButtons::BuyUpgrade)
         .Method("ChoseWeapon", &ShopPanelButtons::ChoseWeapon);
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "game/main/GameText.h"
 #include "game/shop/ItemBuyHandle.h"
 #include "game/shop/ItemShops.h"
@@ -150,7 +151,26 @@ void ShopItemView::Update() {
             }
         }
     }
+    if (flashAge_ >= 0.0f) {
+        flashAge_ +=
+            static_cast<float>(engine::Time::tickSeconds);  // real time: the shop answers at any speed
+        const float t = std::min(flashAge_ / std::max(flashSeconds, 0.01f), 1.0f);
+        if (auto* card = gameObject().GetComponent<engine::Image>()) {
+            const engine::Color& to = state_ == State::Locked ? lockedCardColor : cardColor;
+            card->color = {flashColor.r + (to.r - flashColor.r) * t, flashColor.g + (to.g - flashColor.g) * t,
+                           flashColor.b + (to.b - flashColor.b) * t, to.a};
+        }
+        if (t >= 1.0f) flashAge_ = -1.0f;
+    }
     if (level == shownLevel_) return;
+    // A level bought while the shop is open (not the first look at the record) answers.
+    if (shownLevel_ >= 0 && level > shownLevel_ && family < kOtherUpgradesPanel) {
+        flashAge_ = 0.0f;
+        if (auto* card = gameObject().GetComponent<engine::Image>()) card->color = flashColor;
+        if (PlayerStats::Instance != nullptr)
+            engine::PlayClipAtPoint(scene(), purchaseSound, gameObject().transform.position,
+                                    PlayerStats::Instance->sfxVolume);
+    }
     shownLevel_ = level;
     engine::Text* label = levelLabel.Get();
     if (label == nullptr) return;
@@ -168,8 +188,16 @@ void ShopPanelButtons::BuyUpgrade() {
 }
 
 void ShopPanelButtons::Update() {
-    engine::Text* label = shownText.Get();
     const ItemBuyHandle* h = ItemBuyHandle::Instnace;
+    if (engine::GameObject* hint = chooseHint.Get();
+        hint != nullptr && h != nullptr && PlayerStats::Instance) {
+        const PlayerStatsInstance& r = *PlayerStats::Instance;
+        const bool unchosen = family < kOtherUpgradesPanel &&
+                              LevelAt(FamilyLevels(r, family), h->itemIndex) >= 1 &&
+                              FamilyActive(r, family) != h->itemIndex;
+        if (hint->activeSelf() != unchosen) hint->SetActive(unchosen);
+    }
+    engine::Text* label = shownText.Get();
     if (label == nullptr || h == nullptr) return;
     const platform::Localization& localization = LocalizationOf(scene());
     // The lookup walks the page's items, so it runs only when the selection or the language changed.

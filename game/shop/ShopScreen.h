@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/audio/Audio.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -51,6 +53,11 @@ class ShopItemView final : public engine::Component {
     engine::Color priceColor = engine::Color::Hex("#1d1d1f");
     engine::Color tooDearColor = engine::Color::Hex("#8a6400");  // the money colour, dimmed
     engine::Color lockedPriceColor = engine::Color::Hex("#55555c");
+    // A purchase or an upgrade answers: the card flashes in this colour and fades back over
+    // `flashSeconds`, and `purchaseSound` plays at the effects volume.
+    engine::Color flashColor = engine::Color::Hex("#ffe08a");
+    float flashSeconds = 0.45f;
+    engine::AudioClip purchaseSound;
 
     enum class State { Owned, ForSale, TooDear, Locked };
     State state() const { return state_; }
@@ -62,6 +69,7 @@ class ShopItemView final : public engine::Component {
     std::string LockText() const;
 
     int32_t shownLevel_ = -1;
+    float flashAge_ = -1.0f;  // below 0: no flash
     State state_ = State::ForSale;
     bool stateShown_ = false;
     uint64_t shownGate_ = ~uint64_t{0};  // a digest of the family's levels the lock line was written for
@@ -79,6 +87,9 @@ class ShopPanelButtons final : public engine::Component {
     int32_t family = 0;
     engine::Ref<engine::GameObject> items;
     engine::Ref<engine::Text> shownText;
+    // Shown while the panel shows an owned item that is not its family's active one: a bought item
+    // changes nothing until it is chosen, and this says so ("Choose to equip").
+    engine::Ref<engine::GameObject> chooseHint;
 
     void BuyUpgrade();
     void ChoseWeapon();

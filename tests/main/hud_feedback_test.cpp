@@ -8,6 +8,7 @@
 
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Widgets.h"
+#include "game/main/HudFeedback.h"
 #include "support/GameFixture.h"
 
 namespace stickguard::testing {
@@ -50,6 +51,7 @@ TEST_F(HudFeedback, EveryBlockShowsWhatItPaidAndTheMoneyPulses) {
         EXPECT_EQ(PopupText(), c.expected);
         engine::GameObject* cash = Find("canvas/cashPanel/cashText");
         EXPECT_GT(cash->transform.scale.x, 1.0f) << "the money display swells";
+
         // The popup rises and is gone within a second; the money display settles.
         engine::GameObject* popup = ShownPopup();
         ASSERT_NE(popup, nullptr);
@@ -61,6 +63,24 @@ TEST_F(HudFeedback, EveryBlockShowsWhatItPaidAndTheMoneyPulses) {
         EXPECT_FLOAT_EQ(cash->transform.scale.x, 1.0f);
         ASSERT_TRUE(TickUntil([&] { return Active("startButton"); }, 900));
     }
+}
+
+// The money's plate grows with the swell after a block, so the swollen amount never runs over the
+// plate's right edge, and settles with it.
+TEST_F(HudFeedback, TheMoneyPlateGrowsWithTheSwell) {
+    record().playerCash = 987654.0;  // $987.65K: the widest line of the plate
+    session->Tick(2);
+    const auto* plate = Find("canvas/cashPanel/cashBacking")->GetComponent<engine::RectSize>();
+    const float restWidth = plate->width;
+    PayFeedback::Instance->Paid({2.0, false, 1, {-8.0f, -3.0f, 0.0f}});
+    session->Tick(7);  // near the top of the swell
+    engine::GameObject* cash = Find("canvas/cashPanel/cashText");
+    const float scale = cash->transform.scale.x;
+    ASSERT_GT(scale, 1.05f);
+    EXPECT_GT(plate->width, restWidth + 0.8f * (scale - 1.0f) * (restWidth - 48.0f));
+    session->Tick(30);
+    EXPECT_FLOAT_EQ(cash->transform.scale.x, 1.0f);
+    EXPECT_FLOAT_EQ(plate->width, restWidth);
 }
 
 TEST_F(HudFeedback, ALostSeriesEndsWithItsSummaryUntilATapOrFourSeconds) {

@@ -91,6 +91,17 @@ TEST_F(SeriesTest, TheNextSeriesClearsTheSplashOfTheLastHit) {
     EXPECT_EQ(held.Get(), nullptr);
 }
 
+// The menu says once which keys play: the first series hides the line for good.
+TEST_F(SeriesTest, TheKeysHintShowsUntilTheFirstSeries) {
+    EXPECT_TRUE(Active("canvas/keysHint"));
+    EXPECT_EQ(Label("canvas/keysHint"), "Enter starts · Space raises the shield");
+    StartSeries();
+    EXPECT_FALSE(Active("canvas/keysHint"));
+    ASSERT_TRUE(TickUntil([&] { return Active("startButton"); }, 900));
+    session->Tick();
+    EXPECT_FALSE(Active("canvas/keysHint"));
+}
+
 TEST_F(SeriesTest, SpeedsRiseToTheTopSpeedThatOtherUpgradeOneLowers) {
     struct Case {
         int upgrade;

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <utility>
+#include <vector>
+
 #include "ProgressFixture.h"
+#include "engine/ui/CanvasLayout.h"
 #include "game/shop/ItemBuyHandle.h"
 
 namespace stickguard::testing {
@@ -223,6 +228,54 @@ TEST_F(SpecializationScenario, AConfirmationThatRecordsNothingLeavesThePickDue) 
     EXPECT_EQ(ItemBuyHandle::Instnace->specializationChose, "");
     Pick("paladin");
     EXPECT_EQ(record().chosedClass[0], 3);
+}
+
+}  // namespace
+}  // namespace stickguard::testing
+
+namespace stickguard::testing {
+namespace {
+
+// While the detail card is open, nothing of the chooser behind it (the class pictures and their
+// names, in either pick) shows beside it: only the title stays above it.
+TEST_F(SpecializationScenario, TheDetailCardCoversTheClassesBehindIt) {
+    for (int pick = 1; pick <= 2; ++pick) {
+        SCOPED_TRACE(pick);
+        record().chosedClass = {pick == 1 ? 0 : 1, 0};
+        record().showedInformations = 1;
+        record().playerLevel = pick == 1 ? 10 : 15;
+        session->Tick(2);
+        ASSERT_TRUE(Active("specializationPanel"));
+        ASSERT_TRUE(Press("mageButton"));
+        session->Tick();
+        engine::GameObject* card = Find("chosePanel");
+        engine::GameObject* chooser = Find("specializationPanel");
+        engine::Vec2 cardCenter{}, cardSize{};
+        std::vector<std::pair<engine::GameObject*, std::pair<engine::Vec2, engine::Vec2>>> behind;
+        engine::WalkCanvas(
+            *Find("canvas"), [&](const engine::CanvasNode& node, engine::Vec2&, engine::Vec2&) {
+                if (node.object == card) {
+                    cardCenter = node.center;
+                    cardSize = node.size;
+                }
+                bool inChooser = false;
+                for (const engine::GameObject* up = node.object->parent(); up != nullptr; up = up->parent()) {
+                    if (up == card) return;
+                    inChooser = inChooser || up == chooser;
+                }
+                if (inChooser && node.object != card && node.size.x > 0.0f &&
+                    node.object->name != "specializationTitle")
+                    behind.push_back({node.object, {node.center, node.size}});
+            });
+        ASSERT_GT(behind.size(), 3u);
+        for (const auto& [object, box] : behind) {
+            const auto& [center, size] = box;
+            EXPECT_LE(std::abs(center.x - cardCenter.x) + size.x * 0.5f, cardSize.x * 0.5f) << object->name;
+            EXPECT_LE(std::abs(center.y - cardCenter.y) + size.y * 0.5f, cardSize.y * 0.5f) << object->name;
+        }
+        ASSERT_TRUE(Press("choseButton"));
+        session->Tick();
+    }
 }
 
 }  // namespace

@@ -284,8 +284,13 @@ TEST_F(TrainingScenario, TheListNamesTheRunningMissionAndItsCountdownInPlainText
         const char* language;
         const char* countdown;
     };
-    const Step steps[] = {
-        {1725, "en", "0:28H"}, {1665, "en", "0:27H"}, {1665, "de", "0:27H"}, {59, "pl", "0:00H"}};
+    // The list's line is ours: minutes and seconds in the last hour. The mission's own label keeps
+    // the rules' countdown.
+    const Step steps[] = {{1725, "en", "28:45"},
+                          {1665, "en", "27:45"},
+                          {1665, "de", "27:45"},
+                          {59, "pl", "0:59"},
+                          {5, "pl", "0:05"}};
     for (const Step& step : steps) {
         SCOPED_TRACE(std::to_string(step.remaining) + " " + step.language);
         LocalizationOf(scene()).SetLanguage(step.language);
@@ -293,11 +298,31 @@ TEST_F(TrainingScenario, TheListNamesTheRunningMissionAndItsCountdownInPlainText
         session->Tick();
         EXPECT_EQ(Label("trainingRunning"), game().TranslateText("mission1") + " " + step.countdown);
     }
+    EXPECT_EQ(Label("Training1"), "0:00H");
+    EXPECT_EQ(TrainingRunningText(3725), "1:02H");
     LocalizationOf(scene()).SetLanguage("en");
     session->manualClock()->Set(static_cast<double>(end));
     session->Tick(2);
     EXPECT_FALSE(record().trainingInProgress);
     EXPECT_EQ(Label("trainingRunning"), "");
+
+    // The end is announced once the list is closed and no other panel waits, with what the run
+    // gave; Enter closes the notice.
+    EXPECT_FALSE(Active("trainingFinished"));
+    record().chosedClass = {1, 1};
+    record().showedInformations = 1;
+    Find("specializationPanel")->SetActive(false);
+    ASSERT_TRUE(PressUnder("trainingListPanel", "closeButton"));
+    session->Tick(2);
+    ASSERT_TRUE(Active("trainingFinished"));
+    EXPECT_EQ(
+        Label("trainingFinished/trainingFinishedText").rfind(game().TranslateText("mission1") + ": +", 0), 0u)
+        << Label("trainingFinished/trainingFinishedText");
+    scene().input().PressKey(engine::Key::Enter);
+    session->Tick();
+    EXPECT_FALSE(Active("trainingFinished"));
+    session->Tick(60);
+    EXPECT_FALSE(Active("trainingFinished")) << "it says so once";
 }
 
 }  // namespace

@@ -784,3 +784,32 @@ TEST_F(ShopTest, ALockedCardSaysWhatToMaxFirstAndADearOneShowsItsPriceDimmed) {
 
 }  // namespace
 }  // namespace stickguard::testing
+
+namespace stickguard::testing {
+namespace {
+
+// A purchase answers at once: the card flashes and fades back; the item's panel says "Choose to
+// equip" until the bought item is chosen, since buying alone changes no bonus.
+TEST_F(ShopTest, APurchaseFlashesTheCardAndThePanelAsksToChooseTheItem) {
+    record().playerCash = 1000;
+    OpenShop(3);
+    const engine::Image& card = *Find("HelmetBuy0")->GetComponent<engine::Image>();
+    const ShopItemView& view = Item<ShopItemView>("HelmetBuy0");
+    ASSERT_TRUE(PressItem("HelmetBuy0"));  // buys it
+    session->Tick();
+    EXPECT_EQ(card.color, view.flashColor);
+    session->Tick(60);
+    EXPECT_EQ(card.color, view.cardColor);
+
+    ASSERT_TRUE(PressItem("HelmetBuy0"));  // opens its panel
+    session->Tick();
+    EXPECT_TRUE(Active("buyAndUpgradePanel3/chooseHint"));
+    EXPECT_EQ(Label("buyAndUpgradePanel3/chooseHint"), "Choose to equip");
+    ASSERT_TRUE(PressInPanel(3, "choseButton"));
+    ASSERT_TRUE(PressItem("HelmetBuy0"));
+    session->Tick();
+    EXPECT_FALSE(Active("buyAndUpgradePanel3/chooseHint"));
+}
+
+}  // namespace
+}  // namespace stickguard::testing
