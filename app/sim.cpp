@@ -250,10 +250,10 @@ class Player {
         return root != nullptr && root->activeInHierarchy() && Press(root->FindChild(name));
     }
 
-    // What the menu asks of the player besides the shop: the one-time panels, the specialization picks
-    // and the training missions.
+    // What the menu asks of the player besides the shop: the one-time panels, the notice of a finished
+    // training run, the specialization picks and the training missions.
     void Chores() {
-        for (const char* panel : {"welcomePanel", "unlockFightInformation"}) {
+        for (const char* panel : {"welcomePanel", "unlockFightInformation", "trainingFinished"}) {
             if (PressUnder(panel, "closeButton")) Tick();
         }
         for (int guard = 0; guard < 2 && Find("specializationPanel")->activeInHierarchy(); ++guard) {

@@ -40,18 +40,26 @@ def r(x):
 # time of the first upgrade (price / gain per second of play) by `payback` per item, so that later
 # items cost more per unit of income and the week does not run out of content. Gain per second of
 # play counts a click gain at 1.2 blocks per second.
+# The idle share of an item's gain (idle / click) is small, 5 % and 7.5 %: the game pays the idle gain
+# for every second away (up to a day), and with three ten-minute sessions a day that is 23.5 hours
+# away to half an hour of play, so this share makes the time away pay about 1.5 times what play earns
+# (a quarter made it eight times, and the shop ran out by day 4).
 BLOCKS_PER_SECOND = 1.2
-THROW = dict(click=1.0, idle=0.25, gain=2.6, payback0=45.0, payback=1.45, unlock=2.2, first_unlock=15.0)
-STICK = dict(click=0.8, idle=0.3, gain=6.0, payback0=70.0, payback=2.2, unlock=2.5, first_unlock=40.0)
-COMBAT = dict(unlock0=260.0, growth=9.0, upgrade_share=0.6)
+THROW = dict(click=1.0, idle=0.05, gain=2.6, payback0=45.0, payback=1.6, unlock=2.2, first_unlock=15.0)
+STICK = dict(click=0.8, idle=0.06, gain=6.0, payback0=70.0, payback=3.1, unlock=2.5, first_unlock=40.0)
+COMBAT = dict(unlock0=260.0, growth=10.5, upgrade_share=0.6)
 
 # The record's click bonus of each gain family before anything is chosen (its stored default): the
 # family's first item must not give less per level, or choosing it would lower the click gain.
 START_CLICK = 1.0
 
+# A single-level item holds as many levels of its own gain as this: enough that it gives more than
+# the item before it at its maximum (stickman 5 has 50 levels, at a sixth of the gain per level).
+SINGLE = 13
+
 out = {"throwWeapons": [], "stickmen": [], "shields": [], "helmets": [], "charWeapons": []}
 wmax = [12, 12, 14, 15, 16, 18, 20, 20, 22, 24, 25, 25, 25, 30, 30, 30, 40]
-smax = [10, 12, 16, 20, 25, 30, 1]
+smax = [10, 12, 16, 22, 30, 50, 1]
 
 
 def gain_family(key, curve, maxes, lst, sprite, picture):
@@ -64,9 +72,9 @@ def gain_family(key, curve, maxes, lst, sprite, picture):
         if i == 0:
             click = max(click, START_CLICK)
         if maxes[i] == 1:  # a single level: all of the item's worth, and its price, is in its purchase
-            click *= 6
-            idle *= 6
-            unlock *= 6
+            click *= SINGLE
+            idle *= SINGLE
+            unlock *= SINGLE
         out[key].append({"itemIndex": i, "maxItemLevel": maxes[i], "itemUnlockCost": r(unlock),
                          "upgradeCost": r(upgrade), "weaponIdleGain": r(idle), "weaponClickGain": r(click),
                          "sprite": sprite(i), "picture": picture(i), "names": names(*n)})
@@ -114,7 +122,7 @@ U=[
 (10,400000,True,0.2,("Idle and click gain +20 % per level","Alle Einnahmen +20 % je Stufe","Cały dochód +20 % na poziom")),
 (10,4000000,True,0.25,("Idle and click gain +25 % per level","Alle Einnahmen +25 % je Stufe","Cały dochód +25 % na poziom")),
 (1,5000,False,0,("Absence pay may be 1.5 times (1 in 7)","Einkommen bei Abwesenheit: Chance 1 zu 7 auf das 1,5-Fache","Dochód pod nieobecność: szansa 1 na 7 na ×1,5")),
-(20,40000000,True,0.5,("Idle and click gain +50 % per level","Alle Einnahmen +50 % je Stufe","Cały dochód +50 % na poziom")),
+(25,60000000,True,0.5,("Idle and click gain +50 % per level","Alle Einnahmen +50 % je Stufe","Cały dochód +50 % na poziom")),
 ]
 ups=[]
 for i,(mx,cost,boost,amount,d) in enumerate(U):

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,41 @@ TEST(BalanceSimulator, AShortRunWritesItsFilesAndTheFirstPurchaseComesWithinAMin
     const size_t at = report.find(prefix);
     ASSERT_NE(at, std::string::npos) << report;
     EXPECT_LT(std::stod(report.substr(at + prefix.size())), 60.0) << report;
+}
+
+// A finished training run is announced on the menu by a modal notice; the player closes it and plays
+// on, so the first session's level keeps rising after its first run has ended.
+TEST(BalanceSimulator, ThePlayerPlaysOnAfterATrainingRunIsAnnounced) {
+    e2e::TempDir dir;
+    const std::filesystem::path out = dir.path / "out";
+    e2e::Process sim({STICKGUARD_SIM_BINARY, "--days", "1", "--out", out.string()}, dir.path);
+    const e2e::Run run = sim.Wait(kDeadline);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+
+    // play_seconds,day,money,idle_gain,click_gain,level,purchases,trainings
+    std::istringstream series(e2e::ReadFile(out / "series.csv"));
+    std::string line;
+    std::getline(series, line);
+    int levelAtTheFirstRun = -1;
+    double firstRunAt = 0.0;
+    int lastLevelOfTheSession = -1;
+    while (std::getline(series, line)) {
+        std::vector<std::string> cells;
+        std::istringstream row(line);
+        for (std::string cell; std::getline(row, cell, ',');) cells.push_back(cell);
+        ASSERT_EQ(cells.size(), 8u) << line;
+        const double seconds = std::stod(cells[0]);
+        if (seconds >= 600.0) break;  // the first session is ten minutes of play
+        const int level = std::stoi(cells[5]);
+        if (levelAtTheFirstRun < 0 && std::stoi(cells[7]) >= 1) {
+            levelAtTheFirstRun = level;
+            firstRunAt = seconds;
+        }
+        lastLevelOfTheSession = level;
+    }
+    ASSERT_GE(levelAtTheFirstRun, 0) << "no training run ended in the first session";
+    ASSERT_LT(firstRunAt, 540.0);
+    EXPECT_GT(lastLevelOfTheSession, levelAtTheFirstRun);
 }
 
 TEST(BalanceSimulator, RefusesOptionsItCannotUse) {

@@ -48,6 +48,25 @@ TEST(ShopContent, EveryItemAndEntryLoadsWithItsPictureAndThreeNames) {
     EXPECT_LT(content.upgrades[kCheaperUpgradesSlot].maxItemLevel, 50);
 }
 
+// An item of a single level is bought once and never upgraded, so that one level has to give more
+// than the item before it gives at its maximum: choosing it must not lower the income.
+TEST(ShopContent, ASingleLevelItemOutgivesTheItemBeforeItAtItsMaximum) {
+    const ShopContent content = LoadShopContent(DefaultContentDir());
+    int checked = 0;
+    for (size_t f = 0; f < 2; ++f) {  // the two families that give idle and click gain
+        const std::vector<ItemContent>& items = content.families[f];
+        for (size_t i = 1; i < items.size(); ++i) {
+            if (items[i].maxItemLevel != 1) continue;
+            const ItemContent& before = items[i - 1];
+            SCOPED_TRACE(items[i].picture);
+            EXPECT_GT(items[i].first, before.first * before.maxItemLevel);
+            EXPECT_GT(items[i].second, before.second * before.maxItemLevel);
+            ++checked;
+        }
+    }
+    EXPECT_GE(checked, 1);
+}
+
 // The descriptions state the numbers the entries work with: a boost entry its boost per level as a
 // percentage, and the training entry the step of its factor (experience × (level div 4 + 1): one more
 // time the experience every fourth level, not a doubling).
