@@ -72,8 +72,9 @@ int main() {
         return 1;
     }
     if (const std::string problem = platform::web::StoreProblem(); !problem.empty()) {
-        platform::web::ShowNotice("This browser keeps no saved games here (" + problem +
-                                  "): the game plays on, and its progress lasts until the page is closed.");
+        platform::web::ShowNotice(
+            "Progress cannot be saved in this browser (" + problem +
+            "): you can play on, but this visit's progress is lost when the page closes.");
     }
     // What the start-up wrote (a first store, the moved-aside damaged one) goes to the browser at once.
     page.KeepStore();

@@ -49,8 +49,8 @@ var StickguardStore = {
   },
 
   why: function (error) {
-    if (error && (error.name === "QuotaExceededError" || error.code === 22)) return "the browser's storage for this site is full";
-    return "the browser refuses to store data for this site";
+    if (error && (error.name === "QuotaExceededError" || error.code === 22)) return "its storage for this site is full";
+    return "storage is turned off for this site";
   },
 
   // Keeps `bytes` (a Uint8Array) as the file `name`; true when the browser took it.
@@ -69,7 +69,7 @@ var StickguardStore = {
       if (!StickguardStore.reported) {
         StickguardStore.reported = true;
         StickguardPage.notice("The game could not be saved in this browser (" + StickguardStore.why(error) +
-          "): it plays on, and the last save that was kept stays.");
+          "): you can play on, and the last save that was kept stays.");
       }
       return false;
     }

@@ -15,6 +15,12 @@ class Random {
     virtual float Range(float minInclusive, float maxInclusive) = 0;
 };
 
+// A value from 0 to `range`, both included, every one equally likely, from the 64-bit Mersenne
+// twister. It is the mapping GCC's standard library uses for std::uniform_int_distribution, written
+// out so that a seed draws the same numbers with every standard library (the browser build's libc++
+// maps the same stream to other numbers): a seeded game plays the same in the window and the page.
+uint64_t UniformUpTo(std::mt19937_64& engine, uint64_t range);
+
 // A seeded Mersenne twister; with a queue of scripted values in front of it. While the queue holds
 // values, each draw, whatever asks for it, takes the next one (an integer draw truncates it); this is
 // how tests and the automation driver decide jumps, walls and double pays.

@@ -300,6 +300,27 @@ try {
   check(after.throwItemUnlock[0] === 1, "a reload keeps the bought item");
   check((await command("active welcomePanel")).trim() === "false", "a reload does not show the welcome panel again");
 
+  // Hiding the page (another tab, the phone's home screen) pauses the game and saves at once; showing
+  // it again resumes. Headless Chromium keeps its one tab visible, so the page is told it is hidden the
+  // way the browser tells it: document.hidden and a visibilitychange event.
+  await command("set playerCash 4242");
+  const savedBefore = (await command("prefs")).includes("4242");
+  const setHidden = (hidden) =>
+    page.evaluate((value) => {
+      Object.defineProperty(document, "hidden", { configurable: true, get: () => value });
+      Object.defineProperty(document, "visibilityState", { configurable: true, get: () => (value ? "hidden" : "visible") });
+      document.dispatchEvent(new Event("visibilitychange"));
+    }, hidden);
+  await setHidden(true);
+  const savedHidden = (await command("prefs")).includes("4242");
+  check(!savedBefore && savedHidden, "hiding the page saves at once");
+  const ticksHidden = await page.evaluate(() => Module._stickguard_loop_count(0));
+  await sleep(500);
+  check((await page.evaluate(() => Module._stickguard_loop_count(0))) === ticksHidden, "nothing ticks while the page is hidden");
+  await setHidden(false);
+  await sleep(500);
+  check((await page.evaluate(() => Module._stickguard_loop_count(0))) > ticksHidden, "the game goes on when the page is shown");
+
   // The series in flight beside the desktop's at the same moment of a first series, for the eye: the
   // page's series picks its own background and stands at another moment, so pixels are not compared.
   desktopShot("series", "press welcomePanel/closeButton\ndraws 0\npress startButton\ntick 60\n");
@@ -316,6 +337,28 @@ try {
     "a phone in portrait asks to turn it");
   await page.setViewportSize({ width: 1920, height: 1080 });
   check(problems.length === 0, "the page reports no errors", problems.join(" | "));
+
+  // A browser that refuses storage (storage turned off for the site): the page says so once and the
+  // game plays on in memory.
+  const refusing = await context.newPage();
+  await refusing.addInitScript(() => {
+    Object.defineProperty(window, "localStorage", {
+      get() {
+        throw new DOMException("The user denied storage", "SecurityError");
+      },
+    });
+  });
+  await refusing.goto(options.url, { waitUntil: "load" });
+  await refusing.waitForFunction(() => window.Module && Module.calledRun && Module._stickguard_loop_count(1) > 0, null, {
+    timeout: 30000,
+  });
+  const notice = await refusing.evaluate(() => ({
+    shown: getComputedStyle(document.getElementById("notice")).display !== "none",
+    text: document.getElementById("notice-text").textContent,
+  }));
+  check(notice.shown && /cannot be saved in this browser/.test(notice.text), "a browser that refuses storage is told on the page", notice.text);
+  await refusing.screenshot({ path: path.join(options.out, "web-storage-refused.png") });
+  await refusing.close();
 } catch (error) {
   check(false, "the run went through", error.message);
 } finally {
