@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <iterator>
 #include <limits>
 
 #include "engine/core/Log.h"
@@ -235,6 +236,15 @@ void Scene::Destroy(GameObject* object, float delay) {
         return;
     }
     MarkForDestroy(*object);
+}
+
+void Scene::MoveToLastSibling(GameObject& object) {
+    auto& siblings = object.parent_ != nullptr ? object.parent_->children_ : roots_;
+    auto it =
+        std::find_if(siblings.begin(), siblings.end(), [&](auto& item) { return item.get() == &object; });
+    if (it == siblings.end() || std::next(it) == siblings.end()) return;
+    std::rotate(it, std::next(it), siblings.end());
+    activeListDirty_ = true;
 }
 
 void Scene::MarkForDestroy(GameObject& object) {

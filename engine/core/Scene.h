@@ -120,6 +120,10 @@ class Scene {
     // Removes the object and its subtree at the end of the tick in which `delay` seconds of scaled
     // time have passed (0: this tick). Handles to it read as none from then on.
     void Destroy(GameObject* object, float delay = 0.0f);
+    // Moves the object to the end of its siblings (its parent's children, or the roots), so that it is
+    // drawn above them and comes after them in the hierarchy's order. Not for use while the siblings
+    // are being walked (from a parent's OnEnable or OnDisable).
+    void MoveToLastSibling(GameObject& object);
 
     // --- time and routines ----------------------------------------------------------------------
     void Tick();

@@ -9,6 +9,7 @@
 #include "game/main/Game.h"
 #include "game/state/OtherUpgrades.h"
 #include "game/state/PlayerStats.h"
+#include "game/ui/PanelSwitch.h"
 
 namespace stickguard {
 
@@ -67,7 +68,10 @@ void IdleGain::GenerateIdle() {
     std::string text = game->TranslateText("idlegaininfo") + "\n" + game->FormatCashNumber(gainedCash, false);
     if (bonus) text += " <color=red>X1.5</color>";
     if (engine::Text* label = cashGain.Get()) label->SetText(text);
-    if (engine::GameObject* panel = Panel()) panel->SetActive(true);
+    if (engine::GameObject* panel = Panel()) {
+        BringPanelToFront(*panel);  // over a panel left open when the game went to the background
+        panel->SetActive(true);
+    }
 }
 
 void IdleGain::Close() {

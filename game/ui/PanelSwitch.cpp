@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/ui/Widgets.h"
 
 namespace stickguard {
@@ -43,6 +44,13 @@ void PanelSwitch::Show() {
 
 void PanelSwitch::Hide() {
     SetShown(target, false);
+}
+
+void BringPanelToFront(engine::GameObject& panel) {
+    if (const auto* cover = panel.GetComponent<Backdrop>()) {
+        if (engine::GameObject* backdrop = cover->backdrop.Get()) panel.scene().MoveToLastSibling(*backdrop);
+    }
+    panel.scene().MoveToLastSibling(panel);
 }
 
 void Backdrop::OnEnable() {

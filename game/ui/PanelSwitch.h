@@ -30,6 +30,11 @@ class Backdrop final : public engine::Component {
     void OnDisable() override;
 };
 
+// Moves a modal panel, and its backdrop just before it, to the end of its parent's children: a panel
+// that opens by itself (a report on a return) is then drawn above, and closed by the back key before,
+// a panel the player had open.
+void BringPanelToFront(engine::GameObject& panel);
+
 // Hides a group of the main screen's interface (the money or the level plate) while a shown modal
 // panel, a child of the canvas with a Backdrop, overlaps its plate: a plate cut by a panel's edge
 // reads as a fault, and a panel covers the world below it anyway. The group keeps working (its

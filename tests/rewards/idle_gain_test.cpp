@@ -136,6 +136,32 @@ TEST_F(IdleGainScenario, AReturnWhileTheReportIsShownKeepsIt) {
     EXPECT_EQ(record().lastTime, since);
 }
 
+// A return while the shop is open shows the report above the shop: the back key closes (and pays)
+// the report first, and the shop stays open under it.
+TEST_F(IdleGainScenario, TheReportOfAReturnIsDrawnAboveAPanelLeftOpen) {
+    SetGains(2.0);
+    ASSERT_TRUE(Press("shopButton"));
+    session->Tick();
+    BeAway(3600);
+    session->Tick();
+    ASSERT_TRUE(Active("idleGainPanel"));
+    auto indexOf = [&](const char* name) {
+        const auto& children = Find("canvas")->children();
+        for (size_t i = 0; i < children.size(); ++i) {
+            if (children[i]->name == name) return static_cast<int>(i);
+        }
+        return -1;
+    };
+    EXPECT_GT(indexOf("idleGainPanel"), indexOf("shopPanel"));
+    EXPECT_EQ(indexOf("idleGainPanelBackdrop") + 1, indexOf("idleGainPanel")) << "its backdrop just below it";
+    const double before = record().playerCash;
+    scene().input().PressKey(engine::Key::Escape);
+    session->Tick();
+    EXPECT_FALSE(Active("idleGainPanel"));
+    EXPECT_TRUE(Active("shopPanel"));
+    EXPECT_DOUBLE_EQ(record().playerCash, before + 3600 * 2.0);
+}
+
 TEST_F(IdleGainScenario, AStartPaysForTheTimeSinceTheLastSave) {
     SetGains(5.0);
     session->manualClock()->Advance(2);

@@ -49,6 +49,33 @@ TEST(SceneLifecycle, AwakeAndEnableInCreationOrderThenStartBeforeFirstUpdate) {
                                                  "b.Start", "b.Update"}));
 }
 
+// An object moved to the end of its siblings comes last in the hierarchy and in the next tick's
+// updates; the last one, or an object of another parent, leaves the order as it was.
+TEST(SceneLifecycle, AnObjectMovedToTheEndOfItsSiblingsUpdatesLast) {
+    std::vector<std::string> journal;
+    Scene scene;
+    GameObject* parent = scene.CreateObject("parent");
+    for (const char* name : {"a", "b", "c"}) {
+        scene.CreateObject(name, parent)->AddComponent<Recorder>(&journal, name);
+    }
+    scene.Awaken(parent);
+    scene.Tick();
+    auto names = [&] {
+        std::string order;
+        for (const auto& child : parent->children()) order += child->name;
+        return order;
+    };
+    scene.MoveToLastSibling(*parent->children()[0]);
+    EXPECT_EQ(names(), "bca");
+    scene.MoveToLastSibling(*parent->children()[2]);  // already last
+    EXPECT_EQ(names(), "bca");
+    scene.MoveToLastSibling(*parent);  // the only root
+    EXPECT_EQ(names(), "bca");
+    journal.clear();
+    scene.Tick();
+    EXPECT_EQ(journal, (std::vector<std::string>{"b.Update", "c.Update", "a.Update"}));
+}
+
 TEST(SceneLifecycle, HiddenObjectsWakeWhenFirstShownAndHidingDisables) {
     std::vector<std::string> journal;  // outlives the scene, whose teardown still reports
     Scene scene;
