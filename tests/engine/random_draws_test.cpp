@@ -18,8 +18,9 @@ TEST(RandomDraws, TheSameAsGccsUniformIntDistribution) {
         int low;
         int high;
     };
-    const Case cases[] = {{0, 0},       {0, 1},       {0, 4},          {-8, 8},       {1, 100},
-                          {0, 1 << 24}, {-1000, -10}, {INT_MIN, INT_MAX}, {INT_MIN, 0}, {0, INT_MAX}};
+    const Case cases[] = {{0, 0},       {0, 1},       {0, 4},       {-8, 8},
+                          {1, 100},     {0, 1 << 24}, {-1000, -10}, {INT_MIN, INT_MAX},
+                          {INT_MIN, 0}, {0, INT_MAX}};
     for (const Case& c : cases) {
         for (uint64_t seed : {1ull, 5489ull, 20270102ull}) {
             std::mt19937_64 standard(seed);
