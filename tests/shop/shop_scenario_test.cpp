@@ -603,12 +603,6 @@ TEST_F(ShopTest, TheOtherUpgradesPanelDescribesTheShownEntry) {
     }
 }
 
-}  // namespace
-}  // namespace stickguard::testing
-
-namespace stickguard::testing {
-namespace {
-
 // Every price is paid when the money is at least the price: exactly the price buys and leaves
 // nothing, one cent short neither enables the control nor buys when the action runs anyway.
 class ExactMoney : public ShopTest {
@@ -694,12 +688,6 @@ TEST_F(ExactMoney, EveryOtherUpgradeTakesExactlyThePrice) {
     }
 }
 
-}  // namespace
-}  // namespace stickguard::testing
-
-namespace stickguard::testing {
-namespace {
-
 // The first item of every family, bought and chosen at level 1, improves on having chosen nothing:
 // no value the family gives falls below the start's, and at least one rises.
 TEST_F(ShopTest, ChoosingTheFirstItemOfAFamilyImprovesOnNone) {
@@ -733,12 +721,6 @@ TEST_F(ShopTest, ChoosingTheFirstItemOfAFamilyImprovesOnNone) {
         EXPECT_TRUE(better);
     }
 }
-
-}  // namespace
-}  // namespace stickguard::testing
-
-namespace stickguard::testing {
-namespace {
 
 // A card tells at a glance why its item cannot be bought: locked (a muted card, a lock and a line
 // that names what to max first, in the current language) or only too dear (its price in the dimmed
@@ -781,12 +763,6 @@ TEST_F(ShopTest, ALockedCardSaysWhatToMaxFirstAndADearOneShowsItsPriceDimmed) {
     EXPECT_TRUE(Active("WeaponBuy0/WeaponBuy0Active"));
     EXPECT_EQ(Label("WeaponBuy0/WeaponBuy0Active"), "AUSGERÜSTET");
 }
-
-}  // namespace
-}  // namespace stickguard::testing
-
-namespace stickguard::testing {
-namespace {
 
 // A purchase answers at once: the card flashes and fades back; the item's panel says "Choose to
 // equip" until the bought item is chosen, since buying alone changes no bonus.

@@ -42,14 +42,15 @@ constexpr int kNewPanelsPerFrame = 4;
 // - a text rendering no longer shown, such as the money's value of a moment ago, soon;
 // - a large picture (a background of a series gone by) soon too: it comes back from the raster
 //   cache on disk in a millisecond or two when it is needed again;
-// - a small picture (a stickman, a shield, an effect at each step of its animation) only after ten
-//   minutes, so that every series draws from rasters the earlier ones made;
+// - a small picture (a stickman, a shield, an effect at each step of its animation) after half a
+//   minute, which a series' own pictures never reach; one that comes back later (the swirl of a
+//   rare jump) loads from the raster cache on disk, it is not rasterised again;
 // - panels and their shadows after ten seconds.
 constexpr size_t kCacheBudgetBytes = 24u * 1024u * 1024u;
 constexpr uint64_t kUnusedFrames = 600;
 constexpr uint64_t kUnusedTextFrames = 120;
 constexpr uint64_t kUnusedLargeFrames = 120;
-constexpr uint64_t kUnusedSmallFrames = 36000;
+constexpr uint64_t kUnusedSmallFrames = 1800;
 constexpr size_t kLargeRasterBytes = 1u << 20;
 
 // The panel shadow of the look: 0 6px 18px rgba(0, 0, 0, .18), in canvas reference pixels.
