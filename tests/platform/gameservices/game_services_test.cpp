@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "TestSupport.h"
 #include "engine/core/Clock.h"
+#include "platform/TestSupport.h"
 #include "platform/gameservices/LocalGameServices.h"
 #include "support/AllocationCounter.h"
 
