@@ -25,9 +25,9 @@ class FightFeedback final : public engine::Component {
     engine::Ref<engine::RectSize> enemyBar;   // full at the enemy's hit points when it came
     engine::Ref<engine::Text> stepText;       // "Step 4/17"
     std::vector<engine::Ref<engine::GameObject>> speedButtons;  // factors 1, 2, 3 in order
-    engine::Vec2 playerAt{-662.0f, -250.0f};  // canvas point over each fighter where the numbers start
-    engine::Vec2 enemyAt{662.0f, -250.0f};
-    float riseDistance = 150.0f;
+    engine::Vec2 playerAt{-662.0f, -270.0f};  // canvas point over each fighter where the numbers start
+    engine::Vec2 enemyAt{662.0f, -270.0f};
+    float riseDistance = 70.0f;  // stays below the fighter's plate
     float seconds = 1.1f;
 
     void Start() override;

@@ -420,6 +420,35 @@ TEST_F(FightScenario, EveryBlowShowsWhatItDidOverTheStruckFighter) {
     EXPECT_EQ(Find("playerBar")->GetComponent<engine::RectSize>()->width, 340.0f);
 }
 
+// The number of a blow rises over the struck fighter and fades, below the fighter's plate: it never
+// runs into the hit points written on the plate.
+TEST_F(FightScenario, ABlowsNumberStaysBelowTheFightersPlate) {
+    record().basicAttack = 300.0;
+    draws.next = {99, 99};
+    StartFight();
+    enemy().healthPoints = 100000;
+    auto bottomOf = [&](const char* plate) {
+        engine::GameObject* object = Find(plate);
+        return object->transform.position.y - object->GetComponent<engine::RectSize>()->height * 0.5f;
+    };
+    const float playerPlateBottom = bottomOf("playerPlate");
+    const float enemyPlateBottom = bottomOf("enemyPlate");
+    int seen = 0;
+    for (int tick = 0; tick < 400; ++tick) {
+        for (engine::Text* label : Find("Canvas2")->GetComponentsInChildren<engine::Text>(false)) {
+            engine::GameObject& popup = label->gameObject();
+            if (popup.name != "fightPopup") continue;
+            ++seen;
+            const float top = popup.transform.position.y + engine::FitLabel(*label).needed.y * 0.5f;
+            const float plateBottom =
+                popup.transform.position.x < 0.0f ? playerPlateBottom : enemyPlateBottom;
+            EXPECT_LE(top, plateBottom) << "\"" << label->text << "\" at tick " << tick;
+        }
+        session->Tick();
+    }
+    EXPECT_GT(seen, 60) << "both fighters' blows were watched";
+}
+
 TEST_F(FightScenario, EveryTextTheFightWritesFitsItsLabelInEveryLanguage) {
     record().basicAttack = 300.0;
     StartFight();

@@ -148,5 +148,12 @@ TEST_F(ScreenContrast, EveryTextStandsOutFromItsCard) {
     EXPECT_TRUE(problems.empty()) << joined;
 }
 
+TEST_F(ScreenContrast, TheRewardsSettingsCloudFightAndAdvertisementsStandOutToo) {
+    VisitLaterPanels([&](const std::string& panel) { CheckUnder(panel); });
+    std::string joined;
+    for (const std::string& line : problems) joined += line + "\n";
+    EXPECT_TRUE(problems.empty()) << joined;
+}
+
 }  // namespace
 }  // namespace stickguard::testing

@@ -11,6 +11,7 @@
 #include "engine/ui/TextLayout.h"
 #include "game/main/GameText.h"
 #include "game/progress/Training.h"
+#include "platform/TestSupport.h"
 #include "platform/gameservices/GameServices.h"
 #include "platform/l10n/Localization.h"
 
@@ -98,6 +99,25 @@ TEST_F(ScreenTextsFit, InEveryLanguage) {
         session->gameServices().ShowLeaderboardUI();
         CheckUnder("leaderboardsScreen", std::string(language));
         ASSERT_TRUE(PressUnder("leaderboardsScreen", "closeButton"));
+    }
+    std::string joined;
+    for (const std::string& line : problems) joined += line + "\n";
+    EXPECT_TRUE(problems.empty()) << joined;
+}
+
+// The panels of the rewards, the settings, the cloud save, the fight and the advertisements, with
+// their longest values (money in the highest band, every fight result).
+// Every text they look up exists: a key missing from the tables would show as the key itself.
+TEST_F(ScreenTextsFit, TheLaterPanelsInEveryLanguage) {
+    testsupport::LogCapture log;
+    for (std::string_view language : platform::Localization::knownLanguages) {
+        SCOPED_TRACE(std::string(language));
+        LocalizationOf(scene()).SetLanguage(language);
+        VisitLaterPanels([&](const std::string& panel) { CheckUnder(panel, std::string(language)); });
+        if (HasFatalFailure()) return;
+    }
+    for (const testsupport::LogCapture::Line& line : log.lines) {
+        if (line.text.find(" text for \"") != std::string::npos) problems.push_back(line.text);
     }
     std::string joined;
     for (const std::string& line : problems) joined += line + "\n";

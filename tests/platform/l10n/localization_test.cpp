@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <utility>
 
 #include "platform/TestSupport.h"
 #include "platform/l10n/Localization.h"
@@ -165,6 +167,31 @@ TEST(LocalizationTables, EveryLanguageHasEveryKey) {
         for (int n = 1; n <= 2; ++n) required.push_back(name + std::to_string(n));
     }
     for (const std::string& key : required) EXPECT_TRUE(keys["en"].count(key)) << key;
+
+    // Every key a screen file names for a caption (a `{...}` key is filled from a list first).
+    std::vector<std::pair<std::string, nlohmann::json>> pending;
+    for (const auto& entry : std::filesystem::directory_iterator(
+             std::filesystem::path(STICKGUARD_SOURCE_DIR) / "content" / "ui")) {
+        if (entry.path().extension() != ".json") continue;
+        pending.emplace_back(entry.path().filename().string(),
+                             nlohmann::json::parse(testsupport::ReadFile(entry.path())));
+    }
+    size_t captions = 0;
+    while (!pending.empty()) {
+        auto [file, node] = std::move(pending.back());
+        pending.pop_back();
+        if (node.is_object() && node.contains("LocalizedText") && node["LocalizedText"].contains("key")) {
+            const std::string key = node["LocalizedText"]["key"].get<std::string>();
+            ++captions;
+            if (key.find('{') == std::string::npos) {
+                EXPECT_TRUE(keys["en"].count(key)) << file << ": " << key;
+            }
+        }
+        if (node.is_structured()) {
+            for (auto& child : node) pending.emplace_back(file, child);
+        }
+    }
+    EXPECT_GT(captions, 30u);  // the walk did reach the captions
 
     Localization localization;
     ASSERT_TRUE(localization.Load(locales));
