@@ -61,6 +61,24 @@ void Backdrop::OnDisable() {
     SetShown(backdrop, false);
 }
 
+void DisabledLook::Update() {
+    const auto* button = gameObject().GetComponent<engine::Button>();
+    if (button == nullptr) return;
+    const int disabled = button->interactable ? 0 : 1;
+    if (disabled == shown_) return;
+    auto* image = gameObject().GetComponent<engine::Image>();
+    const std::vector<engine::Text*> labels = gameObject().GetComponentsInChildren<engine::Text>(true);
+    if (shown_ < 0) {
+        // The colours the screen file gave are the enabled look.
+        if (image != nullptr) enabledFill_ = image->color;
+        for (const engine::Text* label : labels) enabledTexts_.push_back(label->color);
+    }
+    shown_ = disabled;
+    if (image != nullptr) image->color = disabled ? fill : enabledFill_;
+    for (size_t i = 0; i < labels.size() && i < enabledTexts_.size(); ++i)
+        labels[i]->color = disabled ? text : enabledTexts_[i];
+}
+
 bool HideUnderPanels::Covered() const {
     const engine::GameObject* own = plate.Get();
     if (own == nullptr) return false;

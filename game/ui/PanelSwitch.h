@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
@@ -34,6 +35,22 @@ class Backdrop final : public engine::Component {
 // that opens by itself (a report on a return) is then drawn above, and closed by the back key before,
 // a panel the player had open.
 void BringPanelToFront(engine::GameObject& panel);
+
+// The look of a button while it cannot be used, in colours of its own instead of the usual fade
+// (give its Button a disabledOpacity of 1): its fill becomes `fill` and every label under it `text`,
+// so that what it says (a training's "Level 8") stays readable while it says "not yet".
+class DisabledLook final : public engine::Component {
+  public:
+    engine::Color fill = engine::Color::Hex("#e2ddd2");
+    engine::Color text = engine::Color::Hex("#4f4f57");
+
+    void Update() override;
+
+  private:
+    int shown_ = -1;  // -1: not applied yet; else whether the disabled look is on
+    engine::Color enabledFill_{};
+    std::vector<engine::Color> enabledTexts_;
+};
 
 // Hides a group of the main screen's interface (the money or the level plate) while a shown modal
 // panel, a child of the canvas with a Backdrop, overlaps its plate: a plate cut by a panel's edge

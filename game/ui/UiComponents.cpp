@@ -29,6 +29,9 @@ void RegisterGameUiComponents(engine::ComponentRegistry& registry) {
         .Method("Show", &PanelSwitch::Show)
         .Method("Hide", &PanelSwitch::Hide);
     registry.Add<Backdrop>("Backdrop").Field("backdrop", &Backdrop::backdrop);
+    registry.Add<DisabledLook>("DisabledLook")
+        .Field("fill", &DisabledLook::fill)
+        .Field("text", &DisabledLook::text);
     registry.Add<HideUnderPanels>("HideUnderPanels").Field("plate", &HideUnderPanels::plate);
     registry.Add<PanelAppear>("PanelAppear").Method("DisbaleOrEnable", &PanelAppear::DisbaleOrEnable);
     registry.Add<Fade>("Fade").Field("nameFade", &Fade::nameFade);

@@ -46,11 +46,13 @@ class ScreenContrast : public ProgressFixture {
         return nullptr;
     }
 
-    // Whether a control that is not usable lies on the way up: it is drawn dimmed on purpose.
+    // Whether a control that is not usable and drawn faded lies on the way up: it is dimmed on
+    // purpose. A control that keeps its strength while disabled (a training row, in a look of its
+    // own) must be read, and is measured like any other.
     static bool UnderDisabledControl(engine::GameObject& label) {
         for (engine::GameObject* at = &label; at != nullptr; at = at->parent()) {
             const auto* button = at->GetComponent<engine::Button>();
-            if (button != nullptr && !button->interactable) return true;
+            if (button != nullptr && !button->interactable && button->disabledOpacity < 1.0f) return true;
         }
         return false;
     }
@@ -93,6 +95,26 @@ TEST_F(ScreenContrast, EveryTextStandsOutFromItsCard) {
     ASSERT_TRUE(Press("trainingButton"));
     session->Tick();
     CheckUnder("trainingListPanel");
+    // The rows that cannot be started yet say why ("Level 8") at the floor of small text.
+    const size_t before = problems.size();
+    record().playerLevel = 5;
+    session->Tick();
+    int disabled = 0;
+    for (int id = 0; id < 4; ++id) {
+        engine::GameObject* row = Find("Training" + std::to_string(id));
+        if (row->GetComponent<engine::Button>()->interactable) continue;
+        ++disabled;
+        for (engine::Text* label : row->GetComponentsInChildren<engine::Text>(false)) {
+            const double ratio = Contrast(label->color, row->GetComponent<engine::Image>()->color);
+            if (ratio < 4.5)
+                problems.push_back(engine::ObjectPath(label->gameObject()) + " reads at " +
+                                   std::to_string(ratio));
+        }
+    }
+    EXPECT_GE(disabled, 2);
+    EXPECT_EQ(problems.size(), before);
+    record().playerLevel = 20;
+    session->Tick();
     for (int id = 0; id < 4; ++id) {
         SCOPED_TRACE(id);
         ASSERT_TRUE(Press("Training" + std::to_string(id)));

@@ -18,6 +18,13 @@ constexpr int kChannels = 16;
 // never enough to lose it in one ear.
 constexpr float kMaxPan = 0.35f;
 constexpr float kHalfViewWidth = 8.9f;
+// Sample frames the device asks for at a time. The browser mixes on the page's own thread, once per
+// buffer: a larger one there halves the calls for some 20 ms more delay.
+#ifdef __EMSCRIPTEN__
+constexpr int kBufferFrames = 2048;
+#else
+constexpr int kBufferFrames = 1024;
+#endif
 
 int MixerVolume(float volume) {
     return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
@@ -78,8 +85,8 @@ std::unique_ptr<SdlAudioOutput> SdlAudioOutput::Open(const std::string& soundsDi
     }
     output->subsystem_ = true;
     // No format changes allowed: SDL converts to the device, so the library's samples fit as they are.
-    if (Mix_OpenAudioDevice(SoundLibrary::kSampleRate, AUDIO_S16SYS, SoundLibrary::kChannels, 1024, nullptr,
-                            0) != 0) {
+    if (Mix_OpenAudioDevice(SoundLibrary::kSampleRate, AUDIO_S16SYS, SoundLibrary::kChannels, kBufferFrames,
+                            nullptr, 0) != 0) {
         LogSilent(Mix_GetError());
         return nullptr;
     }
