@@ -211,6 +211,7 @@ try {
   // Idle at the menu: the loop rests while nothing changes.
   await sleep(1500);
   const idleCpu = await measureCpu(10000);
+  // Taken 2 s after the welcome panel closed, over 10 s; hold.mjs under peer_cpu.py gives the longer figure.
   figure("CPU of the browser's processes idle at the menu", idleCpu, "% of a core");
 
   // A series by key: Enter starts it, Space and taps on the shield button raise the shield.
