@@ -85,9 +85,7 @@ void HudBacking::Update() {
     bool anyShown = false;
     for (const auto& label : labels) {
         if (const engine::Text* text = label.Get()) {
-            // A label that swells (the money after a block) widens the plate with it.
             revisions = revisions * 1000003u + std::hash<std::string_view>{}(text->text);
-            revisions = revisions * 1000003u + std::hash<float>{}(text->gameObject().transform.scale.x);
             anyShown = anyShown || text->gameObject().activeInHierarchy();
         }
     }
@@ -111,8 +109,10 @@ void HudBacking::Update() {
         const engine::Text* text = label.Get();
         if (text == nullptr) continue;
         const engine::GameObject& object = text->gameObject();
+        // A swelling label holds its aligned edge where it is (its box grows with the scale about
+        // a centre moved to match), so the edges are found the same mid-swell as at rest.
         const float scale = std::abs(object.transform.scale.x);
-        const float width = MarkupWidth(*text) * scale;
+        const float width = MarkupWidth(*text) * (text == swelling.Get() ? kCashSwellPeak : 1.0f);
         widest = std::max(widest, width);
         const auto* box = object.GetComponent<engine::RectSize>();
         const float half = box != nullptr ? box->width * 0.5f * scale : 0.0f;
@@ -231,7 +231,7 @@ void PayFeedback::Update() {
     constexpr float kPulseSeconds = 0.25f;
     pulseAge_ += dt;
     const float t = std::min(1.0f, pulseAge_ / kPulseSeconds);
-    const float scale = 1.0f + 0.12f * std::sin(t * kPi);
+    const float scale = 1.0f + (kCashSwellPeak - 1.0f) * std::sin(t * kPi);
     const auto* box = object.GetComponent<engine::RectSize>();
     const float half = box != nullptr ? box->width * 0.5f : 0.0f;
     object.transform.scale = {scale, scale};

@@ -28,10 +28,18 @@ void ReportBlock(const BlockReport& report);
 // their contrast whatever the background behind them. The plate's height is its own RectSize's.
 // It is seen only while one of its labels is (a plate beside a label that comes and goes, such as
 // the series multiplier, follows it).
+// How much larger the money display is drawn at the top of its swell after a block.
+inline constexpr float kCashSwellPeak = 1.12f;
+
 class HudBacking final : public engine::Component {
   public:
     std::vector<engine::Ref<engine::Text>> labels;
     float padding = 24.0f;  // reference pixels left and right of the texts
+    // One of the labels that swells for a moment (the money after a block, by kCashSwellPeak at
+    // most): the plate keeps room for its largest swell, so the swell never runs over the plate and
+    // the plate never changes size with it (a plate of a new size costs the window new textures and
+    // a redraw of all of it in every frame of the swell).
+    engine::Ref<engine::Text> swelling;
 
     void Update() override;
 

@@ -83,7 +83,8 @@ void RegisterMainComponents(engine::ComponentRegistry& registry) {
     registry.Add<Wind>("Wind").Field("wind", &Wind::wind);
     registry.Add<HudBacking>("HudBacking")
         .Field("labels", &HudBacking::labels)
-        .Field("padding", &HudBacking::padding);
+        .Field("padding", &HudBacking::padding)
+        .Field("swelling", &HudBacking::swelling);
     registry.Add<PayFeedback>("PayFeedback")
         .Field("cashLabel", &PayFeedback::cashLabel)
         .Field("riseDistance", &PayFeedback::riseDistance)

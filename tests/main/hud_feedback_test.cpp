@@ -4,9 +4,11 @@
 // HUD corners.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/TextLayout.h"
 #include "engine/ui/Widgets.h"
 #include "game/main/HudFeedback.h"
 #include "support/GameFixture.h"
@@ -65,22 +67,33 @@ TEST_F(HudFeedback, EveryBlockShowsWhatItPaidAndTheMoneyPulses) {
     }
 }
 
-// The money's plate grows with the swell after a block, so the swollen amount never runs over the
-// plate's right edge, and settles with it.
-TEST_F(HudFeedback, TheMoneyPlateGrowsWithTheSwell) {
+// The money's plate has room for the swell after a block: the swollen amount never runs over the
+// plate's right edge, and the plate keeps its size (and place) through the swell.
+TEST_F(HudFeedback, TheMoneyPlateHoldsTheSwell) {
     record().playerCash = 987654.0;  // $987.65K: the widest line of the plate
     session->Tick(2);
-    const auto* plate = Find("canvas/cashPanel/cashBacking")->GetComponent<engine::RectSize>();
+    engine::GameObject* backing = Find("canvas/cashPanel/cashBacking");
+    const auto* plate = backing->GetComponent<engine::RectSize>();
     const float restWidth = plate->width;
-    PayFeedback::Instance->Paid({2.0, false, 1, {-8.0f, -3.0f, 0.0f}});
-    session->Tick(7);  // near the top of the swell
+    const float restX = backing->transform.position.x;
     engine::GameObject* cash = Find("canvas/cashPanel/cashText");
-    const float scale = cash->transform.scale.x;
-    ASSERT_GT(scale, 1.05f);
-    EXPECT_GT(plate->width, restWidth + 0.8f * (scale - 1.0f) * (restWidth - 48.0f));
+    const engine::Text& label = *cash->GetComponent<engine::Text>();
+    ASSERT_EQ(label.text.find('<'), std::string::npos) << "a plain amount";
+    const float inkAtRest = engine::TableTextMeasurer().Width(label.text, label.fontSize, label.bold);
+    const float leftEdge = cash->transform.position.x - cash->GetComponent<engine::RectSize>()->width * 0.5f;
+    PayFeedback::Instance->Paid({2.0, false, 1, {-8.0f, -3.0f, 0.0f}});
+    float largest = 1.0f;
+    for (int tick = 0; tick < 20; ++tick) {
+        session->Tick();
+        largest = std::max(largest, cash->transform.scale.x);
+        const float inkRight = leftEdge + inkAtRest * cash->transform.scale.x;
+        EXPECT_LE(inkRight, backing->transform.position.x + plate->width * 0.5f) << "tick " << tick;
+        EXPECT_FLOAT_EQ(plate->width, restWidth) << "tick " << tick;
+        EXPECT_FLOAT_EQ(backing->transform.position.x, restX) << "tick " << tick;
+    }
+    EXPECT_GT(largest, 1.1f) << "the money swelled";
     session->Tick(30);
     EXPECT_FLOAT_EQ(cash->transform.scale.x, 1.0f);
-    EXPECT_FLOAT_EQ(plate->width, restWidth);
 }
 
 TEST_F(HudFeedback, ALostSeriesEndsWithItsSummaryUntilATapOrFourSeconds) {
