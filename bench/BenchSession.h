@@ -4,12 +4,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include "engine/core/GameObject.h"
+#include "game/fight/Enemy.h"
+#include "game/fight/FightManagear.h"
 #include "game/scene/GameSession.h"
+#include "game/state/PlayerStats.h"
 #include "support/AllocationCounter.h"
 
 // User and system time of every thread of the process so far.
@@ -35,6 +40,46 @@ inline std::unique_ptr<stickguard::GameSession> StartBenchSession() {
         std::abort();
     }
     return session;
+}
+
+// A fight that never ends, started on the session's fight controller: both fighters trade blows (the
+// enemy's do no harm, the player's never finish it, and the count of the player's blows is put back
+// before it reaches the draw), so effects, sounds, routines and the hit point labels come and go as
+// in a real fight. Keep() before every tick keeps it going; none when the fight cannot start (the
+// benchmark is skipped with the reason).
+struct EndlessFight {
+    engine::GameObject* controller = nullptr;
+    stickguard::FightManagear* fight = nullptr;
+
+    void Keep() const {
+        if (stickguard::Enemy::Instance != nullptr) stickguard::Enemy::Instance->healthPoints = 1'000'000;
+        if (fight->passedTurns >= 3) fight->passedTurns = 0;
+    }
+    bool Running() const { return controller->activeSelf(); }
+};
+inline std::optional<EndlessFight> StartEndlessFight(benchmark::State& state,
+                                                     stickguard::GameSession& session) {
+    stickguard::PlayerStatsInstance& record = *stickguard::PlayerStats::Instance;
+    record.playerLevel = 5;
+    record.showedInformations = 1;
+    record.basicAttack = 300.0;
+    session.Tick(2);
+    EndlessFight endless;
+    endless.controller = session.scene().Find("fightManagear");
+    endless.fight = endless.controller != nullptr
+                        ? endless.controller->GetComponent<stickguard::FightManagear>()
+                        : nullptr;
+    if (endless.fight == nullptr) {
+        state.SkipWithError("no fight controller");
+        return std::nullopt;
+    }
+    endless.fight->StartBattle();
+    if (stickguard::Enemy::Instance == nullptr) {
+        state.SkipWithError("the fight did not start");
+        return std::nullopt;
+    }
+    stickguard::Enemy::Instance->attack = 0;
+    return endless;
 }
 
 // Measures one session tick per benchmark iteration after a warm-up in which caches, label texts and

@@ -15,8 +15,6 @@
 #include "engine/core/ObjectPath.h"
 #include "engine/render/FrameBuilder.h"
 #include "engine/ui/Widgets.h"
-#include "game/fight/Enemy.h"
-#include "game/fight/FightManagear.h"
 #include "game/main/Game.h"
 #include "game/scene/GameSession.h"
 #include "game/state/PlayerStats.h"
@@ -232,28 +230,13 @@ BENCHMARK(BM_PresentPanelOpen)->DenseRange(0, 4)->UseRealTime()->Unit(benchmark:
 // it): each iteration is one tick, its frame built and presented.
 void BM_PresentFight(benchmark::State& state) {
     auto session = StartSession();
-    stickguard::PlayerStatsInstance& record = *stickguard::PlayerStats::Instance;
-    record.playerLevel = 5;
-    record.basicAttack = 300.0;
-    session->Tick(2);
     auto backend = OpenWindow(*session, 1440, state, engine::RendererChoice::Software);
     if (!backend) return;
-    engine::GameObject* controller = session->scene().Find("fightManagear");
-    auto* fight = controller != nullptr ? controller->GetComponent<stickguard::FightManagear>() : nullptr;
-    if (fight == nullptr) {
-        state.SkipWithError("no fight controller");
-        return;
-    }
-    fight->StartBattle();
-    if (stickguard::Enemy::Instance == nullptr) {
-        state.SkipWithError("the fight did not start");
-        return;
-    }
-    stickguard::Enemy::Instance->attack = 0;
+    const auto fight = StartEndlessFight(state, *session);
+    if (!fight) return;
     engine::DrawList frame;
     auto tick = [&] {
-        if (stickguard::Enemy::Instance != nullptr) stickguard::Enemy::Instance->healthPoints = 1'000'000;
-        if (fight->passedTurns >= 3) fight->passedTurns = 0;
+        fight->Keep();
         session->Tick();
         engine::BuildDrawList(session->scene(), frame);
         backend->Present(frame);
@@ -264,7 +247,7 @@ void BM_PresentFight(benchmark::State& state) {
     const ProcessCpu cpu;
     for (auto _ : state) tick();
     cpu.Report(state);
-    if (!controller->activeSelf()) state.SkipWithError("the fight ended during the measurement");
+    if (!fight->Running()) state.SkipWithError("the fight ended during the measurement");
     state.counters["rasterisations"] =
         static_cast<double>(backend->cacheStats().rasterisations - rasterisedBefore);
     state.counters["drawn"] = static_cast<double>(backend->presentedFrames() - drawnBefore);

@@ -12,8 +12,6 @@
 #include "BenchSession.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Widgets.h"
-#include "game/fight/Enemy.h"
-#include "game/fight/FightManagear.h"
 #include "game/main/Game.h"
 #include "game/scene/GameSession.h"
 #include "game/state/PlayerStats.h"
@@ -172,33 +170,14 @@ void BM_TickWeaponInFlight(benchmark::State& state) {
 }
 BENCHMARK(BM_TickWeaponInFlight)->Unit(benchmark::kMicrosecond);
 
-// A fight that never ends: both fighters trade blows (the enemy's do no harm, the player's never
-// finish it, and the count of the player's blows is put back before it reaches the draw), so effects,
-// sounds, routines and the hit point labels come and go as in a real fight.
+// A fight that never ends (EndlessFight): effects, sounds, routines and the hit point labels come and
+// go as in a real fight.
 void BM_TickInFight(benchmark::State& state) {
     auto session = StartBenchSession();
     CloseWelcome(*session);
-    stickguard::PlayerStatsInstance& record = *stickguard::PlayerStats::Instance;
-    record.playerLevel = 5;
-    record.showedInformations = 1;
-    record.basicAttack = 300.0;
-    session->Tick(2);
-    engine::GameObject* controller = session->scene().Find("fightManagear");
-    auto* fight = controller != nullptr ? controller->GetComponent<stickguard::FightManagear>() : nullptr;
-    if (fight == nullptr) {
-        state.SkipWithError("no fight controller");
-        return;
-    }
-    fight->StartBattle();
-    if (stickguard::Enemy::Instance == nullptr) {
-        state.SkipWithError("the fight did not start");
-        return;
-    }
-    stickguard::Enemy::Instance->attack = 0;
-    auto endless = [&] {
-        if (stickguard::Enemy::Instance != nullptr) stickguard::Enemy::Instance->healthPoints = 1'000'000;
-        if (fight->passedTurns >= 3) fight->passedTurns = 0;
-    };
+    const auto fight = StartEndlessFight(state, *session);
+    if (!fight) return;
+    auto endless = [&] { fight->Keep(); };
     for (int i = 0; i < 1200; ++i) {
         endless();
         session->Tick();
@@ -215,7 +194,7 @@ void BM_TickInFight(benchmark::State& state) {
         allocatingTicks += made != 0;
         ++ticks;
     }
-    if (!controller->activeSelf()) state.SkipWithError("the fight ended during the measurement");
+    if (!fight->Running()) state.SkipWithError("the fight ended during the measurement");
     state.counters["allocs_per_tick"] = static_cast<double>(allocated) / static_cast<double>(ticks);
     state.counters["allocating_ticks_pct"] =
         100.0 * static_cast<double>(allocatingTicks) / static_cast<double>(ticks);
