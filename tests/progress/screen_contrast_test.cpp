@@ -1,7 +1,7 @@
 // Every piece of text on the character's screens, the unlock panels and the service's screens stands
 // out from the flat card it is drawn on, in each of its rich-text colours: a run written in a colour
 // close to the card's (white on a cream card) cannot be read. Measured as the contrast ratio of the
-// two colours' relative luminance; 3:1 is the usual floor for large interface text.
+// two colours' relative luminance, at the 4.5:1 every text a player must read keeps (the look's rule).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -31,7 +31,7 @@ TEST(ContrastRatio, MatchesKnownPairs) {
 
 class ScreenContrast : public ProgressFixture {
   protected:
-    static constexpr double kFloor = 3.0;
+    static constexpr double kFloor = 4.5;
     std::vector<std::string> problems;
 
     // The flat, opaque card the label is drawn on: the nearest object, the label's own first, with an
