@@ -42,6 +42,15 @@ uint32_t ImageVersion() {
            static_cast<uint32_t>(version->patch);
 }
 
+// Reads an entry's header from the start of the file; true when it is one of ours that this build
+// can read back.
+bool ReadHeader(std::FILE* file, Header& header) {
+    return std::fread(&header, sizeof header, 1, file) == 1 &&
+           std::memcmp(header.magic, kMagic, sizeof kMagic) == 0 && header.imageVersion == ImageVersion() &&
+           header.width > 0 && header.height > 0 && header.width <= 8192 && header.height <= 8192 &&
+           IsStoredFormat(header.format);
+}
+
 }  // namespace
 
 RasterCache::RasterCache(std::string folder) : folder_(std::move(folder)) {
@@ -63,9 +72,7 @@ bool RasterCache::Has(const std::string& svg, int width, int height) const {
     std::FILE* file = std::fopen(PathFor(svg, width, height).c_str(), "rb");
     if (file == nullptr) return false;
     Header header{};
-    const bool ok = std::fread(&header, sizeof header, 1, file) == 1 &&
-                    std::memcmp(header.magic, kMagic, sizeof kMagic) == 0 &&
-                    header.imageVersion == ImageVersion() && IsStoredFormat(header.format);
+    const bool ok = ReadHeader(file, header);
     std::fclose(file);
     return ok;
 }
@@ -76,10 +83,7 @@ SDL_Surface* RasterCache::Load(const std::string& svg, int width, int height) co
     if (file == nullptr) return nullptr;
     Header header{};
     SDL_Surface* surface = nullptr;
-    const bool headerOk = std::fread(&header, sizeof header, 1, file) == 1 &&
-                          std::memcmp(header.magic, kMagic, sizeof kMagic) == 0 &&
-                          header.imageVersion == ImageVersion() && header.width > 0 && header.height > 0 &&
-                          header.width <= 8192 && header.height <= 8192 && IsStoredFormat(header.format);
+    const bool headerOk = ReadHeader(file, header);
     if (headerOk) {
         surface = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(header.width),
                                                  static_cast<int>(header.height), 32, header.format);

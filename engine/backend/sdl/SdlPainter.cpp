@@ -792,6 +792,15 @@ bool Painter::ExactSize(const SpriteSource& source, const SDL_FRect& box, ExactA
     return ask.askWidth <= kMaxRaster && ask.askHeight <= kMaxRaster;
 }
 
+SDL_Surface* Painter::RasteriseSvg(const SpriteSource& source, int width, int height) {
+    ++rasterisations_;
+    SDL_RWops* stream = SDL_RWFromConstMem(source.bytes.data(), static_cast<int>(source.bytes.size()));
+    // SDL_image keeps the picture's aspect and may give one pixel more than asked.
+    SDL_Surface* surface = stream != nullptr ? IMG_LoadSizedSVG_RW(stream, width, height) : nullptr;
+    if (stream != nullptr) SDL_RWclose(stream);
+    return surface;
+}
+
 void Painter::PrepareUpcoming(const DrawList& frame) {
     if (rasterCache_ == nullptr) return;
     for (const DrawItem& item : frame.upcoming) {
@@ -800,24 +809,19 @@ void Painter::PrepareUpcoming(const DrawList& frame) {
         if (item.kind != DrawKind::Sprite || !PlaceSprite(item, source, box)) continue;
         ExactAsk ask;
         if (!ExactSize(*source, box, ask)) continue;
-        auto key = std::make_tuple(*item.sprite, ask.drawnWidth, ask.drawnHeight);
-        if (upcomingReady_.contains(key)) continue;
+        const std::pair<int, int> size{ask.drawnWidth, ask.drawnHeight};
+        if (source->upcomingReady.contains(size)) continue;
         const bool ready = source->exact.contains(std::make_tuple(ask.drawnWidth, ask.drawnHeight, false)) ||
                            rasterCache_->Has(source->bytes, ask.askWidth, ask.askHeight);
         if (!ready) {
             // Rasterised for the disk only: the frame that shows it loads it from there.
-            SDL_RWops* stream =
-                SDL_RWFromConstMem(source->bytes.data(), static_cast<int>(source->bytes.size()));
-            SDL_Surface* surface =
-                stream != nullptr ? IMG_LoadSizedSVG_RW(stream, ask.askWidth, ask.askHeight) : nullptr;
-            if (stream != nullptr) SDL_RWclose(stream);
-            ++rasterisations_;
+            SDL_Surface* surface = RasteriseSvg(*source, ask.askWidth, ask.askHeight);
             if (surface != nullptr) {
                 rasterCache_->Store(source->bytes, ask.askWidth, ask.askHeight, surface);
                 SDL_FreeSurface(surface);
             }
         }
-        upcomingReady_.insert(std::move(key));
+        source->upcomingReady.insert(size);
         if (!ready) return;  // one rasterisation a call
     }
 }
@@ -828,11 +832,7 @@ Painter::CachedTexture Painter::Rasterise(const std::string& name, SpriteSource&
     SDL_Surface* surface =
         rasterCache_ != nullptr ? rasterCache_->Load(source.bytes, width, height) : nullptr;
     if (surface == nullptr) {
-        SDL_RWops* stream = SDL_RWFromConstMem(source.bytes.data(), static_cast<int>(source.bytes.size()));
-        // SDL_image keeps the picture's aspect and may give one pixel more than asked.
-        surface = stream != nullptr ? IMG_LoadSizedSVG_RW(stream, width, height) : nullptr;
-        if (stream != nullptr) SDL_RWclose(stream);
-        ++rasterisations_;
+        surface = RasteriseSvg(source, width, height);
         if (surface != nullptr && rasterCache_ != nullptr)
             rasterCache_->Store(source.bytes, width, height, surface);
     }

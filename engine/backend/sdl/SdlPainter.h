@@ -132,6 +132,9 @@ class Painter {
         // for. A size gets its raster once it has been in use for a while; the passing sizes of an
         // animation are drawn from the ladder.
         std::map<std::tuple<int, int, bool>, std::pair<uint64_t, uint64_t>> sightings;
+        // Exact sizes this picture is to be drawn at soon that are known to be ready (in memory or
+        // in the raster cache on disk): PrepareUpcoming looks no further for them.
+        std::set<std::pair<int, int>> upcomingReady;
     };
     // The texture a sprite is drawn with: exactly its drawn size (`exact`, to be drawn as a copy of
     // its top left `width` x `height` pixels) or a ladder step to be scaled.
@@ -202,6 +205,8 @@ class Painter {
     // pixels are mirrored left to right (the ladder's are never mirrored; SpriteRaster says which).
     SpriteRaster SpriteTexture(const std::string& name, SpriteSource& source, const SDL_FRect& box,
                                bool mirrored, bool create = true);
+    // The SVG rasterised at a size (counted), or none; the caller owns the surface.
+    SDL_Surface* RasteriseSvg(const SpriteSource& source, int width, int height);
     CachedTexture Rasterise(const std::string& name, SpriteSource& source, int width, int height,
                             int drawnWidth, int drawnHeight, bool mirrored = false);
     // A rounded panel's coverage in its colour and strength (0xAARRGGBB), so that it is drawn
@@ -239,8 +244,6 @@ class Painter {
     size_t currentItem_ = 0;  // the index of the item being drawn
     std::vector<size_t> provisional_;
     uint64_t rasterisations_ = 0;
-    // Upcoming pictures found ready (in memory or on disk), by name and exact size.
-    std::set<std::tuple<std::string, int, int>> upcomingReady_;
 };
 
 // Logs an SDL failure once per message, with what was being done.
