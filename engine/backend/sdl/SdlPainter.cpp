@@ -1061,6 +1061,10 @@ void Painter::DrawRect(const DrawItem& item) {
         if (panel == nullptr) return;
         SDL_SetTextureColorMod(panel, Channel(item.color.r), Channel(item.color.g), Channel(item.color.b));
         modulation = Channel(alpha);
+    } else {
+        // The white panel is also the one tinted for other colours: a white card drawn from it after
+        // a tinted one must not keep that tint.
+        SDL_SetTextureColorMod(panel, 255, 255, 255);
     }
     SDL_SetTextureAlphaMod(panel, modulation);
     const SDL_FRect at{place.box.x, place.box.y, static_cast<float>(place.width),
