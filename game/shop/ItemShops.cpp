@@ -171,7 +171,9 @@ struct Family<HelmetBuy> {
     static Bases<float, double> BasesOf(const HelmetBuy& item) {
         return {item.enemyCriticLowerChance, item.givedDefense};
     }
-    static Bases<float, double> BasesOf(const ItemBuyHandle& h) { return {h.enemyCriticLowerChance, h.defense}; }
+    static Bases<float, double> BasesOf(const ItemBuyHandle& h) {
+        return {h.enemyCriticLowerChance, h.defense};
+    }
     static Bases<float, double> Given(const Bases<float, double>& b, int32_t level) {
         return Family<ShieldBuy>::Given(b, level);
     }

@@ -217,7 +217,8 @@ void ShopPanelButtons::Update() {
             const ContentText* name = shownItem_.Get() != nullptr
                                           ? shownItem_.Get()->GetComponentInChildren<ContentText>(true)
                                           : nullptr;
-            label->SetText(name != nullptr ? name->TextIn(localization.CurrentLanguage()) : std::string_view());
+            label->SetText(name != nullptr ? name->TextIn(localization.CurrentLanguage())
+                                           : std::string_view());
         }
     }
     // Asks while choosing the shown item would still change the record: it is not the active one, or

@@ -108,7 +108,7 @@ TEST_F(ShopContrast, EveryShopTextReadsAtFourAndAHalfToOne) {
     ASSERT_TRUE(Press("shopTab0"));
     session->Tick();
     const int disabledOnPages = disabledTexts;
-    EXPECT_GT(disabledOnPages, 0);  // the locked cards and the maxed upgrades were measured
+    EXPECT_GT(disabledOnPages, 0);     // the locked cards and the maxed upgrades were measured
     ASSERT_TRUE(Press("WeaponBuy0"));  // opens the stone's panel: its lines on the dark card, at MAX
     session->Tick();
     CheckUnder("canvas/buyAndUpgradePanel0");

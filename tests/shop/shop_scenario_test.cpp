@@ -801,8 +801,8 @@ TEST_F(ShopTest, TheItemsActiveFromTheStartAskToBeChosenUntilTheirBonusIsWritten
         std::string item;
         bool upgradeInstead;  // an upgrade of the active item writes its bonus too
     };
-    for (const Case& c : {Case{0, "WeaponBuy0", false}, Case{1, "StickmanBuy0", false},
-                          Case{1, "StickmanBuy0", true}}) {
+    for (const Case& c :
+         {Case{0, "WeaponBuy0", false}, Case{1, "StickmanBuy0", false}, Case{1, "StickmanBuy0", true}}) {
         SCOPED_TRACE(c.item + (c.upgradeInstead ? " upgraded" : " chosen"));
         // Not owned, and the record's starting bonus fields.
         if (c.family == 0) {
