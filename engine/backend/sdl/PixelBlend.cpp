@@ -48,7 +48,8 @@ uint32_t OverPixelModulated(uint32_t s, uint32_t d, const uint32_t colour[3], ui
 #if defined(__SSE2__)
 // The 16-bit lanes of two pixels hold B, G, R, A, B, G, R, A.
 inline __m128i BroadcastAlpha(__m128i pixels16) {
-    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(pixels16, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(pixels16, _MM_SHUFFLE(3, 3, 3, 3)),
+                               _MM_SHUFFLE(3, 3, 3, 3));
 }
 
 inline __m128i Div255(__m128i x) {
@@ -71,10 +72,9 @@ inline __m128i OverHalfModulated(__m128i s, __m128i d, __m128i colour, __m128i a
     const __m128i a = BroadcastAlpha(Div255(_mm_mullo_epi16(s, alpha)));
     const __m128i tinted = Div255(_mm_mullo_epi16(s, colour));
     // Colour lanes premultiplied by the alpha; the alpha lane is the alpha itself.
-    const __m128i premultiplied = _mm_or_si128(_mm_andnot_si128(alphaLanes, Div255(_mm_mullo_epi16(tinted, a))),
-                                               _mm_and_si128(alphaLanes, a));
-    return _mm_add_epi16(premultiplied,
-                         Div255(_mm_mullo_epi16(d, _mm_sub_epi16(_mm_set1_epi16(255), a))));
+    const __m128i premultiplied = _mm_or_si128(
+        _mm_andnot_si128(alphaLanes, Div255(_mm_mullo_epi16(tinted, a))), _mm_and_si128(alphaLanes, a));
+    return _mm_add_epi16(premultiplied, Div255(_mm_mullo_epi16(d, _mm_sub_epi16(_mm_set1_epi16(255), a))));
 }
 #endif
 
@@ -99,8 +99,9 @@ void BlendOver(const BlendRows& rows) {
                 continue;
             }
             const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + x));
-            const __m128i mixed = _mm_packus_epi16(OverHalf(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero)),
-                                                   OverHalf(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero)));
+            const __m128i mixed =
+                _mm_packus_epi16(OverHalf(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero)),
+                                 OverHalf(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero)));
             const __m128i kept = _mm_or_si128(_mm_and_si128(opaque, s), _mm_and_si128(transparent, d));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x),
                              _mm_or_si128(kept, _mm_andnot_si128(_mm_or_si128(opaque, transparent), mixed)));
@@ -125,10 +126,10 @@ void BlendOverModulated(const BlendRows& rows, uint8_t red, uint8_t green, uint8
             const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x));
             if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(s, 24), zero)) == 0xFFFF) continue;
             const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + x));
-            const __m128i lo = OverHalfModulated(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), colourLanes,
-                                                 alphaLanes);
-            const __m128i hi = OverHalfModulated(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero), colourLanes,
-                                                 alphaLanes);
+            const __m128i lo = OverHalfModulated(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero),
+                                                 colourLanes, alphaLanes);
+            const __m128i hi = OverHalfModulated(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero),
+                                                 colourLanes, alphaLanes);
             _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x), _mm_packus_epi16(lo, hi));
         }
 #endif

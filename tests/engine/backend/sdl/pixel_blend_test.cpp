@@ -22,8 +22,10 @@ SDL_Surface* RandomSurface(Uint32 format, int width, int height, std::mt19937& r
         auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch);
         for (int x = 0; x < width; ++x) {
             uint32_t pixel = any(random);
-            if (const int k = kind(random); k == 0) pixel &= 0x00FFFFFFu;
-            else if (k == 1) pixel |= 0xFF000000u;
+            if (const int k = kind(random); k == 0)
+                pixel &= 0x00FFFFFFu;
+            else if (k == 1)
+                pixel |= 0xFF000000u;
             row[x] = pixel;
         }
     }
@@ -40,10 +42,10 @@ struct Case {
 // destination has one).
 TEST(PixelBlend, GivesThePixelsOfSdlsOwnBlitters) {
     const Case cases[] = {
-        {SDL_PIXELFORMAT_RGB888, {255, 255, 255, 255}},   {SDL_PIXELFORMAT_ARGB8888, {255, 255, 255, 255}},
-        {SDL_PIXELFORMAT_RGB888, {255, 255, 255, 128}},   {SDL_PIXELFORMAT_ARGB8888, {255, 255, 255, 77}},
-        {SDL_PIXELFORMAT_RGB888, {255, 255, 255, 1}},     {SDL_PIXELFORMAT_RGB888, {255, 255, 255, 254}},
-        {SDL_PIXELFORMAT_RGB888, {200, 40, 255, 255}},    {SDL_PIXELFORMAT_ARGB8888, {12, 250, 99, 190}},
+        {SDL_PIXELFORMAT_RGB888, {255, 255, 255, 255}}, {SDL_PIXELFORMAT_ARGB8888, {255, 255, 255, 255}},
+        {SDL_PIXELFORMAT_RGB888, {255, 255, 255, 128}}, {SDL_PIXELFORMAT_ARGB8888, {255, 255, 255, 77}},
+        {SDL_PIXELFORMAT_RGB888, {255, 255, 255, 1}},   {SDL_PIXELFORMAT_RGB888, {255, 255, 255, 254}},
+        {SDL_PIXELFORMAT_RGB888, {200, 40, 255, 255}},  {SDL_PIXELFORMAT_ARGB8888, {12, 250, 99, 190}},
         {SDL_PIXELFORMAT_RGB888, {255, 255, 255, 0}},
     };
     std::mt19937 random(7);
@@ -59,8 +61,12 @@ TEST(PixelBlend, GivesThePixelsOfSdlsOwnBlitters) {
         SDL_SetSurfaceAlphaMod(source, c.modulation.a);
         ASSERT_EQ(SDL_BlitSurface(source, nullptr, theirs, nullptr), 0);
 
-        const BlendRows rows{static_cast<const uint32_t*>(source->pixels), source->pitch,
-                             static_cast<uint32_t*>(ours->pixels), ours->pitch, kWidth, kHeight};
+        const BlendRows rows{static_cast<const uint32_t*>(source->pixels),
+                             source->pitch,
+                             static_cast<uint32_t*>(ours->pixels),
+                             ours->pitch,
+                             kWidth,
+                             kHeight};
         const bool modulated = (c.modulation.r & c.modulation.g & c.modulation.b & c.modulation.a) != 255;
         if (modulated) {
             BlendOverModulated(rows, c.modulation.r, c.modulation.g, c.modulation.b, c.modulation.a);
@@ -71,8 +77,10 @@ TEST(PixelBlend, GivesThePixelsOfSdlsOwnBlitters) {
         const uint32_t compared = c.destinationFormat == SDL_PIXELFORMAT_ARGB8888 ? 0xFFFFFFFFu : 0x00FFFFFFu;
         int differing = 0;
         for (int y = 0; y < kHeight; ++y) {
-            const auto* a = reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(theirs->pixels) + y * theirs->pitch);
-            const auto* b = reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(ours->pixels) + y * ours->pitch);
+            const auto* a =
+                reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(theirs->pixels) + y * theirs->pitch);
+            const auto* b =
+                reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(ours->pixels) + y * ours->pitch);
             for (int x = 0; x < kWidth; ++x) differing += ((a[x] ^ b[x]) & compared) != 0 ? 1 : 0;
         }
         EXPECT_EQ(differing, 0) << SDL_GetPixelFormatName(c.destinationFormat) << " modulated by "
