@@ -79,7 +79,8 @@ class Page {
         const std::regex word("[A-Za-z0-9_]+");
         for (std::sregex_iterator at(prose.begin(), prose.end(), quoted), end; at != end; ++at) {
             const std::string inside = (*at)[1];
-            for (std::sregex_iterator w(inside.begin(), inside.end(), word); w != end; ++w) words_.insert(w->str());
+            for (std::sregex_iterator w(inside.begin(), inside.end(), word); w != end; ++w)
+                words_.insert(w->str());
         }
     }
 
@@ -106,7 +107,8 @@ class Page {
         const std::string stem = name.substr(0, digits);
         if (Has(stem + "N")) return true;
         for (auto at = words_.lower_bound(stem); at != words_.end() && at->rfind(stem, 0) == 0; ++at) {
-            if (at->size() > stem.size() && at->find_first_not_of("0123456789", stem.size()) == std::string::npos)
+            if (at->size() > stem.size() &&
+                at->find_first_not_of("0123456789", stem.size()) == std::string::npos)
                 return true;
         }
         return false;
@@ -120,10 +122,11 @@ TEST(AutomationDocs, EveryDriverCommandHasItsRowAndEveryRowACommand) {
     const std::set<std::string> page = DocumentedCommands(ReadFile(kRoot / "docs/automation.md"));
     ASSERT_GT(driver.size(), 20u) << "the dispatch was not found in Driver.cpp";
     for (const std::string& command : driver)
-        EXPECT_EQ(page.count(command), 1u) << "`" << command << "` has no row in docs/automation.md's commands";
+        EXPECT_EQ(page.count(command), 1u)
+            << "`" << command << "` has no row in docs/automation.md's commands";
     for (const std::string& command : page)
-        EXPECT_EQ(driver.count(command), 1u) << "docs/automation.md lists `" << command
-                                             << "`, which the driver does not run";
+        EXPECT_EQ(driver.count(command), 1u)
+            << "docs/automation.md lists `" << command << "`, which the driver does not run";
 }
 
 TEST(AutomationDocs, EveryObjectOfTheScreenFilesIsNamed) {
@@ -151,8 +154,8 @@ TEST(AutomationDocs, TheNameRulesAcceptWhatThePageWritesAndNothingElse) {
                               "shopPanelBackdrop", "{name}Caption", "shopTab4Caption"})
         EXPECT_TRUE(page.Names(named)) << named;
     // Words outside backticks and names only in an example do not count.
-    for (const char* unnamed :
-         {"shopTitle", "shopPanelTitle", "Backdrop", "WeaponBuy", "cashPanel", "shopPanel2", "title", "WeaponBuyX"})
+    for (const char* unnamed : {"shopTitle", "shopPanelTitle", "Backdrop", "WeaponBuy", "cashPanel",
+                                "shopPanel2", "title", "WeaponBuyX"})
         EXPECT_FALSE(page.Names(unnamed)) << unnamed;
 }
 
