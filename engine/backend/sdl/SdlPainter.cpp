@@ -395,8 +395,21 @@ Painter::~Painter() {
     }
 }
 
-SDL_Texture* Painter::Upload(SDL_Surface* surface) {
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+SDL_Texture* Painter::Upload(SDL_Surface* surface, bool opaque) {
+    // Textures are 32-bit ARGB, the layout of the window surface the software renderer draws into,
+    // whose blitters are fastest between like layouts: an opaque picture is kept as XRGB, which is
+    // copied row by row, and a translucent one as ARGB, which blends through SDL's per-pixel alpha
+    // path. Other layouts (SDL_image's RGBA) would be converted at every blit.
+    SDL_Texture* texture = nullptr;
+    if (surface->format->format == SDL_PIXELFORMAT_ARGB8888) {
+        texture = SDL_CreateTexture(renderer_, opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888,
+                                    SDL_TEXTUREACCESS_STATIC, surface->w, surface->h);
+        if (texture != nullptr && SDL_UpdateTexture(texture, nullptr, surface->pixels, surface->pitch) != 0) {
+            SDL_DestroyTexture(texture);
+            texture = nullptr;
+        }
+    }
+    if (texture == nullptr) texture = SDL_CreateTextureFromSurface(renderer_, surface);
     if (texture == nullptr) {
         LogSdlError("creating a texture");
         return nullptr;
@@ -840,10 +853,17 @@ Painter::CachedTexture Painter::Rasterise(const std::string& name, SpriteSource&
     if (surface == nullptr) {
         LogOnce(LogLevel::Error, "sprite \"" + name + "\": SDL_image cannot rasterise it: " + IMG_GetError());
     } else {
+        if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+            SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+            if (converted != nullptr) {
+                SDL_FreeSurface(surface);
+                surface = converted;
+            }
+        }
         // Mirrored, only the part drawn turns over: a pixel SDL_image gave beyond it stays left out.
         if (mirrored) MirrorColumns(surface, std::min(drawnWidth, surface->w));
         entry.opaque = Opaque(surface, std::min(drawnWidth, surface->w), std::min(drawnHeight, surface->h));
-        entry.texture = Upload(surface);
+        entry.texture = Upload(surface, entry.opaque);
         entry.width = surface->w;
         entry.height = surface->h;
         SDL_FreeSurface(surface);
@@ -1061,6 +1081,10 @@ void Painter::DrawRect(const DrawItem& item) {
         if (panel == nullptr) return;
         SDL_SetTextureColorMod(panel, Channel(item.color.r), Channel(item.color.g), Channel(item.color.b));
         modulation = Channel(alpha);
+    } else {
+        // The white panel is also the one tinted for other colours: a white card drawn from it after
+        // a tinted one must not keep that tint.
+        SDL_SetTextureColorMod(panel, 255, 255, 255);
     }
     SDL_SetTextureAlphaMod(panel, modulation);
     const SDL_FRect at{place.box.x, place.box.y, static_cast<float>(place.width),

@@ -218,7 +218,8 @@ class Painter {
     SDL_Texture* ShadowTexture(int width, int height, int radius, int sigma, Uint8 strength, int& margin,
                                bool create = true);
     const TextEntry* TextTexture(const DrawItem& item, const TextKey& key, float pixelScale);
-    SDL_Texture* Upload(SDL_Surface* surface);
+    // A texture of the surface's pixels; `opaque` when every pixel drawn of it covers what is under it.
+    SDL_Texture* Upload(SDL_Surface* surface, bool opaque = false);
     void Trim();
 
     SDL_Renderer* renderer_;
