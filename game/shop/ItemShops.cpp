@@ -71,7 +71,18 @@ std::string Number(double value) {
     return Game::Instance != nullptr ? Game::Instance->FormatCashNumber(value, true) : std::to_string(value);
 }
 
-// What differs between the families; one specialisation per item class.
+// The two per-level values an item gives, or the two bonus fields they become (first and second
+// bonus field of the family, in that order).
+template <class First, class Second>
+struct Bases {
+    First first;
+    Second second;
+    bool operator==(const Bases&) const = default;
+};
+
+// What differs between the families; one specialisation per item class. kFirst and kSecond are the
+// record's two bonus fields of the family; Given turns an item's per-level values into what they
+// hold at a level.
 template <class Item>
 struct Family;
 
@@ -82,9 +93,14 @@ struct Family<WeaponBuy> {
         h.IdleGain = item.weaponIdleGain;
         h.ClickGain = item.weaponClickGain;
     }
-    static void WriteBonus(PlayerStatsInstance& r, const ItemBuyHandle& h, int32_t level) {
-        r.weaponGivedClickGain = h.ClickGain * static_cast<double>(level);
-        r.weaponGivedIdleGain = h.IdleGain * static_cast<double>(level);
+    static constexpr auto kFirst = &PlayerStatsInstance::weaponGivedClickGain;
+    static constexpr auto kSecond = &PlayerStatsInstance::weaponGivedIdleGain;
+    static Bases<double, double> BasesOf(const WeaponBuy& item) {
+        return {item.weaponClickGain, item.weaponIdleGain};
+    }
+    static Bases<double, double> BasesOf(const ItemBuyHandle& h) { return {h.ClickGain, h.IdleGain}; }
+    static Bases<double, double> Given(const Bases<double, double>& b, int32_t level) {
+        return {b.first * static_cast<double>(level), b.second * static_cast<double>(level)};
     }
     static std::string Values(const ItemBuyHandle& h, int32_t l) {
         const double level = static_cast<double>(l);
@@ -100,9 +116,14 @@ struct Family<StickmanBuy> {
         h.IdleGain = item.weaponIdleGain;
         h.ClickGain = item.weaponClickGain;
     }
-    static void WriteBonus(PlayerStatsInstance& r, const ItemBuyHandle& h, int32_t level) {
-        r.stickmanGivedClickGain = h.ClickGain * static_cast<double>(level);
-        r.stickmanGivedIdleGain = h.IdleGain * static_cast<double>(level);
+    static constexpr auto kFirst = &PlayerStatsInstance::stickmanGivedClickGain;
+    static constexpr auto kSecond = &PlayerStatsInstance::stickmanGivedIdleGain;
+    static Bases<double, double> BasesOf(const StickmanBuy& item) {
+        return {item.weaponClickGain, item.weaponIdleGain};
+    }
+    static Bases<double, double> BasesOf(const ItemBuyHandle& h) { return {h.ClickGain, h.IdleGain}; }
+    static Bases<double, double> Given(const Bases<double, double>& b, int32_t level) {
+        return Family<WeaponBuy>::Given(b, level);
     }
     static std::string Values(const ItemBuyHandle& h, int32_t l) { return Family<WeaponBuy>::Values(h, l); }
 };
@@ -123,9 +144,14 @@ struct Family<ShieldBuy> {
         h.blockChance = item.givedBlockChance;
         h.defense = item.givedDefense;
     }
-    static void WriteBonus(PlayerStatsInstance& r, const ItemBuyHandle& h, int32_t level) {
-        r.shieldGivedBlock = GivenChance(h.blockChance, level);
-        r.shieldGivedDefense = h.defense * static_cast<double>(level);
+    static constexpr auto kFirst = &PlayerStatsInstance::shieldGivedBlock;
+    static constexpr auto kSecond = &PlayerStatsInstance::shieldGivedDefense;
+    static Bases<float, double> BasesOf(const ShieldBuy& item) {
+        return {item.givedBlockChance, item.givedDefense};
+    }
+    static Bases<float, double> BasesOf(const ItemBuyHandle& h) { return {h.blockChance, h.defense}; }
+    static Bases<float, double> Given(const Bases<float, double>& b, int32_t level) {
+        return {GivenChance(b.first, level), b.second * static_cast<double>(level)};
     }
     static std::string Values(const ItemBuyHandle& h, int32_t l) {
         return Number(h.defense * static_cast<double>(l)) + " " + Text("defense") + " +" +
@@ -140,9 +166,16 @@ struct Family<HelmetBuy> {
         h.enemyCriticLowerChance = item.enemyCriticLowerChance;
         h.defense = item.givedDefense;
     }
-    static void WriteBonus(PlayerStatsInstance& r, const ItemBuyHandle& h, int32_t level) {
-        r.helmetLowerEnemyCrit = GivenChance(h.enemyCriticLowerChance, level);
-        r.helmetGivedDefense = h.defense * static_cast<double>(level);
+    static constexpr auto kFirst = &PlayerStatsInstance::helmetLowerEnemyCrit;
+    static constexpr auto kSecond = &PlayerStatsInstance::helmetGivedDefense;
+    static Bases<float, double> BasesOf(const HelmetBuy& item) {
+        return {item.enemyCriticLowerChance, item.givedDefense};
+    }
+    static Bases<float, double> BasesOf(const ItemBuyHandle& h) {
+        return {h.enemyCriticLowerChance, h.defense};
+    }
+    static Bases<float, double> Given(const Bases<float, double>& b, int32_t level) {
+        return Family<ShieldBuy>::Given(b, level);
     }
     static std::string Values(const ItemBuyHandle& h, int32_t l) {
         return Number(h.defense * static_cast<double>(l)) + " " + Text("defense") + " -" +
@@ -157,11 +190,16 @@ struct Family<CharWeaponBuy> {
         h.criticChance = item.givedCriticChance;
         h.attack = item.givedAttack;
     }
-    static void WriteBonus(PlayerStatsInstance& r, const ItemBuyHandle& h, int32_t level) {
-        r.charWeaponGivedCrict = GivenChance(h.criticChance, level);
+    static constexpr auto kFirst = &PlayerStatsInstance::charWeaponGivedCrict;
+    static constexpr auto kSecond = &PlayerStatsInstance::charWeaponGivedAttack;
+    static Bases<float, double> BasesOf(const CharWeaponBuy& item) {
+        return {item.givedCriticChance, item.givedAttack};
+    }
+    static Bases<float, double> BasesOf(const ItemBuyHandle& h) { return {h.criticChance, h.attack}; }
+    static Bases<float, double> Given(const Bases<float, double>& b, int32_t level) {
         // Half the level, rounded down, plus a half: levels 1 to 5 give 0.5, 1.5, 1.5, 2.5, 2.5.
         const float steps = static_cast<float>(level / 2) + 0.5f;
-        r.charWeaponGivedAttack = h.attack * static_cast<double>(steps);
+        return {GivenChance(b.first, level), b.second * static_cast<double>(steps)};
     }
     static std::string Values(const ItemBuyHandle& h, int32_t l) {
         return Number(h.attack * static_cast<double>(l)) + " " + Text("attack") + " +" +
@@ -289,7 +327,20 @@ struct Rules {
         PlayerStatsInstance& r = *PlayerStats::Instance;
         const ItemBuyHandle* h = ItemBuyHandle::Instnace;
         if (h == nullptr || ActiveOf(r, F::kind) != h->itemIndex) return;
-        F::WriteBonus(r, *h, LevelAt(LevelsOf(r, F::kind), h->itemIndex));
+        const auto given = F::Given(F::BasesOf(*h), LevelAt(LevelsOf(r, F::kind), h->itemIndex));
+        r.*F::kFirst = given.first;
+        r.*F::kSecond = given.second;
+    }
+
+    // Whether the record holds what choosing the owned `item` would write: it is the active one and
+    // the bonus fields hold its values at its level. The first items of two families are active from
+    // the start, yet give nothing until they are upgraded or chosen.
+    static bool Equipped(const Item& item) {
+        PlayerStatsInstance& r = *PlayerStats::Instance;
+        const int32_t level = LevelAt(LevelsOf(r, F::kind), item.itemIndex);
+        if (level < 1 || ActiveOf(r, F::kind) != item.itemIndex) return false;
+        const auto held = decltype(F::Given(F::BasesOf(item), level)){r.*F::kFirst, r.*F::kSecond};
+        return held == F::Given(F::BasesOf(item), level);
     }
 
     static void Chose(void (Item::*bonus)(), Item& item) {
@@ -335,5 +386,21 @@ STICKGUARD_ITEM_OPERATIONS(HelmetBuy, GiveBoost)
 STICKGUARD_ITEM_OPERATIONS(CharWeaponBuy, GiveBoost)
 
 #undef STICKGUARD_ITEM_OPERATIONS
+
+bool IsEquipped(const WeaponBuy& item) {
+    return Rules<WeaponBuy>::Equipped(item);
+}
+bool IsEquipped(const StickmanBuy& item) {
+    return Rules<StickmanBuy>::Equipped(item);
+}
+bool IsEquipped(const ShieldBuy& item) {
+    return Rules<ShieldBuy>::Equipped(item);
+}
+bool IsEquipped(const HelmetBuy& item) {
+    return Rules<HelmetBuy>::Equipped(item);
+}
+bool IsEquipped(const CharWeaponBuy& item) {
+    return Rules<CharWeaponBuy>::Equipped(item);
+}
 
 }  // namespace stickguard

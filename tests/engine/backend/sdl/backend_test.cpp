@@ -493,6 +493,32 @@ TEST_F(TinyScene, TranslucentPanelsAndTheirShadowsBlendAsTheirStrengthSays) {
     }
 }
 
+// More new panel colours than are made in one frame: the later ones are drawn from the white panel,
+// tinted, and a white panel drawn after them is white, not in the last tint.
+TEST_F(TinyScene, AWhitePanelAfterTintedOnesStaysWhite) {
+    scene.Find("panel")->SetActive(false);
+    text->SetText("");
+    GameObject* canvas = scene.Find("canvas");
+    const char* colours[] = {"#2f80ed", "#e5484d", "#30a46c", "#f5b700", "#8e4ec6", "#ebe5d9", "#ffffff"};
+    for (int i = 0; i < 7; ++i) {
+        GameObject* panel = scene.CreateObject("card" + std::to_string(i), canvas);
+        panel->transform.position = {-780.0f + 260.0f * static_cast<float>(i), 0.0f, 0.0f};
+        panel->AddComponent<RectSize>(200.0f, 200.0f);
+        Image* image = panel->AddComponent<Image>();
+        image->color = Color::Hex(colours[i]);
+        image->cornerRadius = 16.0f;
+    }
+    const auto picture = LoadPicture(Shot("cards.png"));
+    ASSERT_TRUE(picture.has_value());
+    const Letterbox box = Letterbox::Fit(picture->width, picture->height);
+    for (int i = 0; i < 7; ++i) {
+        SCOPED_TRACE(colours[i]);
+        const Vec2 centre = box.ToOutput({-780.0f + 260.0f * static_cast<float>(i), 0.0f});
+        const uint32_t got = picture->At(static_cast<int>(centre.x), static_cast<int>(centre.y));
+        EXPECT_TRUE(Near(got, Argb(colours[i]), 2)) << std::hex << got;
+    }
+}
+
 // A picture turned by a hair draws exactly as it stands, one turned by more does not.
 TEST_F(TinyScene, AHairsTurnDrawsThePictureAsItStands) {
     testsupport::WriteFile(content.path / "sprites" / "bar.svg",
