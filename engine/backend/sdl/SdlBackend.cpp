@@ -804,7 +804,8 @@ void SdlBackend::Present(const DrawList& frame) {
     for (size_t index = 0; index < frame.items.size(); ++index) {
         const DrawItem& item = frame.items[index];
         const uint64_t itemDigest = item.Digest(item.space == DrawSpace::World ? camera : Vec2{});
-        const bool same = sameBounds && index < s.lastItemDigests.size() && s.lastItemDigests[index] == itemDigest;
+        const bool same =
+            sameBounds && index < s.lastItemDigests.size() && s.lastItemDigests[index] == itemDigest;
         s.itemBounds.push_back(same ? s.lastItemBounds[index] : painter.Bounds(item));
         s.itemDigests.push_back(itemDigest);
         s.regions.Add(itemDigest, FromSdl(s.itemBounds.back()));
