@@ -343,7 +343,8 @@ void KeysHint::Update() {
     // It speaks of the start control: while that is hidden (a fight runs), so is the line.
     const engine::GameObject* start = Game::Instance != nullptr ? Game::Instance->startButton.Get() : nullptr;
     const float alpha = start == nullptr || start->activeInHierarchy() ? 1.0f : 0.0f;
-    if (auto* group = gameObject().GetComponent<engine::CanvasGroup>(); group != nullptr && group->alpha != alpha)
+    if (auto* group = gameObject().GetComponent<engine::CanvasGroup>();
+        group != nullptr && group->alpha != alpha)
         group->alpha = alpha;
 }
 

@@ -35,9 +35,11 @@ class ShopCardsFit : public GameFixture {
     // Where every shown object of the canvas is drawn, as the pointer and the driver's `box` see it.
     std::map<const engine::GameObject*, Box> Boxes() {
         std::map<const engine::GameObject*, Box> boxes;
-        engine::WalkCanvas(*Find("canvas"), [&](const engine::CanvasNode& node, engine::Vec2&, engine::Vec2&) {
-            if (node.size.x > 0.0f && node.size.y > 0.0f) boxes[node.object] = {node.center, node.size};
-        });
+        engine::WalkCanvas(*Find("canvas"),
+                           [&](const engine::CanvasNode& node, engine::Vec2&, engine::Vec2&) {
+                               if (node.size.x > 0.0f && node.size.y > 0.0f)
+                                   boxes[node.object] = {node.center, node.size};
+                           });
         return boxes;
     }
 
@@ -54,8 +56,8 @@ class ShopCardsFit : public GameFixture {
             const std::string where = language + ": " + name + " \"" + text->text + "\"";
             if (const engine::TextFit fit = engine::FitLabel(*text); !fit.fits) {
                 problems.push_back(where + " needs " + std::to_string(fit.needed.x) + "x" +
-                                   std::to_string(fit.needed.y) + ", its box is " + std::to_string(fit.box.x) +
-                                   "x" + std::to_string(fit.box.y));
+                                   std::to_string(fit.needed.y) + ", its box is " +
+                                   std::to_string(fit.box.x) + "x" + std::to_string(fit.box.y));
             }
             const Box& lineBox = boxes.at(line);
             const Box& card = boxes.at(&view->gameObject());
@@ -85,7 +87,8 @@ TEST_F(ShopCardsFit, TheLockLinesFitAndClearThePicturesInEveryLanguage) {
             std::vector<int32_t>& levels = *families[family];
             const std::vector<int32_t> before = levels;
             // The first k items maxed: item k + 1 names item k, the later ones count.
-            const auto views = Find("shopPage" + std::to_string(family))->GetComponentsInChildren<ShopItemView>(true);
+            const auto views =
+                Find("shopPage" + std::to_string(family))->GetComponentsInChildren<ShopItemView>(true);
             for (size_t k = 0; k + 1 < views.size(); ++k) {
                 for (size_t i = 0; i < views.size(); ++i) {
                     const auto* view = views[i];
