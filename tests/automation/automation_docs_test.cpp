@@ -8,10 +8,10 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -27,13 +27,60 @@ std::string ReadFile(const fs::path& path) {
 
 const fs::path kRoot = STICKGUARD_SOURCE_DIR;
 
-// The commands the driver's dispatch compares the first word with.
+bool IsWordChar(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
+}
+
+// The words (letters, digits, `_`) of a text, in order.
+std::vector<std::string> Words(std::string_view text) {
+    std::vector<std::string> words;
+    for (size_t at = 0; at < text.size();) {
+        if (!IsWordChar(text[at])) {
+            ++at;
+            continue;
+        }
+        size_t end = at;
+        while (end < text.size() && IsWordChar(text[end])) ++end;
+        words.emplace_back(text.substr(at, end - at));
+        at = end;
+    }
+    return words;
+}
+
+// The texts between pairs of backticks, outside the page's fenced examples.
+std::vector<std::string> Quoted(std::string_view text) {
+    std::vector<std::string> quoted;
+    bool fenced = false;
+    size_t lineStart = 0;
+    while (lineStart < text.size()) {
+        size_t lineEnd = text.find('\n', lineStart);
+        if (lineEnd == std::string_view::npos) lineEnd = text.size();
+        const std::string_view line = text.substr(lineStart, lineEnd - lineStart);
+        lineStart = lineEnd + 1;
+        if (line.rfind("```", 0) == 0) {
+            fenced = !fenced;
+            continue;
+        }
+        if (fenced) continue;
+        for (size_t open = line.find('`'); open != std::string_view::npos;) {
+            const size_t close = line.find('`', open + 1);
+            if (close == std::string_view::npos) break;
+            quoted.emplace_back(line.substr(open + 1, close - open - 1));
+            open = line.find('`', close + 1);
+        }
+    }
+    return quoted;
+}
+
+// The commands the driver's dispatch compares the first word with (`command == "tick"`).
 std::set<std::string> DriverCommands() {
     const std::string source = ReadFile(kRoot / "game/automation/Driver.cpp");
+    const std::string compared = "command == \"";
     std::set<std::string> commands;
-    const std::regex compared(R"re(command == "([a-z]+)")re");
-    for (std::sregex_iterator at(source.begin(), source.end(), compared), end; at != end; ++at)
-        commands.insert((*at)[1]);
+    for (size_t at = source.find(compared); at != std::string::npos; at = source.find(compared, at + 1)) {
+        const size_t start = at + compared.size();
+        commands.insert(source.substr(start, source.find('"', start) - start));
+    }
     return commands;
 }
 
@@ -44,12 +91,12 @@ std::set<std::string> DocumentedCommands(const std::string& page) {
     const size_t end = page.find("\n## ", start + 1);
     std::istringstream table(page.substr(start, end - start));
     std::set<std::string> commands;
-    const std::regex quoted("`([a-z]+)[^`]*`");
     for (std::string line; std::getline(table, line);) {
         if (line.rfind("| `", 0) != 0) continue;
-        const std::string cell = line.substr(1, line.find(" |", 1));
-        for (std::sregex_iterator at(cell.begin(), cell.end(), quoted), stop; at != stop; ++at)
-            commands.insert((*at)[1]);
+        for (const std::string& quoted : Quoted(line.substr(1, line.find(" |", 1)))) {
+            const std::vector<std::string> words = Words(quoted);
+            if (!words.empty()) commands.insert(words.front());
+        }
     }
     return commands;
 }
@@ -74,20 +121,24 @@ void CollectNames(const nlohmann::json& node, std::vector<std::string>& names) {
 class Page {
   public:
     explicit Page(const std::string& text) {
-        const std::string prose = std::regex_replace(text, std::regex("```[^`]*```"), "");
-        const std::regex quoted("`([^`]*)`");
-        const std::regex word("[A-Za-z0-9_]+");
-        for (std::sregex_iterator at(prose.begin(), prose.end(), quoted), end; at != end; ++at) {
-            const std::string inside = (*at)[1];
-            for (std::sregex_iterator w(inside.begin(), inside.end(), word); w != end; ++w)
-                words_.insert(w->str());
+        for (const std::string& quoted : Quoted(text)) {
+            for (std::string& word : Words(quoted)) words_.insert(std::move(word));
         }
     }
 
     bool Names(const std::string& name) const {
-        std::string plain = std::regex_replace(name, std::regex(R"(\{name\})"), "NAME");
+        // `{name}` stands for the name of the node a template makes; a row's `{index}` for its number.
+        std::string plain;
+        for (size_t at = 0; at < name.size();) {
+            const size_t close = name[at] == '{' ? name.find('}', at) : std::string::npos;
+            if (close == std::string::npos) {
+                plain += name[at++];
+                continue;
+            }
+            plain += name.compare(at, close - at + 1, "{name}") == 0 ? "NAME" : "0";
+            at = close + 1;
+        }
         if (Has(plain)) return true;
-        plain = std::regex_replace(plain, std::regex(R"(\{[A-Za-z]+\})"), "0");
         if (Numbered(plain)) return true;
         // A name the page gives, then a suffix the page gives for every name.
         for (size_t cut = 1; cut < plain.size(); ++cut) {

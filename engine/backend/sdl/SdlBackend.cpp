@@ -293,8 +293,8 @@ struct SdlBackend::Impl {
         }
         software = renderer == nullptr;
         if (software && !OpenSurfaceRenderer(error)) return false;
-        painter =
-            std::make_unique<sdl::Painter>(renderer, options.contentDir + "/sprites", rasterCache.get());
+        painter = std::make_unique<sdl::Painter>(renderer, options.contentDir + "/sprites", rasterCache.get(),
+                                                 surface);
         return true;
     }
 
@@ -321,8 +321,8 @@ struct SdlBackend::Impl {
             LogError(error);
             return false;
         }
-        painter =
-            std::make_unique<sdl::Painter>(renderer, options.contentDir + "/sprites", rasterCache.get());
+        painter = std::make_unique<sdl::Painter>(renderer, options.contentDir + "/sprites", rasterCache.get(),
+                                                 surface);
         return true;
     }
 
@@ -708,7 +708,7 @@ void SdlBackend::PumpEvents(Scene& scene) {
             case SDL_RENDER_DEVICE_RESET:
                 // The renderer lost its textures: start the caches and the screen texture over.
                 s.painter = std::make_unique<sdl::Painter>(s.renderer, s.options.contentDir + "/sprites",
-                                                           s.rasterCache.get());
+                                                           s.rasterCache.get(), s.surface);
                 if (s.target != nullptr) SDL_DestroyTexture(s.target);
                 s.target = nullptr;
                 s.regions.Reset();
@@ -1030,7 +1030,7 @@ bool RenderScreenshot(const DrawList& frame, const std::string& path, const std:
         return false;
     }
     {
-        sdl::Painter painter(renderer, contentDir + "/sprites");
+        sdl::Painter painter(renderer, contentDir + "/sprites", nullptr, surface);
         painter.Draw(frame);
         SDL_RenderFlush(renderer);
     }

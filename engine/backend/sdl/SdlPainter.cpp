@@ -1,4 +1,5 @@
 #include "engine/backend/sdl/SdlPainter.h"
+#include "engine/backend/sdl/PixelBlend.h"
 #include "engine/backend/sdl/SdlText.h"
 
 #include <SDL_image.h>
@@ -6,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -375,8 +377,18 @@ size_t Painter::TextKeyHash::operator()(const TextKey& key) const {
     return h;
 }
 
-Painter::Painter(SDL_Renderer* renderer, std::string spritesDir, RasterCache* rasterCache)
-    : renderer_(renderer), spritesDir_(std::move(spritesDir)), rasterCache_(rasterCache) {}
+Painter::Painter(SDL_Renderer* renderer, std::string spritesDir, RasterCache* rasterCache,
+                 SDL_Surface* target)
+    : renderer_(renderer), spritesDir_(std::move(spritesDir)), rasterCache_(rasterCache), target_(target) {
+    // The painter blends into the surface itself only where it knows how the renderer keeps its
+    // textures (SDL's software renderer) and the surface has the 32-bit layout its blend writes.
+    SDL_RendererInfo info{};
+    ownBlend_ = target_ != nullptr && SDL_GetRendererInfo(renderer_, &info) == 0 &&
+                std::strcmp(info.name, "software") == 0 && target_->format->BytesPerPixel == 4 &&
+                target_->format->Rmask == 0x00FF0000u && target_->format->Gmask == 0x0000FF00u &&
+                target_->format->Bmask == 0x000000FFu &&
+                (target_->format->Amask == 0 || target_->format->Amask == 0xFF000000u);
+}
 
 Painter::~Painter() {
     for (auto& [name, source] : sources_) {
@@ -395,29 +407,117 @@ Painter::~Painter() {
     }
 }
 
-SDL_Texture* Painter::Upload(SDL_Surface* surface, bool opaque) {
+void Painter::Upload(SDL_Surface* surface, CachedTexture& entry, bool opaque) {
     // Textures are 32-bit ARGB, the layout of the window surface the software renderer draws into,
     // whose blitters are fastest between like layouts: an opaque picture is kept as XRGB, which is
     // copied row by row, and a translucent one as ARGB, which blends through SDL's per-pixel alpha
-    // path. Other layouts (SDL_image's RGBA) would be converted at every blit.
+    // path or the painter's own blend. Other layouts (SDL_image's RGBA) would be converted at every
+    // blit.
     SDL_Texture* texture = nullptr;
+    entry.pixels = nullptr;
+    entry.pitch = 0;
     if (surface->format->format == SDL_PIXELFORMAT_ARGB8888) {
+        // A translucent texture the painter blends itself is a streaming one: the software
+        // renderer's streaming texture is its own surface, whose pixels, handed out by the lock,
+        // stay where they are and hold what was written for as long as the texture lives.
+        const bool own = ownBlend_ && !opaque;
         texture = SDL_CreateTexture(renderer_, opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888,
-                                    SDL_TEXTUREACCESS_STATIC, surface->w, surface->h);
-        if (texture != nullptr && SDL_UpdateTexture(texture, nullptr, surface->pixels, surface->pitch) != 0) {
+                                    own ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, surface->w,
+                                    surface->h);
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (texture != nullptr && own && SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
+            SDL_LockSurface(surface);
+            const size_t rowBytes = static_cast<size_t>(surface->w) * 4;
+            for (int y = 0; y < surface->h; ++y) {
+                std::memcpy(
+                    static_cast<Uint8*>(pixels) + static_cast<ptrdiff_t>(y) * pitch,
+                    static_cast<const Uint8*>(surface->pixels) + static_cast<ptrdiff_t>(y) * surface->pitch,
+                    rowBytes);
+            }
+            SDL_UnlockSurface(surface);
+            SDL_UnlockTexture(texture);
+            entry.pixels = static_cast<const Uint32*>(pixels);
+            entry.pitch = pitch;
+        } else if (texture != nullptr &&
+                   (own || SDL_UpdateTexture(texture, nullptr, surface->pixels, surface->pitch) != 0)) {
             SDL_DestroyTexture(texture);
             texture = nullptr;
         }
     }
-    if (texture == nullptr) texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    if (texture == nullptr) {
+        entry.pixels = nullptr;
+        texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    }
+    entry.texture = texture;
+    entry.width = surface->w;
+    entry.height = surface->h;
     if (texture == nullptr) {
         LogSdlError("creating a texture");
-        return nullptr;
+        return;
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     bytes_ += static_cast<size_t>(surface->w) * surface->h * 4;
-    return texture;
+}
+
+void Painter::SetClip(const SDL_Rect* rect) {
+    clipped_ = rect != nullptr;
+    if (clipped_) clip_ = *rect;
+    SDL_RenderSetClipRect(renderer_, rect);
+}
+
+void Painter::Copy(const CachedTexture& entry, const SDL_Rect* part, const SDL_FRect& at,
+                   SDL_Color modulation, bool blend) {
+    if (blend && entry.pixels != nullptr && !SDL_MUSTLOCK(target_)) {
+        // Placed as SDL's renderer places a copy: its corner and size truncated to whole pixels,
+        // then clipped to the clip rectangle and the source as SDL_BlitSurface clips.
+        SDL_Rect from{0, 0, entry.width, entry.height};
+        if (part != nullptr && !SDL_IntersectRect(part, &from, &from)) return;
+        SDL_Rect to{static_cast<int>(at.x), static_cast<int>(at.y), static_cast<int>(at.w),
+                    static_cast<int>(at.h)};
+        if (to.w == from.w && to.h == from.h) {
+            const SDL_Rect whole{0, 0, target_->w, target_->h};
+            SDL_Rect clip = whole;
+            if (clipped_ && !SDL_IntersectRect(&clip_, &whole, &clip)) return;
+            int skip = clip.x - to.x;
+            if (skip > 0) {
+                from.x += skip;
+                from.w -= skip;
+                to.x += skip;
+            }
+            skip = clip.y - to.y;
+            if (skip > 0) {
+                from.y += skip;
+                from.h -= skip;
+                to.y += skip;
+            }
+            from.w -= std::max(0, to.x + from.w - (clip.x + clip.w));
+            from.h -= std::max(0, to.y + from.h - (clip.y + clip.h));
+            if (from.w <= 0 || from.h <= 0) return;
+            const BlendRows rows{
+                reinterpret_cast<const uint32_t*>(reinterpret_cast<const Uint8*>(entry.pixels) +
+                                                  static_cast<ptrdiff_t>(from.y) * entry.pitch) +
+                    from.x,
+                entry.pitch,
+                reinterpret_cast<uint32_t*>(static_cast<Uint8*>(target_->pixels) +
+                                            static_cast<ptrdiff_t>(to.y) * target_->pitch) +
+                    to.x,
+                target_->pitch,
+                from.w,
+                from.h};
+            if ((modulation.r & modulation.g & modulation.b & modulation.a) == 255) {
+                BlendOver(rows);
+            } else {
+                BlendOverModulated(rows, modulation.r, modulation.g, modulation.b, modulation.a);
+            }
+            return;
+        }
+    }
+    SDL_SetTextureColorMod(entry.texture, modulation.r, modulation.g, modulation.b);
+    SDL_SetTextureAlphaMod(entry.texture, modulation.a);
+    SDL_SetTextureBlendMode(entry.texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    SDL_RenderCopyF(renderer_, entry.texture, part, &at);
 }
 
 Painter::Viewport Painter::ComputeViewport() const {
@@ -527,10 +627,10 @@ void Painter::DrawItems(const DrawList& frame, const SDL_Rect* region, const SDL
             const SDL_Rect view = ClipRect(item);
             SDL_Rect both;
             if (!SDL_IntersectRect(&view, &base, &both)) continue;
-            SDL_RenderSetClipRect(renderer_, &both);
+            SetClip(&both);
             narrowed = true;
         } else if (narrowed) {
-            SDL_RenderSetClipRect(renderer_, &base);
+            SetClip(&base);
             narrowed = false;
         }
         switch (item.kind) {
@@ -545,7 +645,7 @@ void Painter::DrawItems(const DrawList& frame, const SDL_Rect* region, const SDL
                 break;
         }
     }
-    if (narrowed) SDL_RenderSetClipRect(renderer_, &base);
+    if (narrowed) SetClip(&base);
 }
 
 void Painter::Draw(const DrawList& frame) {
@@ -553,7 +653,7 @@ void Painter::Draw(const DrawList& frame) {
     newPanelsThisFrame_ = 0;
     provisional_.clear();
     Prepare(frame);
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    SetClip(nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     // The letterbox bars, then the view's own background.
     SDL_SetRenderDrawColor(renderer_, Channel(frame.letterboxColor.r), Channel(frame.letterboxColor.g),
@@ -573,9 +673,9 @@ void Painter::Draw(const DrawList& frame) {
                            Channel(frame.clearColor.b), 255);
     SDL_RenderFillRect(renderer_, &clip);
     // Nothing spills over the letterbox bars.
-    SDL_RenderSetClipRect(renderer_, &clip);
+    SetClip(&clip);
     DrawItems(frame, nullptr, nullptr);
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    SetClip(nullptr);
     Trim();
 }
 
@@ -594,14 +694,14 @@ void Painter::DrawRegions(const DrawList& frame, const SDL_Rect* rects, int coun
     for (int i = 0; i < count; ++i) {
         SDL_Rect region;
         if (!SDL_IntersectRect(&rects[i], &viewport, &region)) continue;
-        SDL_RenderSetClipRect(renderer_, &region);
+        SetClip(&region);
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer_, Channel(frame.clearColor.r), Channel(frame.clearColor.g),
                                Channel(frame.clearColor.b), 255);
         SDL_RenderFillRect(renderer_, &region);
         DrawItems(frame, &region, itemBounds);
     }
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    SetClip(nullptr);
     // What stayed on screen outside the regions is still in use.
     for (size_t index = 0; index < frame.items.size(); ++index) {
         bool redrawn = false;
@@ -863,9 +963,7 @@ Painter::CachedTexture Painter::Rasterise(const std::string& name, SpriteSource&
         // Mirrored, only the part drawn turns over: a pixel SDL_image gave beyond it stays left out.
         if (mirrored) MirrorColumns(surface, std::min(drawnWidth, surface->w));
         entry.opaque = Opaque(surface, std::min(drawnWidth, surface->w), std::min(drawnHeight, surface->h));
-        entry.texture = Upload(surface, entry.opaque);
-        entry.width = surface->w;
-        entry.height = surface->h;
+        Upload(surface, entry, entry.opaque);
         SDL_FreeSurface(surface);
     }
     entry.lastUsed = frame_;
@@ -895,13 +993,10 @@ void Painter::DrawSprite(const DrawItem& item) {
     if (!PlaceSprite(item, source, box)) return;
     const SpriteRaster raster = SpriteTexture(*item.sprite, *source, box, MirroredCopy(item));
     if (raster.entry == nullptr || raster.entry->texture == nullptr) return;
-    SDL_Texture* texture = raster.entry->texture;
-    const Uint8 alpha = Channel(item.color.a * item.opacity);
-    SDL_SetTextureColorMod(texture, Channel(item.color.r), Channel(item.color.g), Channel(item.color.b));
-    SDL_SetTextureAlphaMod(texture, alpha);
+    const SDL_Color modulation{Channel(item.color.r), Channel(item.color.g), Channel(item.color.b),
+                               Channel(item.color.a * item.opacity)};
     // An opaque picture drawn at full strength covers what is under it: no blending needed.
-    SDL_SetTextureBlendMode(texture,
-                            raster.entry->opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    const bool blend = !(raster.entry->opaque && modulation.a == 255);
     const SDL_Rect part{0, 0, raster.width, raster.height};
     const bool turned = Turned(item, box);
     // A plain copy is several times cheaper than a scaled blit in the software renderer. A picture
@@ -914,20 +1009,25 @@ void Painter::DrawSprite(const DrawItem& item) {
         const float h = static_cast<float>(raster.height);
         const SDL_FRect at{std::floor(box.x + (box.w - w) * 0.5f), std::floor(box.y + (box.h - h) * 0.5f), w,
                            h};
-        SDL_RenderCopyF(renderer_, texture, &part, &at);
+        Copy(*raster.entry, &part, at, modulation, blend);
         return;
     }
+    SDL_Texture* texture = raster.entry->texture;
+    SDL_SetTextureColorMod(texture, modulation.r, modulation.g, modulation.b);
+    SDL_SetTextureAlphaMod(texture, modulation.a);
+    SDL_SetTextureBlendMode(texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     // SDL turns clockwise on a screen whose y points down; the draw list turns counter-clockwise.
     const bool flip = item.flipX != raster.mirrored;
     SDL_RenderCopyExF(renderer_, texture, &part, &box, turned ? -item.rotation : 0.0, nullptr,
                       flip ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
 }
 
-SDL_Texture* Painter::PanelTexture(int width, int height, int radius, Uint32 argb, bool create) {
+const Painter::CachedTexture* Painter::PanelTexture(int width, int height, int radius, Uint32 argb,
+                                                    bool create) {
     const PanelKeyType key = std::make_tuple(width, height, radius, argb);
     if (auto found = panels_.find(key); found != panels_.end()) {
         found->second.lastUsed = frame_;
-        return found->second.texture;
+        return found->second.texture != nullptr ? &found->second : nullptr;
     }
     if (!create) return nullptr;
     if (argb != kWhite) ++newPanelsThisFrame_;
@@ -950,22 +1050,20 @@ SDL_Texture* Painter::PanelTexture(int width, int height, int radius, Uint32 arg
             }
         }
         SDL_UnlockSurface(surface);
-        entry.texture = Upload(surface);
-        entry.width = width;
-        entry.height = height;
+        Upload(surface, entry);
         SDL_FreeSurface(surface);
     }
-    panels_.emplace(key, entry);
-    return entry.texture;
+    const CachedTexture& made = panels_.emplace(key, entry).first->second;
+    return made.texture != nullptr ? &made : nullptr;
 }
 
-SDL_Texture* Painter::ShadowTexture(int width, int height, int radius, int sigma, Uint8 strength, int& margin,
-                                    bool create) {
+const Painter::CachedTexture* Painter::ShadowTexture(int width, int height, int radius, int sigma,
+                                                     Uint8 strength, int& margin, bool create) {
     margin = 3 * sigma;
     const ShadowKeyType key = std::make_tuple(width, height, radius, sigma, strength);
     if (auto found = shadows_.find(key); found != shadows_.end()) {
         found->second.lastUsed = frame_;
-        return found->second.texture;
+        return found->second.texture != nullptr ? &found->second : nullptr;
     }
     if (!create) return nullptr;
     if (strength != 255) ++newPanelsThisFrame_;
@@ -993,13 +1091,11 @@ SDL_Texture* Painter::ShadowTexture(int width, int height, int radius, int sigma
             }
         }
         SDL_UnlockSurface(surface);
-        entry.texture = Upload(surface);
-        entry.width = w;
-        entry.height = h;
+        Upload(surface, entry);
         SDL_FreeSurface(surface);
     }
-    shadows_.emplace(key, entry);
-    return entry.texture;
+    const CachedTexture& made = shadows_.emplace(key, entry).first->second;
+    return made.texture != nullptr ? &made : nullptr;
 }
 
 Painter::PanelKeyType Painter::PanelKey(const RectPlacement& place, Uint32 argb) {
@@ -1042,17 +1138,15 @@ void Painter::DrawRect(const DrawItem& item) {
         const Uint8 strength = Channel(alpha);
         Uint8 modulation = 255;
         const bool steady = strength == 255 || Steady(shadowSightings_, ShadowKey(place, strength), frame_);
-        SDL_Texture* shadow = ShadowTexture(place.width, place.height, place.radius, place.sigma, strength,
-                                            margin, steady && newPanelsThisFrame_ < kNewPanelsPerFrame);
+        const CachedTexture* shadow =
+            ShadowTexture(place.width, place.height, place.radius, place.sigma, strength, margin,
+                          steady && newPanelsThisFrame_ < kNewPanelsPerFrame);
         if (shadow == nullptr) {
             shadow = ShadowTexture(place.width, place.height, place.radius, place.sigma, 255, margin);
             modulation = strength;
             MarkProvisional();
         }
-        if (shadow != nullptr) {
-            SDL_SetTextureAlphaMod(shadow, modulation);
-            SDL_RenderCopyF(renderer_, shadow, nullptr, &place.shadowAt);
-        }
+        if (shadow != nullptr) Copy(*shadow, nullptr, place.shadowAt, {255, 255, 255, modulation}, true);
     }
     if (place.radius <= 0) {
         // A plain rectangle at full strength is a fill.
@@ -1067,29 +1161,23 @@ void Painter::DrawRect(const DrawItem& item) {
     const Uint32 colour = PanelColour(item);
     const bool opaque = (colour >> 24) == 255;
     const bool steady = opaque || Steady(panelSightings_, PanelKey(place, colour), frame_);
-    SDL_Texture* panel = PanelTexture(place.width, place.height, place.radius, colour,
-                                      steady && newPanelsThisFrame_ < kNewPanelsPerFrame);
-    Uint8 modulation = 255;
+    const CachedTexture* panel = PanelTexture(place.width, place.height, place.radius, colour,
+                                              steady && newPanelsThisFrame_ < kNewPanelsPerFrame);
+    SDL_Color modulation{255, 255, 255, 255};
     if (panel == nullptr && !opaque) {
         panel = PanelTexture(place.width, place.height, place.radius, colour | 0xFF000000u,
                              newPanelsThisFrame_ < kNewPanelsPerFrame);
-        modulation = Channel(alpha);
+        modulation.a = Channel(alpha);
         MarkProvisional();
     }
     if (panel == nullptr) {
         panel = PanelTexture(place.width, place.height, place.radius, kWhite);
         if (panel == nullptr) return;
-        SDL_SetTextureColorMod(panel, Channel(item.color.r), Channel(item.color.g), Channel(item.color.b));
-        modulation = Channel(alpha);
-    } else {
-        // The white panel is also the one tinted for other colours: a white card drawn from it after
-        // a tinted one must not keep that tint.
-        SDL_SetTextureColorMod(panel, 255, 255, 255);
+        modulation = {Channel(item.color.r), Channel(item.color.g), Channel(item.color.b), Channel(alpha)};
     }
-    SDL_SetTextureAlphaMod(panel, modulation);
     const SDL_FRect at{place.box.x, place.box.y, static_cast<float>(place.width),
                        static_cast<float>(place.height)};
-    SDL_RenderCopyF(renderer_, panel, nullptr, &at);
+    Copy(*panel, nullptr, at, modulation, true);
 }
 
 TTF_Font* FontMeasurer::Font(float pixelSize, bool bold) const {
@@ -1185,15 +1273,11 @@ const Painter::TextEntry* Painter::TextTexture(const DrawItem& item, const TextK
         }
         top += static_cast<int>(line.ascent + line.descent);
     }
-    entry.glyphs.texture = Upload(surface);
-    entry.glyphs.width = surface->w;
-    entry.glyphs.height = surface->h;
+    Upload(surface, entry.glyphs);
     if (key.shadow) {
         if (SDL_Surface* shadow = BlurredShadow(
                 surface, static_cast<int>(std::lround(kTextShadowBlur * pixelScale)), kTextShadowAlpha)) {
-            entry.shadow.texture = Upload(shadow);
-            entry.shadow.width = shadow->w;
-            entry.shadow.height = shadow->h;
+            Upload(shadow, entry.shadow);
             SDL_FreeSurface(shadow);
         }
     }
@@ -1237,12 +1321,10 @@ void Painter::DrawText(const DrawItem& item) {
     TextPlacement place;
     if (!PlaceText(item, place)) return;
     const float alpha = item.opacity;
-    if (place.entry->shadow.texture != nullptr) {
-        SDL_SetTextureAlphaMod(place.entry->shadow.texture, Channel(alpha));
-        SDL_RenderCopyF(renderer_, place.entry->shadow.texture, nullptr, &place.shadowAt);
-    }
-    SDL_SetTextureAlphaMod(place.entry->glyphs.texture, Channel(alpha));
-    SDL_RenderCopyF(renderer_, place.entry->glyphs.texture, nullptr, &place.at);
+    const SDL_Color modulation{255, 255, 255, Channel(alpha)};
+    if (place.entry->shadow.texture != nullptr)
+        Copy(place.entry->shadow, nullptr, place.shadowAt, modulation, true);
+    Copy(place.entry->glyphs, nullptr, place.at, modulation, true);
 }
 
 void Painter::Trim() {

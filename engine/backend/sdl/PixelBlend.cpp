@@ -1,0 +1,140 @@
+#include "engine/backend/sdl/PixelBlend.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace engine::sdl {
+namespace {
+
+// x / 255 rounded down, exactly, for every x up to 255 * 255.
+inline uint32_t Div255(uint32_t x) {
+    return (x + 1 + (x >> 8)) >> 8;
+}
+
+const uint32_t* SourceRow(const BlendRows& rows, int y) {
+    return reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(rows.source) +
+                                             static_cast<std::ptrdiff_t>(y) * rows.sourcePitch);
+}
+
+uint32_t* DestinationRow(const BlendRows& rows, int y) {
+    return reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(rows.destination) +
+                                       static_cast<std::ptrdiff_t>(y) * rows.destinationPitch);
+}
+
+uint32_t OverPixel(uint32_t s, uint32_t d) {
+    const uint32_t a = s >> 24;
+    if (a == 0) return d;
+    if (a == 255) return s;
+    uint32_t out = 0;
+    for (int shift = 0; shift < 24; shift += 8) {
+        const uint32_t c = (((s >> shift) & 0xFF) * a >> 8) + (((d >> shift) & 0xFF) * (255 - a) >> 8);
+        out |= c << shift;
+    }
+    return out | (((a * 255 >> 8) + ((d >> 24) * (255 - a) >> 8)) << 24);
+}
+
+uint32_t OverPixelModulated(uint32_t s, uint32_t d, const uint32_t colour[3], uint32_t alpha) {
+    const uint32_t a = Div255((s >> 24) * alpha);
+    uint32_t out = 0;
+    for (int channel = 0; channel < 3; ++channel) {
+        const int shift = channel * 8;
+        const uint32_t c = Div255(Div255(((s >> shift) & 0xFF) * colour[channel]) * a);
+        out |= (c + Div255((255 - a) * ((d >> shift) & 0xFF))) << shift;
+    }
+    return out | ((a + Div255((255 - a) * (d >> 24))) << 24);
+}
+
+#if defined(__SSE2__)
+// The 16-bit lanes of two pixels hold B, G, R, A, B, G, R, A.
+inline __m128i BroadcastAlpha(__m128i pixels16) {
+    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(pixels16, _MM_SHUFFLE(3, 3, 3, 3)),
+                               _MM_SHUFFLE(3, 3, 3, 3));
+}
+
+inline __m128i Div255(__m128i x) {
+    const __m128i one = _mm_set1_epi16(1);
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
+}
+
+// Two pixels of the unmodulated blend; products of two bytes fit in a lane read as unsigned.
+inline __m128i OverHalf(__m128i s, __m128i d) {
+    const __m128i alphaLanes = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
+    const __m128i a = BroadcastAlpha(s);
+    const __m128i sourceScale = _mm_or_si128(a, alphaLanes);  // the alpha lane scales by 255
+    const __m128i destinationScale = _mm_xor_si128(a, _mm_set1_epi16(255));
+    return _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(s, sourceScale), 8),
+                         _mm_srli_epi16(_mm_mullo_epi16(d, destinationScale), 8));
+}
+
+inline __m128i OverHalfModulated(__m128i s, __m128i d, __m128i colour, __m128i alpha) {
+    const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+    const __m128i a = BroadcastAlpha(Div255(_mm_mullo_epi16(s, alpha)));
+    const __m128i tinted = Div255(_mm_mullo_epi16(s, colour));
+    // Colour lanes premultiplied by the alpha; the alpha lane is the alpha itself.
+    const __m128i premultiplied = _mm_or_si128(
+        _mm_andnot_si128(alphaLanes, Div255(_mm_mullo_epi16(tinted, a))), _mm_and_si128(alphaLanes, a));
+    return _mm_add_epi16(premultiplied, Div255(_mm_mullo_epi16(d, _mm_sub_epi16(_mm_set1_epi16(255), a))));
+}
+#endif
+
+}  // namespace
+
+void BlendOver(const BlendRows& rows) {
+    for (int y = 0; y < rows.height; ++y) {
+        const uint32_t* from = SourceRow(rows, y);
+        uint32_t* to = DestinationRow(rows, y);
+        int x = 0;
+#if defined(__SSE2__)
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i full = _mm_set1_epi32(255);
+        for (; x + 4 <= rows.width; x += 4) {
+            const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x));
+            const __m128i alpha = _mm_srli_epi32(s, 24);
+            const __m128i transparent = _mm_cmpeq_epi32(alpha, zero);
+            const __m128i opaque = _mm_cmpeq_epi32(alpha, full);
+            if (_mm_movemask_epi8(transparent) == 0xFFFF) continue;
+            if (_mm_movemask_epi8(opaque) == 0xFFFF) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x), s);
+                continue;
+            }
+            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + x));
+            const __m128i mixed =
+                _mm_packus_epi16(OverHalf(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero)),
+                                 OverHalf(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero)));
+            const __m128i kept = _mm_or_si128(_mm_and_si128(opaque, s), _mm_and_si128(transparent, d));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x),
+                             _mm_or_si128(kept, _mm_andnot_si128(_mm_or_si128(opaque, transparent), mixed)));
+        }
+#endif
+        for (; x < rows.width; ++x) to[x] = OverPixel(from[x], to[x]);
+    }
+}
+
+void BlendOverModulated(const BlendRows& rows, uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha) {
+    if (alpha == 0) return;  // nothing of the source shows: every pixel stays as it is
+    const uint32_t colour[3] = {blue, green, red};
+    for (int y = 0; y < rows.height; ++y) {
+        const uint32_t* from = SourceRow(rows, y);
+        uint32_t* to = DestinationRow(rows, y);
+        int x = 0;
+#if defined(__SSE2__)
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i colourLanes = _mm_set_epi16(255, red, green, blue, 255, red, green, blue);
+        const __m128i alphaLanes = _mm_set1_epi16(alpha);
+        for (; x + 4 <= rows.width; x += 4) {
+            const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(s, 24), zero)) == 0xFFFF) continue;
+            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + x));
+            const __m128i lo = OverHalfModulated(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero),
+                                                 colourLanes, alphaLanes);
+            const __m128i hi = OverHalfModulated(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero),
+                                                 colourLanes, alphaLanes);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x), _mm_packus_epi16(lo, hi));
+        }
+#endif
+        for (; x < rows.width; ++x) to[x] = OverPixelModulated(from[x], to[x], colour, alpha);
+    }
+}
+
+}  // namespace engine::sdl
