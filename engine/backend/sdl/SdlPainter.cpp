@@ -461,6 +461,30 @@ void Painter::Upload(SDL_Surface* surface, CachedTexture& entry, bool opaque) {
     bytes_ += static_cast<size_t>(surface->w) * surface->h * 4;
 }
 
+void Painter::DrawTransformed(const CachedTexture& entry, const SDL_Rect& part, const SDL_FRect& box,
+                              float angle, bool flip, SDL_Color modulation) {
+    if (part.w <= 0 || part.h <= 0 || box.w <= 0.0f || box.h <= 0.0f) return;
+    TransformedBlend blend;
+    blend.source = reinterpret_cast<const uint32_t*>(reinterpret_cast<const Uint8*>(entry.pixels) +
+                                                     static_cast<ptrdiff_t>(part.y) * entry.pitch) +
+                   part.x;
+    blend.sourcePitch = entry.pitch;
+    blend.sourceWidth = part.w;
+    blend.sourceHeight = part.h;
+    blend.destination = static_cast<uint32_t*>(target_->pixels);
+    blend.destinationPitch = target_->pitch;
+    MapOntoBox(blend, box.x, box.y, box.w, box.h, angle, flip);
+    const SDL_Rect whole{0, 0, target_->w, target_->h};
+    SDL_Rect clip = whole;
+    if (clipped_ && !SDL_IntersectRect(&clip_, &whole, &clip)) return;
+    blend.x0 = std::max(blend.x0, clip.x);
+    blend.y0 = std::max(blend.y0, clip.y);
+    blend.x1 = std::min(blend.x1, clip.x + clip.w);
+    blend.y1 = std::min(blend.y1, clip.y + clip.h);
+    if (blend.x0 >= blend.x1 || blend.y0 >= blend.y1) return;
+    BlendTransformed(blend, modulation.r, modulation.g, modulation.b, modulation.a);
+}
+
 void Painter::SetClip(const SDL_Rect* rect) {
     clipped_ = rect != nullptr;
     if (clipped_) clip_ = *rect;
@@ -1012,13 +1036,18 @@ void Painter::DrawSprite(const DrawItem& item) {
         Copy(*raster.entry, &part, at, modulation, blend);
         return;
     }
+    // SDL turns clockwise on a screen whose y points down; the draw list turns counter-clockwise.
+    const bool flip = item.flipX != raster.mirrored;
+    const float angle = turned ? -item.rotation : 0.0f;
+    if (blend && raster.entry->pixels != nullptr && !SDL_MUSTLOCK(target_)) {
+        DrawTransformed(*raster.entry, part, box, angle, flip, modulation);
+        return;
+    }
     SDL_Texture* texture = raster.entry->texture;
     SDL_SetTextureColorMod(texture, modulation.r, modulation.g, modulation.b);
     SDL_SetTextureAlphaMod(texture, modulation.a);
     SDL_SetTextureBlendMode(texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-    // SDL turns clockwise on a screen whose y points down; the draw list turns counter-clockwise.
-    const bool flip = item.flipX != raster.mirrored;
-    SDL_RenderCopyExF(renderer_, texture, &part, &box, turned ? -item.rotation : 0.0, nullptr,
+    SDL_RenderCopyExF(renderer_, texture, &part, &box, angle, nullptr,
                       flip ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
 }
 

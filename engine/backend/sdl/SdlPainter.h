@@ -232,6 +232,11 @@ class Painter {
     // `modulation`, blended or (opaque pictures) copied, as SDL_RenderCopyF would.
     void Copy(const CachedTexture& entry, const SDL_Rect* part, const SDL_FRect& at, SDL_Color modulation,
               bool blend);
+    // Draws a part of a texture the painter blends itself stretched over a box, turned clockwise by
+    // `angle` degrees about the box's centre and mirrored left to right if asked, sampled bilinearly,
+    // as SDL_RenderCopyExF draws it, in one pass instead of SDL's scaling, turning and blending ones.
+    void DrawTransformed(const CachedTexture& entry, const SDL_Rect& part, const SDL_FRect& box, float angle,
+                         bool flip, SDL_Color modulation);
     // Sets the renderer's clip rectangle (none: the whole output), kept for the painter's own blend.
     void SetClip(const SDL_Rect* rect);
     void Trim();
