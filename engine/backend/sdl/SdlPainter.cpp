@@ -719,10 +719,13 @@ void Painter::DrawRegions(const DrawList& frame, const SDL_Rect* rects, int coun
         SDL_Rect region;
         if (!SDL_IntersectRect(&rects[i], &viewport, &region)) continue;
         SetClip(&region);
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer_, Channel(frame.clearColor.r), Channel(frame.clearColor.g),
-                               Channel(frame.clearColor.b), 255);
-        SDL_RenderFillRect(renderer_, &region);
+        // A region that the first picture drawn in it covers whole (the background) needs no clearing.
+        if (!CoversRegion(frame, region, itemBounds)) {
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer_, Channel(frame.clearColor.r), Channel(frame.clearColor.g),
+                                   Channel(frame.clearColor.b), 255);
+            SDL_RenderFillRect(renderer_, &region);
+        }
         DrawItems(frame, &region, itemBounds);
     }
     SetClip(nullptr);
@@ -1027,13 +1030,8 @@ void Painter::DrawSprite(const DrawItem& item) {
     // being scaled by an animation (an effect growing, the shield rising) is drawn at its ladder
     // raster's own size, up to a step (4.4 %) larger than asked: the animation then moves by the
     // ladder's steps, which at 60 frames a second reads as smooth.
-    if ((raster.exact || raster.unstretched) && !turned && raster.mirrored == item.flipX) {
-        // Whole pixels, the picture's own size, mirrored already if it is to be: a plain copy.
-        const float w = static_cast<float>(raster.width);
-        const float h = static_cast<float>(raster.height);
-        const SDL_FRect at{std::floor(box.x + (box.w - w) * 0.5f), std::floor(box.y + (box.h - h) * 0.5f), w,
-                           h};
-        Copy(*raster.entry, &part, at, modulation, blend);
+    if (PlainCopy(item, box, raster)) {
+        Copy(*raster.entry, &part, PlainCopyAt(box, raster), modulation, blend);
         return;
     }
     // SDL turns clockwise on a screen whose y points down; the draw list turns counter-clockwise.
@@ -1049,6 +1047,45 @@ void Painter::DrawSprite(const DrawItem& item) {
     SDL_SetTextureBlendMode(texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     SDL_RenderCopyExF(renderer_, texture, &part, &box, angle, nullptr,
                       flip ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+}
+
+bool Painter::PlainCopy(const DrawItem& item, const SDL_FRect& box, const SpriteRaster& raster) {
+    return (raster.exact || raster.unstretched) && !Turned(item, box) && raster.mirrored == item.flipX;
+}
+
+SDL_FRect Painter::PlainCopyAt(const SDL_FRect& box, const SpriteRaster& raster) {
+    // Whole pixels, the picture's own size, mirrored already if it is to be.
+    const float w = static_cast<float>(raster.width);
+    const float h = static_cast<float>(raster.height);
+    return {std::floor(box.x + (box.w - w) * 0.5f), std::floor(box.y + (box.h - h) * 0.5f), w, h};
+}
+
+bool Painter::CoversRegion(const DrawList& frame, const SDL_Rect& region, const SDL_Rect* itemBounds) {
+    for (size_t index = 0; index < frame.items.size(); ++index) {
+        const DrawItem& item = frame.items[index];
+        if (item.opacity <= 0.0f || !SDL_HasIntersection(&itemBounds[index], &region)) continue;
+        // The first item drawn in the region: an opaque picture at full strength, copied as it is.
+        SpriteSource* source = nullptr;
+        SDL_FRect box;
+        if (item.kind != DrawKind::Sprite || Channel(item.color.a * item.opacity) != 255 ||
+            !PlaceSprite(item, source, box))
+            return false;
+        const SpriteRaster raster = SpriteTexture(*item.sprite, *source, box, MirroredCopy(item), false);
+        if (raster.entry == nullptr || raster.entry->texture == nullptr || !raster.entry->opaque ||
+            !PlainCopy(item, box, raster))
+            return false;
+        const SDL_FRect at = PlainCopyAt(box, raster);
+        // Placed as the renderer places a copy: truncated to whole pixels.
+        SDL_Rect drawn{static_cast<int>(at.x), static_cast<int>(at.y), static_cast<int>(at.w),
+                       static_cast<int>(at.h)};
+        if (item.clipped) {
+            const SDL_Rect view = ClipRect(item);
+            if (!SDL_IntersectRect(&drawn, &view, &drawn)) return false;
+        }
+        return region.x >= drawn.x && region.y >= drawn.y && region.x + region.w <= drawn.x + drawn.w &&
+               region.y + region.h <= drawn.y + drawn.h;
+    }
+    return false;
 }
 
 const Painter::CachedTexture* Painter::PanelTexture(int width, int height, int radius, Uint32 argb,

@@ -194,6 +194,13 @@ class Painter {
     void DrawItems(const DrawList& frame, const SDL_Rect* region, const SDL_Rect* itemBounds);
     void MarkUsed(const DrawItem& item);
     void DrawSprite(const DrawItem& item);
+    // Whether a sprite is drawn from its raster as a plain copy (no scaling, turning or mirroring),
+    // and where.
+    static bool PlainCopy(const DrawItem& item, const SDL_FRect& box, const SpriteRaster& raster);
+    static SDL_FRect PlainCopyAt(const SDL_FRect& box, const SpriteRaster& raster);
+    // Whether the first item drawn within a region covers all of it with opaque pixels, so that the
+    // region needs no clearing first.
+    bool CoversRegion(const DrawList& frame, const SDL_Rect& region, const SDL_Rect* itemBounds);
     void DrawRect(const DrawItem& item);
     // The item being drawn is drawn with a stand-in look (see provisionalItems).
     void MarkProvisional();
