@@ -79,10 +79,12 @@ inline __m128i OverHalf(__m128i s, __m128i d) {
                          _mm_srli_epi16(_mm_mullo_epi16(d, destinationScale), 8));
 }
 
+// `Tinted` false when the colour modulation is white, which leaves every channel as it is.
+template <bool Tinted>
 inline __m128i OverHalfModulated(__m128i s, __m128i d, __m128i colour, __m128i alpha) {
     const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
     const __m128i a = BroadcastAlpha(Div255(_mm_mullo_epi16(s, alpha)));
-    const __m128i tinted = Div255(_mm_mullo_epi16(s, colour));
+    const __m128i tinted = Tinted ? Div255(_mm_mullo_epi16(s, colour)) : s;
     // Colour lanes premultiplied by the alpha; the alpha lane is the alpha itself.
     const __m128i premultiplied = _mm_or_si128(
         _mm_andnot_si128(alphaLanes, Div255(_mm_mullo_epi16(tinted, a))), _mm_and_si128(alphaLanes, a));
@@ -123,8 +125,9 @@ void BlendOver(const BlendRows& rows) {
     }
 }
 
-void BlendOverModulated(const BlendRows& rows, uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha) {
-    if (alpha == 0) return;  // nothing of the source shows: every pixel stays as it is
+namespace {
+template <bool Tinted>
+void BlendRowsModulated(const BlendRows& rows, uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha) {
     const uint32_t colour[3] = {blue, green, red};
     for (int y = 0; y < rows.height; ++y) {
         const uint32_t* from = SourceRow(rows, y);
@@ -138,14 +141,24 @@ void BlendOverModulated(const BlendRows& rows, uint8_t red, uint8_t green, uint8
             const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x));
             if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(s, 24), zero)) == 0xFFFF) continue;
             const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + x));
-            const __m128i lo = OverHalfModulated(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero),
-                                                 colourLanes, alphaLanes);
-            const __m128i hi = OverHalfModulated(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero),
-                                                 colourLanes, alphaLanes);
+            const __m128i lo = OverHalfModulated<Tinted>(_mm_unpacklo_epi8(s, zero),
+                                                         _mm_unpacklo_epi8(d, zero), colourLanes, alphaLanes);
+            const __m128i hi = OverHalfModulated<Tinted>(_mm_unpackhi_epi8(s, zero),
+                                                         _mm_unpackhi_epi8(d, zero), colourLanes, alphaLanes);
             _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x), _mm_packus_epi16(lo, hi));
         }
 #endif
         for (; x < rows.width; ++x) to[x] = OverPixelModulated(from[x], to[x], colour, alpha);
+    }
+}
+}  // namespace
+
+void BlendOverModulated(const BlendRows& rows, uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha) {
+    if (alpha == 0) return;  // nothing of the source shows: every pixel stays as it is
+    if ((red & green & blue) == 255) {
+        BlendRowsModulated<false>(rows, red, green, blue, alpha);
+    } else {
+        BlendRowsModulated<true>(rows, red, green, blue, alpha);
     }
 }
 
@@ -173,9 +186,26 @@ void BlendTransformed(const TransformedBlend& blend, uint8_t red, uint8_t green,
         int64_t v = fixed(blend.originV + px * blend.vPerX + py * blend.vPerY - 0.5f);
         for (int x = blend.x0; x < blend.x1; ++x, u += uPerX, v += vPerX) {
             const int64_t tx = u >> 16, ty = v >> 16;
-            if (tx < -1 || ty < -1 || tx >= width || ty >= height) continue;
-            const uint32_t p00 = texel(tx, ty), p10 = texel(tx + 1, ty);
-            const uint32_t p01 = texel(tx, ty + 1), p11 = texel(tx + 1, ty + 1);
+            uint32_t p00, p10, p01, p11;
+            if (tx >= 0 && ty >= 0 && tx + 1 < width && ty + 1 < height) {
+                // Within the picture: the four texels straight from its rows.
+                const auto* top =
+                    reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(blend.source) +
+                                                      static_cast<std::ptrdiff_t>(ty) * blend.sourcePitch) +
+                    tx;
+                const auto* bottom = reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(top) +
+                                                                       blend.sourcePitch);
+                p00 = top[0];
+                p10 = top[1];
+                p01 = bottom[0];
+                p11 = bottom[1];
+            } else {
+                if (tx < -1 || ty < -1 || tx >= width || ty >= height) continue;
+                p00 = texel(tx, ty);
+                p10 = texel(tx + 1, ty);
+                p01 = texel(tx, ty + 1);
+                p11 = texel(tx + 1, ty + 1);
+            }
             if (((p00 | p10 | p01 | p11) >> 24) == 0) continue;
             const auto fx = static_cast<uint32_t>((u >> 8) & 0xFF),
                        fy = static_cast<uint32_t>((v >> 8) & 0xFF);

@@ -254,46 +254,48 @@ void Composite(SDL_Surface* destination, SDL_Surface* source, int atX, int atY, 
 
 // A black copy of the surface's alpha, blurred by two passes of a box filter of `radius` pixels and
 // scaled by `strength` (the shadow's own opacity, kept in its pixels so that it blits unmodulated).
+// The box sums slide along each row and column, in whole numbers: a pixel costs the same whatever
+// the radius, and the four sums are divided once, at the end.
 SDL_Surface* BlurredShadow(SDL_Surface* glyphs, int radius, float strength) {
     SDL_Surface* shadow = NewSurface(glyphs->w, glyphs->h);
     if (shadow == nullptr) return nullptr;
     const int w = glyphs->w;
     const int h = glyphs->h;
-    std::vector<float> a(static_cast<size_t>(w) * h);
-    std::vector<float> b(a.size());
+    std::vector<uint64_t> a(static_cast<size_t>(w) * h);
+    std::vector<uint64_t> b(a.size());
     SDL_LockSurface(glyphs);
     for (int y = 0; y < h; ++y) {
         const auto* row =
             reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(glyphs->pixels) + y * glyphs->pitch);
-        for (int x = 0; x < w; ++x) a[static_cast<size_t>(y) * w + x] = static_cast<float>(row[x] >> 24);
+        for (int x = 0; x < w; ++x) a[static_cast<size_t>(y) * w + x] = row[x] >> 24;
     }
     SDL_UnlockSurface(glyphs);
     const int r = std::max(1, radius);
-    const float norm = 1.0f / static_cast<float>(2 * r + 1);
+    // Sums `count` values `stride` apart of `from` over a window of 2r + 1 around each, the values
+    // beyond the ends repeating the end ones.
+    auto slide = [r](const uint64_t* from, uint64_t* to, int count, size_t stride) {
+        auto at = [&](int i) { return from[static_cast<size_t>(std::clamp(i, 0, count - 1)) * stride]; };
+        uint64_t sum = 0;
+        for (int k = -r; k <= r; ++k) sum += at(k);
+        for (int i = 0; i < count; ++i) {
+            to[static_cast<size_t>(i) * stride] = sum;
+            sum += at(i + r + 1);
+            sum -= at(i - r);
+        }
+    };
     for (int pass = 0; pass < 2; ++pass) {
-        for (int y = 0; y < h; ++y) {
-            for (int x = 0; x < w; ++x) {
-                float sum = 0.0f;
-                for (int k = -r; k <= r; ++k)
-                    sum += a[static_cast<size_t>(y) * w + std::clamp(x + k, 0, w - 1)];
-                b[static_cast<size_t>(y) * w + x] = sum * norm;
-            }
-        }
-        for (int y = 0; y < h; ++y) {
-            for (int x = 0; x < w; ++x) {
-                float sum = 0.0f;
-                for (int k = -r; k <= r; ++k)
-                    sum += b[static_cast<size_t>(std::clamp(y + k, 0, h - 1)) * w + x];
-                a[static_cast<size_t>(y) * w + x] = sum * norm;
-            }
-        }
+        for (int y = 0; y < h; ++y)
+            slide(&a[static_cast<size_t>(y) * w], &b[static_cast<size_t>(y) * w], w, 1);
+        for (int x = 0; x < w; ++x) slide(&b[static_cast<size_t>(x)], &a[static_cast<size_t>(x)], h, w);
     }
+    const double window = 2.0 * r + 1.0;
+    const double scale = static_cast<double>(strength) / (window * window * window * window);
     SDL_LockSurface(shadow);
     for (int y = 0; y < h; ++y) {
         auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(shadow->pixels) + y * shadow->pitch);
         for (int x = 0; x < w; ++x) {
-            const auto alpha = static_cast<Uint32>(
-                std::clamp(std::lround(a[static_cast<size_t>(y) * w + x] * strength), 0L, 255L));
+            const auto alpha = static_cast<Uint32>(std::clamp(
+                std::lround(static_cast<double>(a[static_cast<size_t>(y) * w + x]) * scale), 0L, 255L));
             row[x] = alpha << 24;
         }
     }
