@@ -243,6 +243,13 @@ struct SdlBackend::Impl {
     std::vector<PixelRect> redrawNext;
     std::vector<SDL_Rect> damage;
     std::vector<SDL_Rect> itemBounds;  // of the frame being presented, in item order
+    // The last presented frame's items, by place in the list: their digests and pixel bounds, and
+    // the viewport they were placed in. An item with the same digest at the same place lies where it
+    // lay, so its bounds are taken over instead of being worked out again.
+    std::vector<uint64_t> itemDigests;
+    std::vector<uint64_t> lastItemDigests;
+    std::vector<SDL_Rect> lastItemBounds;
+    SDL_Rect lastViewport{};
     std::map<SDL_FingerID, uint8_t> fingers;
 
     struct sigaction previousTerm {};
@@ -782,25 +789,32 @@ void SdlBackend::Present(const DrawList& frame) {
     painter.Prepare(frame);
     s.regions.BeginFrame();
     s.itemBounds.clear();
+    s.itemDigests.clear();
+    // A new scale or clear colour changes every pixel of the world.
+    const bool sameView =
+        s.presentedOnce && frame.cameraOrthographicSize == s.lastFrame.cameraOrthographicSize &&
+        frame.clearColor == s.lastFrame.clearColor && frame.letterboxColor == s.lastFrame.letterboxColor &&
+        frame.letterboxFloorColor == s.lastFrame.letterboxFloorColor;
+    const SDL_Rect viewport = painter.ViewportRect();
+    const bool sameBounds = sameView && !s.dirty && SDL_RectEquals(&viewport, &s.lastViewport) == SDL_TRUE;
     // World items are told apart by their place relative to the camera, which is where the painter
     // puts them on screen: when the camera moves, what moves along with it (a distant layer) stays
     // unchanged, and the rest is redrawn where it was and where it is.
     const Vec2 camera{frame.cameraPosition.x, frame.cameraPosition.y};
-    for (const DrawItem& item : frame.items) {
-        s.itemBounds.push_back(painter.Bounds(item));
-        s.regions.Add(item.Digest(item.space == DrawSpace::World ? camera : Vec2{}),
-                      FromSdl(s.itemBounds.back()));
+    for (size_t index = 0; index < frame.items.size(); ++index) {
+        const DrawItem& item = frame.items[index];
+        const uint64_t itemDigest = item.Digest(item.space == DrawSpace::World ? camera : Vec2{});
+        const bool same =
+            sameBounds && index < s.lastItemDigests.size() && s.lastItemDigests[index] == itemDigest;
+        s.itemBounds.push_back(same ? s.lastItemBounds[index] : painter.Bounds(item));
+        s.itemDigests.push_back(itemDigest);
+        s.regions.Add(itemDigest, FromSdl(s.itemBounds.back()));
     }
     for (const PixelRect& rect : s.redrawNext) s.regions.Touch(rect);
     // The software path draws into the window surface, which keeps the last picture; the GPU path
     // keeps it in the screen texture (without one, every frame is drawn in full).
     bool freshPicture = false;
     const bool keepsPicture = s.software || s.EnsureTarget(freshPicture);
-    // A new scale or clear colour changes every pixel of the world.
-    const bool sameView =
-        s.presentedOnce && frame.cameraOrthographicSize == s.lastFrame.cameraOrthographicSize &&
-        frame.clearColor == s.lastFrame.clearColor && frame.letterboxColor == s.lastFrame.letterboxColor &&
-        frame.letterboxFloorColor == s.lastFrame.letterboxFloorColor;
     const bool partial = keepsPicture && !freshPicture && !s.dirty && sameView &&
                          s.regions.Compare(FromSdl(painter.ViewportRect()));
     s.damage.clear();
@@ -852,6 +866,9 @@ void SdlBackend::Present(const DrawList& frame) {
                 (s.software ? " on the window surface" : ""));
     }
     s.regions.EndFrame();
+    std::swap(s.lastItemDigests, s.itemDigests);
+    std::swap(s.lastItemBounds, s.itemBounds);
+    s.lastViewport = viewport;
     s.lastDigest = digest;
     s.dirty = false;
     // After the picture is out, so that the first frame never waits for it.

@@ -1174,6 +1174,9 @@ void Painter::DrawRect(const DrawItem& item) {
         panel = PanelTexture(place.width, place.height, place.radius, kWhite);
         if (panel == nullptr) return;
         modulation = {Channel(item.color.r), Channel(item.color.g), Channel(item.color.b), Channel(alpha)};
+        // Tinting rounds a little differently: once the colour holds still, the panel is drawn
+        // again from its own texture, so that what stays on screen is what a full redraw shows.
+        MarkProvisional();
     }
     const SDL_FRect at{place.box.x, place.box.y, static_cast<float>(place.width),
                        static_cast<float>(place.height)};
