@@ -64,9 +64,9 @@ inline __m128i BroadcastAlpha(__m128i pixels16) {
                                _MM_SHUFFLE(3, 3, 3, 3));
 }
 
+// x / 255 rounded down, exactly, in each 16-bit lane: x * 0x8081 >> 23.
 inline __m128i Div255(__m128i x) {
-    const __m128i one = _mm_set1_epi16(1);
-    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
+    return _mm_srli_epi16(_mm_mulhi_epu16(x, _mm_set1_epi16(static_cast<short>(0x8081))), 7);
 }
 
 // Two pixels of the unmodulated blend; products of two bytes fit in a lane read as unsigned.
@@ -82,12 +82,11 @@ inline __m128i OverHalf(__m128i s, __m128i d) {
 // `Tinted` false when the colour modulation is white, which leaves every channel as it is.
 template <bool Tinted>
 inline __m128i OverHalfModulated(__m128i s, __m128i d, __m128i colour, __m128i alpha) {
-    const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
     const __m128i a = BroadcastAlpha(Div255(_mm_mullo_epi16(s, alpha)));
-    const __m128i tinted = Tinted ? Div255(_mm_mullo_epi16(s, colour)) : s;
-    // Colour lanes premultiplied by the alpha; the alpha lane is the alpha itself.
-    const __m128i premultiplied = _mm_or_si128(
-        _mm_andnot_si128(alphaLanes, Div255(_mm_mullo_epi16(tinted, a))), _mm_and_si128(alphaLanes, a));
+    // The alpha lane set to 255 first, so that premultiplying leaves the alpha itself there.
+    const __m128i opaqueLanes = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
+    const __m128i tinted = _mm_or_si128(Tinted ? Div255(_mm_mullo_epi16(s, colour)) : s, opaqueLanes);
+    const __m128i premultiplied = Div255(_mm_mullo_epi16(tinted, a));
     return _mm_add_epi16(premultiplied, Div255(_mm_mullo_epi16(d, _mm_sub_epi16(_mm_set1_epi16(255), a))));
 }
 #endif
