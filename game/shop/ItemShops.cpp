@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 
 #include "engine/core/GameObject.h"
 #include "game/main/Game.h"
@@ -80,25 +81,21 @@ struct Bases {
     bool operator==(const Bases&) const = default;
 };
 
-// What differs between the families; one specialisation per item class. kFirst and kSecond are the
-// record's two bonus fields of the family; Given turns an item's per-level values into what they
-// hold at a level.
+// What differs between the families; one specialisation per item class. BasesOf reads an item's two
+// per-level values, kHandleFirst and kHandleSecond are where the open panel's state keeps them,
+// kFirst and kSecond are the record's two bonus fields of the family, and Given turns the per-level
+// values into what those fields hold at a level.
 template <class Item>
 struct Family;
 
-template <>
-struct Family<WeaponBuy> {
-    static constexpr ItemFamily kind = ItemFamily::ThrowWeapons;
-    static void CopyIntoHandle(const WeaponBuy& item, ItemBuyHandle& h) {
-        h.IdleGain = item.weaponIdleGain;
-        h.ClickGain = item.weaponClickGain;
-    }
-    static constexpr auto kFirst = &PlayerStatsInstance::weaponGivedClickGain;
-    static constexpr auto kSecond = &PlayerStatsInstance::weaponGivedIdleGain;
-    static Bases<double, double> BasesOf(const WeaponBuy& item) {
+// Throw weapons and stickmen: idle gain and click gain per level, both growing with the level.
+template <class Item>
+struct GainFamily {
+    static constexpr auto kHandleFirst = &ItemBuyHandle::ClickGain;
+    static constexpr auto kHandleSecond = &ItemBuyHandle::IdleGain;
+    static Bases<double, double> BasesOf(const Item& item) {
         return {item.weaponClickGain, item.weaponIdleGain};
     }
-    static Bases<double, double> BasesOf(const ItemBuyHandle& h) { return {h.ClickGain, h.IdleGain}; }
     static Bases<double, double> Given(const Bases<double, double>& b, int32_t level) {
         return {b.first * static_cast<double>(level), b.second * static_cast<double>(level)};
     }
@@ -110,22 +107,17 @@ struct Family<WeaponBuy> {
 };
 
 template <>
-struct Family<StickmanBuy> {
+struct Family<WeaponBuy> : GainFamily<WeaponBuy> {
+    static constexpr ItemFamily kind = ItemFamily::ThrowWeapons;
+    static constexpr auto kFirst = &PlayerStatsInstance::weaponGivedClickGain;
+    static constexpr auto kSecond = &PlayerStatsInstance::weaponGivedIdleGain;
+};
+
+template <>
+struct Family<StickmanBuy> : GainFamily<StickmanBuy> {
     static constexpr ItemFamily kind = ItemFamily::Stickmen;
-    static void CopyIntoHandle(const StickmanBuy& item, ItemBuyHandle& h) {
-        h.IdleGain = item.weaponIdleGain;
-        h.ClickGain = item.weaponClickGain;
-    }
     static constexpr auto kFirst = &PlayerStatsInstance::stickmanGivedClickGain;
     static constexpr auto kSecond = &PlayerStatsInstance::stickmanGivedIdleGain;
-    static Bases<double, double> BasesOf(const StickmanBuy& item) {
-        return {item.weaponClickGain, item.weaponIdleGain};
-    }
-    static Bases<double, double> BasesOf(const ItemBuyHandle& h) { return {h.ClickGain, h.IdleGain}; }
-    static Bases<double, double> Given(const Bases<double, double>& b, int32_t level) {
-        return Family<WeaponBuy>::Given(b, level);
-    }
-    static std::string Values(const ItemBuyHandle& h, int32_t l) { return Family<WeaponBuy>::Values(h, l); }
 };
 
 // The chance shown on a panel grows by 0.1 per level, in single precision.
@@ -140,16 +132,13 @@ float GivenChance(float base, int32_t l) {
 template <>
 struct Family<ShieldBuy> {
     static constexpr ItemFamily kind = ItemFamily::Shields;
-    static void CopyIntoHandle(const ShieldBuy& item, ItemBuyHandle& h) {
-        h.blockChance = item.givedBlockChance;
-        h.defense = item.givedDefense;
-    }
+    static constexpr auto kHandleFirst = &ItemBuyHandle::blockChance;
+    static constexpr auto kHandleSecond = &ItemBuyHandle::defense;
     static constexpr auto kFirst = &PlayerStatsInstance::shieldGivedBlock;
     static constexpr auto kSecond = &PlayerStatsInstance::shieldGivedDefense;
     static Bases<float, double> BasesOf(const ShieldBuy& item) {
         return {item.givedBlockChance, item.givedDefense};
     }
-    static Bases<float, double> BasesOf(const ItemBuyHandle& h) { return {h.blockChance, h.defense}; }
     static Bases<float, double> Given(const Bases<float, double>& b, int32_t level) {
         return {GivenChance(b.first, level), b.second * static_cast<double>(level)};
     }
@@ -162,17 +151,12 @@ struct Family<ShieldBuy> {
 template <>
 struct Family<HelmetBuy> {
     static constexpr ItemFamily kind = ItemFamily::Helmets;
-    static void CopyIntoHandle(const HelmetBuy& item, ItemBuyHandle& h) {
-        h.enemyCriticLowerChance = item.enemyCriticLowerChance;
-        h.defense = item.givedDefense;
-    }
+    static constexpr auto kHandleFirst = &ItemBuyHandle::enemyCriticLowerChance;
+    static constexpr auto kHandleSecond = &ItemBuyHandle::defense;
     static constexpr auto kFirst = &PlayerStatsInstance::helmetLowerEnemyCrit;
     static constexpr auto kSecond = &PlayerStatsInstance::helmetGivedDefense;
     static Bases<float, double> BasesOf(const HelmetBuy& item) {
         return {item.enemyCriticLowerChance, item.givedDefense};
-    }
-    static Bases<float, double> BasesOf(const ItemBuyHandle& h) {
-        return {h.enemyCriticLowerChance, h.defense};
     }
     static Bases<float, double> Given(const Bases<float, double>& b, int32_t level) {
         return Family<ShieldBuy>::Given(b, level);
@@ -186,16 +170,13 @@ struct Family<HelmetBuy> {
 template <>
 struct Family<CharWeaponBuy> {
     static constexpr ItemFamily kind = ItemFamily::CharWeapons;
-    static void CopyIntoHandle(const CharWeaponBuy& item, ItemBuyHandle& h) {
-        h.criticChance = item.givedCriticChance;
-        h.attack = item.givedAttack;
-    }
+    static constexpr auto kHandleFirst = &ItemBuyHandle::criticChance;
+    static constexpr auto kHandleSecond = &ItemBuyHandle::attack;
     static constexpr auto kFirst = &PlayerStatsInstance::charWeaponGivedCrict;
     static constexpr auto kSecond = &PlayerStatsInstance::charWeaponGivedAttack;
     static Bases<float, double> BasesOf(const CharWeaponBuy& item) {
         return {item.givedCriticChance, item.givedAttack};
     }
-    static Bases<float, double> BasesOf(const ItemBuyHandle& h) { return {h.criticChance, h.attack}; }
     static Bases<float, double> Given(const Bases<float, double>& b, int32_t level) {
         // Half the level, rounded down, plus a half: levels 1 to 5 give 0.5, 1.5, 1.5, 2.5, 2.5.
         const float steps = static_cast<float>(level / 2) + 0.5f;
@@ -277,7 +258,9 @@ struct Rules {
         if (engine::GameObject* panel = FamilyPanel(F::kind)) panel->SetActive(true);
         h->itemIndex = item.itemIndex;
         h->maxUpgradeLevel = item.maxItemLevel;
-        F::CopyIntoHandle(item, *h);
+        const auto bases = F::BasesOf(item);
+        h->*F::kHandleFirst = bases.first;
+        h->*F::kHandleSecond = bases.second;
         item.UpdateWeaponPanelText();
     }
 
@@ -327,7 +310,9 @@ struct Rules {
         PlayerStatsInstance& r = *PlayerStats::Instance;
         const ItemBuyHandle* h = ItemBuyHandle::Instnace;
         if (h == nullptr || ActiveOf(r, F::kind) != h->itemIndex) return;
-        const auto given = F::Given(F::BasesOf(*h), LevelAt(LevelsOf(r, F::kind), h->itemIndex));
+        const decltype(F::BasesOf(std::declval<const Item&>())) bases{h->*F::kHandleFirst,
+                                                                      h->*F::kHandleSecond};
+        const auto given = F::Given(bases, LevelAt(LevelsOf(r, F::kind), h->itemIndex));
         r.*F::kFirst = given.first;
         r.*F::kSecond = given.second;
     }

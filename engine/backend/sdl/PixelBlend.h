@@ -31,4 +31,29 @@ void BlendOver(const BlendRows& rows);
 // becomes c + d * (255 - a) / 255, the alpha byte a + da * (255 - a) / 255.
 void BlendOverModulated(const BlendRows& rows, uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha);
 
+// A picture drawn through an affine map (scaled, turned, mirrored): each destination pixel of the
+// area takes the source at (u, v) = origin + x * perX + y * perY (source pixels, centres at .5),
+// sampled bilinearly with transparency beyond the picture's edges, and blends it as
+// BlendOverModulated does. Pixels whose sample is fully transparent are left alone.
+struct TransformedBlend {
+    const uint32_t* source = nullptr;
+    int sourcePitch = 0;
+    int sourceWidth = 0;
+    int sourceHeight = 0;
+    uint32_t* destination = nullptr;  // the pixel at (0, 0)
+    int destinationPitch = 0;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;    // the destination pixels drawn: [x0, x1) x [y0, y1)
+    float originU = 0.0f, originV = 0.0f;  // the source point at destination (0, 0)
+    float uPerX = 1.0f, vPerX = 0.0f;
+    float uPerY = 0.0f, vPerY = 1.0f;
+};
+void BlendTransformed(const TransformedBlend& blend, uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha);
+
+// Sets the map and the area of a blend that draws its source picture stretched over a box (output
+// pixels), mirrored left to right first if asked, then turned clockwise by `degrees` about the box's
+// centre, as SDL_RenderCopyExF places a picture. The area is every pixel the turned box reaches, a
+// pixel more for the filtering; the caller clips it.
+void MapOntoBox(TransformedBlend& blend, float left, float top, float width, float height, float degrees,
+                bool mirrored);
+
 }  // namespace engine::sdl

@@ -254,46 +254,48 @@ void Composite(SDL_Surface* destination, SDL_Surface* source, int atX, int atY, 
 
 // A black copy of the surface's alpha, blurred by two passes of a box filter of `radius` pixels and
 // scaled by `strength` (the shadow's own opacity, kept in its pixels so that it blits unmodulated).
+// The box sums slide along each row and column, in whole numbers: a pixel costs the same whatever
+// the radius, and the four sums are divided once, at the end.
 SDL_Surface* BlurredShadow(SDL_Surface* glyphs, int radius, float strength) {
     SDL_Surface* shadow = NewSurface(glyphs->w, glyphs->h);
     if (shadow == nullptr) return nullptr;
     const int w = glyphs->w;
     const int h = glyphs->h;
-    std::vector<float> a(static_cast<size_t>(w) * h);
-    std::vector<float> b(a.size());
+    std::vector<uint64_t> a(static_cast<size_t>(w) * h);
+    std::vector<uint64_t> b(a.size());
     SDL_LockSurface(glyphs);
     for (int y = 0; y < h; ++y) {
         const auto* row =
             reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(glyphs->pixels) + y * glyphs->pitch);
-        for (int x = 0; x < w; ++x) a[static_cast<size_t>(y) * w + x] = static_cast<float>(row[x] >> 24);
+        for (int x = 0; x < w; ++x) a[static_cast<size_t>(y) * w + x] = row[x] >> 24;
     }
     SDL_UnlockSurface(glyphs);
     const int r = std::max(1, radius);
-    const float norm = 1.0f / static_cast<float>(2 * r + 1);
+    // Sums `count` values `stride` apart of `from` over a window of 2r + 1 around each, the values
+    // beyond the ends repeating the end ones.
+    auto slide = [r](const uint64_t* from, uint64_t* to, int count, size_t stride) {
+        auto at = [&](int i) { return from[static_cast<size_t>(std::clamp(i, 0, count - 1)) * stride]; };
+        uint64_t sum = 0;
+        for (int k = -r; k <= r; ++k) sum += at(k);
+        for (int i = 0; i < count; ++i) {
+            to[static_cast<size_t>(i) * stride] = sum;
+            sum += at(i + r + 1);
+            sum -= at(i - r);
+        }
+    };
     for (int pass = 0; pass < 2; ++pass) {
-        for (int y = 0; y < h; ++y) {
-            for (int x = 0; x < w; ++x) {
-                float sum = 0.0f;
-                for (int k = -r; k <= r; ++k)
-                    sum += a[static_cast<size_t>(y) * w + std::clamp(x + k, 0, w - 1)];
-                b[static_cast<size_t>(y) * w + x] = sum * norm;
-            }
-        }
-        for (int y = 0; y < h; ++y) {
-            for (int x = 0; x < w; ++x) {
-                float sum = 0.0f;
-                for (int k = -r; k <= r; ++k)
-                    sum += b[static_cast<size_t>(std::clamp(y + k, 0, h - 1)) * w + x];
-                a[static_cast<size_t>(y) * w + x] = sum * norm;
-            }
-        }
+        for (int y = 0; y < h; ++y)
+            slide(&a[static_cast<size_t>(y) * w], &b[static_cast<size_t>(y) * w], w, 1);
+        for (int x = 0; x < w; ++x) slide(&b[static_cast<size_t>(x)], &a[static_cast<size_t>(x)], h, w);
     }
+    const double window = 2.0 * r + 1.0;
+    const double scale = static_cast<double>(strength) / (window * window * window * window);
     SDL_LockSurface(shadow);
     for (int y = 0; y < h; ++y) {
         auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(shadow->pixels) + y * shadow->pitch);
         for (int x = 0; x < w; ++x) {
-            const auto alpha = static_cast<Uint32>(
-                std::clamp(std::lround(a[static_cast<size_t>(y) * w + x] * strength), 0L, 255L));
+            const auto alpha = static_cast<Uint32>(std::clamp(
+                std::lround(static_cast<double>(a[static_cast<size_t>(y) * w + x]) * scale), 0L, 255L));
             row[x] = alpha << 24;
         }
     }
@@ -459,6 +461,30 @@ void Painter::Upload(SDL_Surface* surface, CachedTexture& entry, bool opaque) {
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     bytes_ += static_cast<size_t>(surface->w) * surface->h * 4;
+}
+
+void Painter::DrawTransformed(const CachedTexture& entry, const SDL_Rect& part, const SDL_FRect& box,
+                              float angle, bool flip, SDL_Color modulation) {
+    if (part.w <= 0 || part.h <= 0 || box.w <= 0.0f || box.h <= 0.0f) return;
+    TransformedBlend blend;
+    blend.source = reinterpret_cast<const uint32_t*>(reinterpret_cast<const Uint8*>(entry.pixels) +
+                                                     static_cast<ptrdiff_t>(part.y) * entry.pitch) +
+                   part.x;
+    blend.sourcePitch = entry.pitch;
+    blend.sourceWidth = part.w;
+    blend.sourceHeight = part.h;
+    blend.destination = static_cast<uint32_t*>(target_->pixels);
+    blend.destinationPitch = target_->pitch;
+    MapOntoBox(blend, box.x, box.y, box.w, box.h, angle, flip);
+    const SDL_Rect whole{0, 0, target_->w, target_->h};
+    SDL_Rect clip = whole;
+    if (clipped_ && !SDL_IntersectRect(&clip_, &whole, &clip)) return;
+    blend.x0 = std::max(blend.x0, clip.x);
+    blend.y0 = std::max(blend.y0, clip.y);
+    blend.x1 = std::min(blend.x1, clip.x + clip.w);
+    blend.y1 = std::min(blend.y1, clip.y + clip.h);
+    if (blend.x0 >= blend.x1 || blend.y0 >= blend.y1) return;
+    BlendTransformed(blend, modulation.r, modulation.g, modulation.b, modulation.a);
 }
 
 void Painter::SetClip(const SDL_Rect* rect) {
@@ -695,10 +721,13 @@ void Painter::DrawRegions(const DrawList& frame, const SDL_Rect* rects, int coun
         SDL_Rect region;
         if (!SDL_IntersectRect(&rects[i], &viewport, &region)) continue;
         SetClip(&region);
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer_, Channel(frame.clearColor.r), Channel(frame.clearColor.g),
-                               Channel(frame.clearColor.b), 255);
-        SDL_RenderFillRect(renderer_, &region);
+        // A region that the first picture drawn in it covers whole (the background) needs no clearing.
+        if (!CoversRegion(frame, region, itemBounds)) {
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer_, Channel(frame.clearColor.r), Channel(frame.clearColor.g),
+                                   Channel(frame.clearColor.b), 255);
+            SDL_RenderFillRect(renderer_, &region);
+        }
         DrawItems(frame, &region, itemBounds);
     }
     SetClip(nullptr);
@@ -1003,23 +1032,62 @@ void Painter::DrawSprite(const DrawItem& item) {
     // being scaled by an animation (an effect growing, the shield rising) is drawn at its ladder
     // raster's own size, up to a step (4.4 %) larger than asked: the animation then moves by the
     // ladder's steps, which at 60 frames a second reads as smooth.
-    if ((raster.exact || raster.unstretched) && !turned && raster.mirrored == item.flipX) {
-        // Whole pixels, the picture's own size, mirrored already if it is to be: a plain copy.
-        const float w = static_cast<float>(raster.width);
-        const float h = static_cast<float>(raster.height);
-        const SDL_FRect at{std::floor(box.x + (box.w - w) * 0.5f), std::floor(box.y + (box.h - h) * 0.5f), w,
-                           h};
-        Copy(*raster.entry, &part, at, modulation, blend);
+    if (PlainCopy(item, box, raster)) {
+        Copy(*raster.entry, &part, PlainCopyAt(box, raster), modulation, blend);
+        return;
+    }
+    // SDL turns clockwise on a screen whose y points down; the draw list turns counter-clockwise.
+    const bool flip = item.flipX != raster.mirrored;
+    const float angle = turned ? -item.rotation : 0.0f;
+    if (blend && raster.entry->pixels != nullptr && !SDL_MUSTLOCK(target_)) {
+        DrawTransformed(*raster.entry, part, box, angle, flip, modulation);
         return;
     }
     SDL_Texture* texture = raster.entry->texture;
     SDL_SetTextureColorMod(texture, modulation.r, modulation.g, modulation.b);
     SDL_SetTextureAlphaMod(texture, modulation.a);
     SDL_SetTextureBlendMode(texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-    // SDL turns clockwise on a screen whose y points down; the draw list turns counter-clockwise.
-    const bool flip = item.flipX != raster.mirrored;
-    SDL_RenderCopyExF(renderer_, texture, &part, &box, turned ? -item.rotation : 0.0, nullptr,
+    SDL_RenderCopyExF(renderer_, texture, &part, &box, angle, nullptr,
                       flip ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+}
+
+bool Painter::PlainCopy(const DrawItem& item, const SDL_FRect& box, const SpriteRaster& raster) {
+    return (raster.exact || raster.unstretched) && !Turned(item, box) && raster.mirrored == item.flipX;
+}
+
+SDL_FRect Painter::PlainCopyAt(const SDL_FRect& box, const SpriteRaster& raster) {
+    // Whole pixels, the picture's own size, mirrored already if it is to be.
+    const float w = static_cast<float>(raster.width);
+    const float h = static_cast<float>(raster.height);
+    return {std::floor(box.x + (box.w - w) * 0.5f), std::floor(box.y + (box.h - h) * 0.5f), w, h};
+}
+
+bool Painter::CoversRegion(const DrawList& frame, const SDL_Rect& region, const SDL_Rect* itemBounds) {
+    for (size_t index = 0; index < frame.items.size(); ++index) {
+        const DrawItem& item = frame.items[index];
+        if (item.opacity <= 0.0f || !SDL_HasIntersection(&itemBounds[index], &region)) continue;
+        // The first item drawn in the region: an opaque picture at full strength, copied as it is.
+        SpriteSource* source = nullptr;
+        SDL_FRect box;
+        if (item.kind != DrawKind::Sprite || Channel(item.color.a * item.opacity) != 255 ||
+            !PlaceSprite(item, source, box))
+            return false;
+        const SpriteRaster raster = SpriteTexture(*item.sprite, *source, box, MirroredCopy(item), false);
+        if (raster.entry == nullptr || raster.entry->texture == nullptr || !raster.entry->opaque ||
+            !PlainCopy(item, box, raster))
+            return false;
+        const SDL_FRect at = PlainCopyAt(box, raster);
+        // Placed as the renderer places a copy: truncated to whole pixels.
+        SDL_Rect drawn{static_cast<int>(at.x), static_cast<int>(at.y), static_cast<int>(at.w),
+                       static_cast<int>(at.h)};
+        if (item.clipped) {
+            const SDL_Rect view = ClipRect(item);
+            if (!SDL_IntersectRect(&drawn, &view, &drawn)) return false;
+        }
+        return region.x >= drawn.x && region.y >= drawn.y && region.x + region.w <= drawn.x + drawn.w &&
+               region.y + region.h <= drawn.y + drawn.h;
+    }
+    return false;
 }
 
 const Painter::CachedTexture* Painter::PanelTexture(int width, int height, int radius, Uint32 argb,

@@ -194,6 +194,13 @@ class Painter {
     void DrawItems(const DrawList& frame, const SDL_Rect* region, const SDL_Rect* itemBounds);
     void MarkUsed(const DrawItem& item);
     void DrawSprite(const DrawItem& item);
+    // Whether a sprite is drawn from its raster as a plain copy (no scaling, turning or mirroring),
+    // and where.
+    static bool PlainCopy(const DrawItem& item, const SDL_FRect& box, const SpriteRaster& raster);
+    static SDL_FRect PlainCopyAt(const SDL_FRect& box, const SpriteRaster& raster);
+    // Whether the first item drawn within a region covers all of it with opaque pixels, so that the
+    // region needs no clearing first.
+    bool CoversRegion(const DrawList& frame, const SDL_Rect& region, const SDL_Rect* itemBounds);
     void DrawRect(const DrawItem& item);
     // The item being drawn is drawn with a stand-in look (see provisionalItems).
     void MarkProvisional();
@@ -232,6 +239,11 @@ class Painter {
     // `modulation`, blended or (opaque pictures) copied, as SDL_RenderCopyF would.
     void Copy(const CachedTexture& entry, const SDL_Rect* part, const SDL_FRect& at, SDL_Color modulation,
               bool blend);
+    // Draws a part of a texture the painter blends itself stretched over a box, turned clockwise by
+    // `angle` degrees about the box's centre and mirrored left to right if asked, sampled bilinearly,
+    // as SDL_RenderCopyExF draws it, in one pass instead of SDL's scaling, turning and blending ones.
+    void DrawTransformed(const CachedTexture& entry, const SDL_Rect& part, const SDL_FRect& box, float angle,
+                         bool flip, SDL_Color modulation);
     // Sets the renderer's clip rectangle (none: the whole output), kept for the painter's own blend.
     void SetClip(const SDL_Rect* rect);
     void Trim();
