@@ -191,7 +191,8 @@ void BM_PresentSeries(benchmark::State& state) {
     state.counters["drawn"] = static_cast<double>(backend->presentedFrames() - drawnBefore);
     state.counters["texture_mb"] = static_cast<double>(backend->cacheStats().bytes) / (1 << 20);
 }
-BENCHMARK(BM_PresentSeries)->UseRealTime()->Unit(benchmark::kMicrosecond);
+// A fixed count of ticks, fewer than a held series lasts, however fast they are drawn.
+BENCHMARK(BM_PresentSeries)->Iterations(1000)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 // The window at the menu with a panel open, as a player leaves it: each iteration is one tick, its
 // frame built and presented (an unchanged frame is skipped). Arg: the menu entry pressed.

@@ -30,11 +30,17 @@ fi
 # One line says what is installed; apt's and dpkg's progress goes to a log file, shown only when the
 # install fails.
 log="${TMPDIR:-/tmp}/stickguard-install-deps.log"
-echo "Installing ${#missing[@]} Debian packages: ${missing[*]} (log: $log)"
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then
+    if ! command -v sudo >/dev/null 2>&1; then
+        echo "install-deps: ${#missing[@]} Debian packages are missing and installing them needs root; run as root:" >&2
+        echo "  apt-get install --no-install-recommends ${missing[*]}" >&2
+        echo "(or install sudo and run this again)" >&2
+        exit 1
+    fi
     sudo_cmd=(sudo)
 fi
+echo "Installing ${#missing[@]} Debian packages: ${missing[*]} (log: $log)"
 export DEBIAN_FRONTEND=noninteractive
 if ! { "${sudo_cmd[@]}" apt-get update -qq &&
     "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"; } >"$log" 2>&1; then

@@ -1,29 +1,43 @@
 #include "engine/render/DrawList.h"
 
 #include <cstring>
+#include <type_traits>
 
 namespace engine {
 namespace {
 
-// FNV-1a over the bytes of each field, then a final avalanche so that close frames give digests far
-// apart. Fields are hashed one by one, never as whole structs, so padding bytes cannot leak in.
+// Each field is mixed in as one word (a multiply and a shift per field, not per byte), a sprite's
+// name eight bytes at a time, then a final avalanche so that close frames give digests far apart.
+// Fields are hashed one by one, never as whole structs, so padding bytes cannot leak in.
 class Hasher {
   public:
+    void Word(uint64_t word) {
+        state_ = (state_ ^ word) * 0x9E3779B97F4A7C15ULL;
+        state_ ^= state_ >> 29;
+    }
     void Bytes(const void* data, size_t size) {
         const auto* bytes = static_cast<const unsigned char*>(data);
-        for (size_t i = 0; i < size; ++i) {
-            state_ ^= bytes[i];
-            state_ *= 0x100000001b3ULL;
+        Word(size);
+        for (; size >= 8; size -= 8, bytes += 8) {
+            uint64_t word = 0;
+            std::memcpy(&word, bytes, 8);
+            Word(word);
+        }
+        if (size > 0) {
+            uint64_t word = 0;
+            std::memcpy(&word, bytes, size);
+            Word(word);
         }
     }
     template <class T>
     void Value(const T& value) {
-        Bytes(&value, sizeof(value));
+        static_assert(std::is_integral_v<T> && sizeof(T) <= 8);
+        Word(static_cast<uint64_t>(value));
     }
     void Float(float value) {
         uint32_t bits = 0;
         std::memcpy(&bits, &value, sizeof(bits));
-        Value(bits);
+        Word(bits);
     }
     void Color4(const Color& color) {
         Float(color.r);
@@ -67,7 +81,6 @@ void HashItem(Hasher& hash, const DrawItem& item, Vec2 origin = {}) {
     switch (item.kind) {
         case DrawKind::Sprite:
             if (item.sprite != nullptr) {
-                hash.Value(item.sprite->size());
                 hash.Bytes(item.sprite->data(), item.sprite->size());
             }
             break;

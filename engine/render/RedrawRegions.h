@@ -27,8 +27,10 @@ struct PixelRect {
 // frame is on screen. It allocates nothing once its lists have grown to the frame's size.
 class RedrawRegions {
   public:
-    // Share of the viewport above which the whole frame is drawn instead of its regions.
-    static constexpr double kFullRedrawShare = 0.6;
+    // Share of the viewport above which the whole frame is drawn instead of its regions. A region
+    // costs what its pixels cost and little more, so only a frame that changed nearly everywhere is
+    // drawn whole (a camera sinking through the sky changes most of the view, but not its top).
+    static constexpr double kFullRedrawShare = 0.95;
     // More regions than this become their union.
     static constexpr size_t kMaxRegions = 12;
     // Rectangles closer than this (pixels) become one.

@@ -272,6 +272,9 @@ void Game::Update() {
     // The back key closes the topmost panel first; only with no panel shown does it count towards
     // quitting, and then the toast that says so is drawn above everything.
     const bool panelShown = HandlePanelKeys(scene());
+    // A panel that opens (or is open) ends a pending quit: its next press closes the panel, so the
+    // toast's "press again to quit" would not be true.
+    if (record.guiActivated > 0) exitPush = 0;
     if (!panelShown && scene().input().GetKeyDown(engine::Key::Escape)) {
         ++exitPush;
         if (exitPush >= 2) scene().RequestQuit();

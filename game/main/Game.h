@@ -81,6 +81,7 @@ class Game final : public engine::Component, public RecordHost {
     int32_t GetActualTime() const override;
     bool IdleGainPanelShown() const override;
     void PostScores(const PlayerStatsInstance& record) override;
+    bool GameServicesSetUp() const override { return googleLogin; }
     std::string TranslateText(std::string_view textKey) const;
     std::string FormatCashNumber(double number, bool nonCash) const;
     // Sets up the scene's game-services client once and starts the sign-in; the outcome is not awaited.

@@ -336,7 +336,16 @@ void ExitToast::Update() {
 // --- KeysHint ------------------------------------------------------------------------------------
 
 void KeysHint::Update() {
-    if (SeriesRunning()) gameObject().SetActive(false);
+    if (SeriesRunning()) {
+        gameObject().SetActive(false);
+        return;
+    }
+    // It speaks of the start control: while that is hidden (a fight runs), so is the line.
+    const engine::GameObject* start = Game::Instance != nullptr ? Game::Instance->startButton.Get() : nullptr;
+    const float alpha = start == nullptr || start->activeInHierarchy() ? 1.0f : 0.0f;
+    if (auto* group = gameObject().GetComponent<engine::CanvasGroup>();
+        group != nullptr && group->alpha != alpha)
+        group->alpha = alpha;
 }
 
 // --- FadeNearWeapons ----------------------------------------------------------------------------

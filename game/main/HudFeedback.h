@@ -140,7 +140,8 @@ class ExitToast final : public engine::Component {
 };
 
 // The menu's quiet line on which keys play (Enter starts, Space raises the shield). It says so once:
-// the first series of the run hides it for good.
+// the first series of the run hides it for good. It shows only with the start control: while that is
+// hidden (a fight runs) its CanvasGroup is at alpha 0.
 class KeysHint final : public engine::Component {
   public:
     void Update() override;

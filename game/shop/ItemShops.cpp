@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 
 #include "engine/core/GameObject.h"
 #include "game/main/Game.h"
@@ -71,20 +72,32 @@ std::string Number(double value) {
     return Game::Instance != nullptr ? Game::Instance->FormatCashNumber(value, true) : std::to_string(value);
 }
 
-// What differs between the families; one specialisation per item class.
+// The two per-level values an item gives, or the two bonus fields they become (first and second
+// bonus field of the family, in that order).
+template <class First, class Second>
+struct Bases {
+    First first;
+    Second second;
+    bool operator==(const Bases&) const = default;
+};
+
+// What differs between the families; one specialisation per item class. BasesOf reads an item's two
+// per-level values, kHandleFirst and kHandleSecond are where the open panel's state keeps them,
+// kFirst and kSecond are the record's two bonus fields of the family, and Given turns the per-level
+// values into what those fields hold at a level.
 template <class Item>
 struct Family;
 
-template <>
-struct Family<WeaponBuy> {
-    static constexpr ItemFamily kind = ItemFamily::ThrowWeapons;
-    static void CopyIntoHandle(const WeaponBuy& item, ItemBuyHandle& h) {
-        h.IdleGain = item.weaponIdleGain;
-        h.ClickGain = item.weaponClickGain;
+// Throw weapons and stickmen: idle gain and click gain per level, both growing with the level.
+template <class Item>
+struct GainFamily {
+    static constexpr auto kHandleFirst = &ItemBuyHandle::ClickGain;
+    static constexpr auto kHandleSecond = &ItemBuyHandle::IdleGain;
+    static Bases<double, double> BasesOf(const Item& item) {
+        return {item.weaponClickGain, item.weaponIdleGain};
     }
-    static void WriteBonus(PlayerStatsInstance& r, const ItemBuyHandle& h, int32_t level) {
-        r.weaponGivedClickGain = h.ClickGain * static_cast<double>(level);
-        r.weaponGivedIdleGain = h.IdleGain * static_cast<double>(level);
+    static Bases<double, double> Given(const Bases<double, double>& b, int32_t level) {
+        return {b.first * static_cast<double>(level), b.second * static_cast<double>(level)};
     }
     static std::string Values(const ItemBuyHandle& h, int32_t l) {
         const double level = static_cast<double>(l);
@@ -94,17 +107,17 @@ struct Family<WeaponBuy> {
 };
 
 template <>
-struct Family<StickmanBuy> {
+struct Family<WeaponBuy> : GainFamily<WeaponBuy> {
+    static constexpr ItemFamily kind = ItemFamily::ThrowWeapons;
+    static constexpr auto kFirst = &PlayerStatsInstance::weaponGivedClickGain;
+    static constexpr auto kSecond = &PlayerStatsInstance::weaponGivedIdleGain;
+};
+
+template <>
+struct Family<StickmanBuy> : GainFamily<StickmanBuy> {
     static constexpr ItemFamily kind = ItemFamily::Stickmen;
-    static void CopyIntoHandle(const StickmanBuy& item, ItemBuyHandle& h) {
-        h.IdleGain = item.weaponIdleGain;
-        h.ClickGain = item.weaponClickGain;
-    }
-    static void WriteBonus(PlayerStatsInstance& r, const ItemBuyHandle& h, int32_t level) {
-        r.stickmanGivedClickGain = h.ClickGain * static_cast<double>(level);
-        r.stickmanGivedIdleGain = h.IdleGain * static_cast<double>(level);
-    }
-    static std::string Values(const ItemBuyHandle& h, int32_t l) { return Family<WeaponBuy>::Values(h, l); }
+    static constexpr auto kFirst = &PlayerStatsInstance::stickmanGivedClickGain;
+    static constexpr auto kSecond = &PlayerStatsInstance::stickmanGivedIdleGain;
 };
 
 // The chance shown on a panel grows by 0.1 per level, in single precision.
@@ -119,13 +132,15 @@ float GivenChance(float base, int32_t l) {
 template <>
 struct Family<ShieldBuy> {
     static constexpr ItemFamily kind = ItemFamily::Shields;
-    static void CopyIntoHandle(const ShieldBuy& item, ItemBuyHandle& h) {
-        h.blockChance = item.givedBlockChance;
-        h.defense = item.givedDefense;
+    static constexpr auto kHandleFirst = &ItemBuyHandle::blockChance;
+    static constexpr auto kHandleSecond = &ItemBuyHandle::defense;
+    static constexpr auto kFirst = &PlayerStatsInstance::shieldGivedBlock;
+    static constexpr auto kSecond = &PlayerStatsInstance::shieldGivedDefense;
+    static Bases<float, double> BasesOf(const ShieldBuy& item) {
+        return {item.givedBlockChance, item.givedDefense};
     }
-    static void WriteBonus(PlayerStatsInstance& r, const ItemBuyHandle& h, int32_t level) {
-        r.shieldGivedBlock = GivenChance(h.blockChance, level);
-        r.shieldGivedDefense = h.defense * static_cast<double>(level);
+    static Bases<float, double> Given(const Bases<float, double>& b, int32_t level) {
+        return {GivenChance(b.first, level), b.second * static_cast<double>(level)};
     }
     static std::string Values(const ItemBuyHandle& h, int32_t l) {
         return Number(h.defense * static_cast<double>(l)) + " " + Text("defense") + " +" +
@@ -136,13 +151,15 @@ struct Family<ShieldBuy> {
 template <>
 struct Family<HelmetBuy> {
     static constexpr ItemFamily kind = ItemFamily::Helmets;
-    static void CopyIntoHandle(const HelmetBuy& item, ItemBuyHandle& h) {
-        h.enemyCriticLowerChance = item.enemyCriticLowerChance;
-        h.defense = item.givedDefense;
+    static constexpr auto kHandleFirst = &ItemBuyHandle::enemyCriticLowerChance;
+    static constexpr auto kHandleSecond = &ItemBuyHandle::defense;
+    static constexpr auto kFirst = &PlayerStatsInstance::helmetLowerEnemyCrit;
+    static constexpr auto kSecond = &PlayerStatsInstance::helmetGivedDefense;
+    static Bases<float, double> BasesOf(const HelmetBuy& item) {
+        return {item.enemyCriticLowerChance, item.givedDefense};
     }
-    static void WriteBonus(PlayerStatsInstance& r, const ItemBuyHandle& h, int32_t level) {
-        r.helmetLowerEnemyCrit = GivenChance(h.enemyCriticLowerChance, level);
-        r.helmetGivedDefense = h.defense * static_cast<double>(level);
+    static Bases<float, double> Given(const Bases<float, double>& b, int32_t level) {
+        return Family<ShieldBuy>::Given(b, level);
     }
     static std::string Values(const ItemBuyHandle& h, int32_t l) {
         return Number(h.defense * static_cast<double>(l)) + " " + Text("defense") + " -" +
@@ -153,15 +170,17 @@ struct Family<HelmetBuy> {
 template <>
 struct Family<CharWeaponBuy> {
     static constexpr ItemFamily kind = ItemFamily::CharWeapons;
-    static void CopyIntoHandle(const CharWeaponBuy& item, ItemBuyHandle& h) {
-        h.criticChance = item.givedCriticChance;
-        h.attack = item.givedAttack;
+    static constexpr auto kHandleFirst = &ItemBuyHandle::criticChance;
+    static constexpr auto kHandleSecond = &ItemBuyHandle::attack;
+    static constexpr auto kFirst = &PlayerStatsInstance::charWeaponGivedCrict;
+    static constexpr auto kSecond = &PlayerStatsInstance::charWeaponGivedAttack;
+    static Bases<float, double> BasesOf(const CharWeaponBuy& item) {
+        return {item.givedCriticChance, item.givedAttack};
     }
-    static void WriteBonus(PlayerStatsInstance& r, const ItemBuyHandle& h, int32_t level) {
-        r.charWeaponGivedCrict = GivenChance(h.criticChance, level);
+    static Bases<float, double> Given(const Bases<float, double>& b, int32_t level) {
         // Half the level, rounded down, plus a half: levels 1 to 5 give 0.5, 1.5, 1.5, 2.5, 2.5.
         const float steps = static_cast<float>(level / 2) + 0.5f;
-        r.charWeaponGivedAttack = h.attack * static_cast<double>(steps);
+        return {GivenChance(b.first, level), b.second * static_cast<double>(steps)};
     }
     static std::string Values(const ItemBuyHandle& h, int32_t l) {
         return Number(h.attack * static_cast<double>(l)) + " " + Text("attack") + " +" +
@@ -239,7 +258,9 @@ struct Rules {
         if (engine::GameObject* panel = FamilyPanel(F::kind)) panel->SetActive(true);
         h->itemIndex = item.itemIndex;
         h->maxUpgradeLevel = item.maxItemLevel;
-        F::CopyIntoHandle(item, *h);
+        const auto bases = F::BasesOf(item);
+        h->*F::kHandleFirst = bases.first;
+        h->*F::kHandleSecond = bases.second;
         item.UpdateWeaponPanelText();
     }
 
@@ -289,7 +310,22 @@ struct Rules {
         PlayerStatsInstance& r = *PlayerStats::Instance;
         const ItemBuyHandle* h = ItemBuyHandle::Instnace;
         if (h == nullptr || ActiveOf(r, F::kind) != h->itemIndex) return;
-        F::WriteBonus(r, *h, LevelAt(LevelsOf(r, F::kind), h->itemIndex));
+        const decltype(F::BasesOf(std::declval<const Item&>())) bases{h->*F::kHandleFirst,
+                                                                      h->*F::kHandleSecond};
+        const auto given = F::Given(bases, LevelAt(LevelsOf(r, F::kind), h->itemIndex));
+        r.*F::kFirst = given.first;
+        r.*F::kSecond = given.second;
+    }
+
+    // Whether the record holds what choosing the owned `item` would write: it is the active one and
+    // the bonus fields hold its values at its level. The first items of two families are active from
+    // the start, yet give nothing until they are upgraded or chosen.
+    static bool Equipped(const Item& item) {
+        PlayerStatsInstance& r = *PlayerStats::Instance;
+        const int32_t level = LevelAt(LevelsOf(r, F::kind), item.itemIndex);
+        if (level < 1 || ActiveOf(r, F::kind) != item.itemIndex) return false;
+        const auto held = decltype(F::Given(F::BasesOf(item), level)){r.*F::kFirst, r.*F::kSecond};
+        return held == F::Given(F::BasesOf(item), level);
     }
 
     static void Chose(void (Item::*bonus)(), Item& item) {
@@ -335,5 +371,21 @@ STICKGUARD_ITEM_OPERATIONS(HelmetBuy, GiveBoost)
 STICKGUARD_ITEM_OPERATIONS(CharWeaponBuy, GiveBoost)
 
 #undef STICKGUARD_ITEM_OPERATIONS
+
+bool IsEquipped(const WeaponBuy& item) {
+    return Rules<WeaponBuy>::Equipped(item);
+}
+bool IsEquipped(const StickmanBuy& item) {
+    return Rules<StickmanBuy>::Equipped(item);
+}
+bool IsEquipped(const ShieldBuy& item) {
+    return Rules<ShieldBuy>::Equipped(item);
+}
+bool IsEquipped(const HelmetBuy& item) {
+    return Rules<HelmetBuy>::Equipped(item);
+}
+bool IsEquipped(const CharWeaponBuy& item) {
+    return Rules<CharWeaponBuy>::Equipped(item);
+}
 
 }  // namespace stickguard

@@ -133,6 +133,15 @@ class CharWeaponBuy final : public engine::Component {
     void Update() override;
 };
 
+// Whether an owned item is its family's active one and the record's bonus fields hold what it gives
+// at its level, so that choosing it would change nothing. Buying leaves the bonus untouched, so a
+// bought item (even one active from the start) is equipped only once it is upgraded or chosen.
+bool IsEquipped(const WeaponBuy& item);
+bool IsEquipped(const StickmanBuy& item);
+bool IsEquipped(const ShieldBuy& item);
+bool IsEquipped(const HelmetBuy& item);
+bool IsEquipped(const CharWeaponBuy& item);
+
 // The price factor of the next upgrade at level `level`, in single precision: level / 2.5 + 0.6,
 // or level / 20 + 0.95 for a throw weapon with more than 20 levels.
 float UpgradePriceFactor(ItemFamily family, int32_t level, int32_t maxLevel);

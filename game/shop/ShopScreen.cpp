@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <type_traits>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -45,31 +46,46 @@ Item* ItemUnder(engine::GameObject* root, int32_t index) {
     return nullptr;
 }
 
+// Calls `act` with a null pointer of the item class of `family` (the other upgrades' for 5).
+template <class Act>
+void WithFamilyClass(int32_t family, Act act) {
+    switch (family) {
+        case 0:
+            return act(static_cast<WeaponBuy*>(nullptr));
+        case 1:
+            return act(static_cast<StickmanBuy*>(nullptr));
+        case 2:
+            return act(static_cast<ShieldBuy*>(nullptr));
+        case 3:
+            return act(static_cast<HelmetBuy*>(nullptr));
+        case 4:
+            return act(static_cast<CharWeaponBuy*>(nullptr));
+        default:
+            return act(static_cast<OtherShop*>(nullptr));
+    }
+}
+
 // Calls `act` on the shown item's component of the panel's family.
 template <class Act>
 void OnShownItem(int32_t family, engine::GameObject* root, Act act) {
     const ItemBuyHandle* h = ItemBuyHandle::Instnace;
     if (h == nullptr) return;
-    switch (family) {
-        case 0:
-            if (auto* i = ItemUnder<WeaponBuy>(root, h->itemIndex)) act(*i);
-            break;
-        case 1:
-            if (auto* i = ItemUnder<StickmanBuy>(root, h->itemIndex)) act(*i);
-            break;
-        case 2:
-            if (auto* i = ItemUnder<ShieldBuy>(root, h->itemIndex)) act(*i);
-            break;
-        case 3:
-            if (auto* i = ItemUnder<HelmetBuy>(root, h->itemIndex)) act(*i);
-            break;
-        case 4:
-            if (auto* i = ItemUnder<CharWeaponBuy>(root, h->itemIndex)) act(*i);
-            break;
-        default:
-            if (auto* i = ItemUnder<OtherShop>(root, h->itemIndex)) act(*i);
-            break;
-    }
+    WithFamilyClass(family, [&]<class Item>(Item*) {
+        if (auto* i = ItemUnder<Item>(root, h->itemIndex)) act(*i);
+    });
+}
+
+// Whether the item component of `family` on `object` is owned and equipped (IsEquipped); false for
+// an other upgrade, which has nothing to equip.
+bool EquippedOn(int32_t family, const engine::GameObject* object) {
+    bool equipped = false;
+    if (object == nullptr) return false;
+    WithFamilyClass(family, [&]<class Item>(Item*) {
+        if constexpr (!std::is_same_v<Item, OtherShop>) {
+            if (const auto* item = object->GetComponent<Item>()) equipped = IsEquipped(*item);
+        }
+    });
+    return equipped;
 }
 
 }  // namespace
@@ -123,7 +139,7 @@ void ShopItemView::Update() {
     const PlayerStatsInstance& r = *PlayerStats::Instance;
     const int32_t level = LevelAt(FamilyLevels(r, family), itemIndex);
     if (engine::GameObject* mark = activeMark.Get()) {
-        const bool active = level >= 1 && FamilyActive(r, family) == itemIndex;
+        const bool active = level >= 1 && EquippedOn(family, &gameObject());
         if (mark->activeSelf() != active) mark->SetActive(active);
     }
     if (family < kOtherUpgradesPanel) {
@@ -189,26 +205,30 @@ void ShopPanelButtons::BuyUpgrade() {
 
 void ShopPanelButtons::Update() {
     const ItemBuyHandle* h = ItemBuyHandle::Instnace;
-    if (engine::GameObject* hint = chooseHint.Get();
-        hint != nullptr && h != nullptr && PlayerStats::Instance) {
-        const PlayerStatsInstance& r = *PlayerStats::Instance;
-        const bool unchosen = family < kOtherUpgradesPanel &&
-                              LevelAt(FamilyLevels(r, family), h->itemIndex) >= 1 &&
-                              FamilyActive(r, family) != h->itemIndex;
-        if (hint->activeSelf() != unchosen) hint->SetActive(unchosen);
-    }
-    engine::Text* label = shownText.Get();
-    if (label == nullptr || h == nullptr) return;
+    if (h == nullptr) return;
     const platform::Localization& localization = LocalizationOf(scene());
     // The lookup walks the page's items, so it runs only when the selection or the language changed.
-    if (h->itemIndex == namedIndex_ && localization.Revision() == namedRevision_) return;
-    namedIndex_ = h->itemIndex;
-    namedRevision_ = localization.Revision();
-    const ContentText* name = nullptr;
-    OnShownItem(family, items.Get(), [&](auto& item) {
-        name = item.gameObject().template GetComponentInChildren<ContentText>(true);
-    });
-    label->SetText(name != nullptr ? name->TextIn(localization.CurrentLanguage()) : std::string_view());
+    if (h->itemIndex != namedIndex_ || localization.Revision() != namedRevision_) {
+        namedIndex_ = h->itemIndex;
+        namedRevision_ = localization.Revision();
+        shownItem_ = nullptr;
+        OnShownItem(family, items.Get(), [&](auto& item) { shownItem_ = &item.gameObject(); });
+        if (engine::Text* label = shownText.Get()) {
+            const ContentText* name = shownItem_.Get() != nullptr
+                                          ? shownItem_.Get()->GetComponentInChildren<ContentText>(true)
+                                          : nullptr;
+            label->SetText(name != nullptr ? name->TextIn(localization.CurrentLanguage())
+                                           : std::string_view());
+        }
+    }
+    // Asks while choosing the shown item would still change the record: it is not the active one, or
+    // it is (the first items are, from the start) but its bonus has not been written yet.
+    if (engine::GameObject* hint = chooseHint.Get(); hint != nullptr && PlayerStats::Instance != nullptr) {
+        const bool unchosen = family < kOtherUpgradesPanel &&
+                              LevelAt(FamilyLevels(*PlayerStats::Instance, family), h->itemIndex) >= 1 &&
+                              !EquippedOn(family, shownItem_.Get());
+        if (hint->activeSelf() != unchosen) hint->SetActive(unchosen);
+    }
 }
 
 void ShopPanelButtons::ChoseWeapon() {

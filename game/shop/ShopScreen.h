@@ -87,8 +87,9 @@ class ShopPanelButtons final : public engine::Component {
     int32_t family = 0;
     engine::Ref<engine::GameObject> items;
     engine::Ref<engine::Text> shownText;
-    // Shown while the panel shows an owned item that is not its family's active one: a bought item
-    // changes nothing until it is chosen, and this says so ("Choose to equip").
+    // Shown while the panel shows an owned item that choosing would still change the record for (not
+    // the active one, or active but its bonus not written yet): a bought item changes nothing until it
+    // is chosen, and this says so ("Choose to equip").
     engine::Ref<engine::GameObject> chooseHint;
 
     void BuyUpgrade();
@@ -98,6 +99,7 @@ class ShopPanelButtons final : public engine::Component {
   private:
     int32_t namedIndex_ = -1;
     uint64_t namedRevision_ = 0;
+    engine::Ref<engine::GameObject> shownItem_;  // the shown item's object, found with its name
 };
 
 }  // namespace stickguard

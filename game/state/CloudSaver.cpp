@@ -6,14 +6,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Widgets.h"
-#include "game/main/Game.h"
-#include "game/main/GameText.h"
-#include "game/services/GameServicesHost.h"
 #include "game/state/PlayerStats.h"
 #include "game/state/RecordCheck.h"
+#include "game/state/RecordHost.h"
 #include "game/state/SaveData.h"
 #include "game/state/SaveStore.h"
 #include "game/state/StoredKeys.h"
+#include "platform/l10n/Localization.h"
 
 namespace stickguard {
 namespace {
@@ -26,6 +25,15 @@ using platform::SavedGameRequestStatus;
 std::string CloudSaver::SaveDescription(const platform::Culture& culture,
                                         const platform::DateTimeParts& when) {
     return "Saved at: " + culture.FormatDateTime(when);
+}
+
+platform::GameServicesClient* CloudSaver::Client() const {
+    return scene().services().Find<platform::GameServicesClient>();
+}
+
+platform::GameServicesClient* CloudSaver::SetUpClient() const {
+    const RecordHost* host = scene().services().Find<RecordHost>();
+    return host != nullptr && host->GameServicesSetUp() ? Client() : nullptr;
 }
 
 void CloudSaver::OnEnable() {
@@ -43,7 +51,7 @@ void CloudSaver::OnEnable() {
 
 void CloudSaver::Update() {
     if (engine::GameObject* button = signInButton.Get()) {
-        const platform::GameServicesClient* client = GameServicesOf(scene());
+        const platform::GameServicesClient* client = Client();
         const bool signedIn = client != nullptr && client->IsAuthenticated();
         if (button->activeSelf() == signedIn) button->SetActive(!signedIn);
     }
@@ -60,12 +68,13 @@ void CloudSaver::HidePanel() {
 }
 
 void CloudSaver::ShowStatus(std::string_view textKey) {
-    if (engine::Text* label = cloudStatus.Get()) label->SetText(LocalizationOf(scene()).Text(textKey));
+    if (engine::Text* label = cloudStatus.Get())
+        label->SetText(scene().services().Get<platform::Localization>().Text(textKey));
 }
 
 void CloudSaver::SignInUser() {
     if (userSignedIn) return;
-    platform::GameServicesClient* client = GameServicesOf(scene());
+    platform::GameServicesClient* client = Client();
     if (client == nullptr) return;
     client->Authenticate([alive = std::weak_ptr<CloudSaver*>(self_)](bool success) {
         const auto self = alive.lock();
@@ -77,8 +86,7 @@ void CloudSaver::SignInUser() {
 }
 
 void CloudSaver::ReadSaveGame(std::string_view filename, OpenDone callback) {
-    if (!Game::googleLogin) return;
-    platform::GameServicesClient* client = GameServicesOf(scene());
+    platform::GameServicesClient* client = SetUpClient();
     if (client == nullptr) return;
     client->OpenWithAutomaticConflictResolution(filename, platform::DataSource::ReadCacheOrNetwork,
                                                 platform::ConflictResolutionStrategy::UseLongestPlaytime,
@@ -87,19 +95,21 @@ void CloudSaver::ReadSaveGame(std::string_view filename, OpenDone callback) {
 
 void CloudSaver::WriteSaveGame(const SavedGameMetadata& game, std::vector<uint8_t> savedData,
                                OpenDone callback) {
-    if (!Game::googleLogin) return;
-    platform::GameServicesClient* client = GameServicesOf(scene());
+    platform::GameServicesClient* client = SetUpClient();
     if (client == nullptr) return;
     platform::SavedGameMetadataUpdate update;
     update.playedTime = game.totalTimePlayed + std::chrono::minutes(1);
     const engine::LocalDateTime now = scene().clock().LocalNow();
-    update.description = SaveDescription(
-        CultureOf(scene()), {now.date.year, now.date.month, now.date.day, now.hour, now.minute, now.second});
+    const platform::Culture* culture = scene().services().Find<platform::Culture>();
+    static const platform::Culture invariant;
+    update.description =
+        SaveDescription(culture != nullptr ? *culture : invariant,
+                        {now.date.year, now.date.month, now.date.day, now.hour, now.minute, now.second});
     client->CommitUpdate(game, update, std::move(savedData), std::move(callback));
 }
 
 void CloudSaver::SaveGame() {
-    if (!Game::googleLogin || PlayerStats::Instance == nullptr) return;
+    if (SetUpClient() == nullptr || PlayerStats::Instance == nullptr) return;
     // The record as it is at the press; the open and the commit follow on later ticks.
     std::vector<uint8_t> bytes = SerializeSaveData(SaveDataFromRecord(*PlayerStats::Instance));
     const std::weak_ptr<CloudSaver*> alive = self_;
@@ -135,7 +145,7 @@ void CloudSaver::SaveGame() {
 }
 
 void CloudSaver::LoadGame() {
-    if (!Game::googleLogin) return;
+    if (SetUpClient() == nullptr) return;
     const std::weak_ptr<CloudSaver*> alive = self_;
     ReadSaveGame(saveName, [alive](SavedGameRequestStatus status, const SavedGameMetadata& game) {
         const auto self = alive.lock();
@@ -148,7 +158,7 @@ void CloudSaver::LoadGame() {
             return;
         }
         saver.currentGame = game;
-        platform::GameServicesClient* client = GameServicesOf(saver.scene());
+        platform::GameServicesClient* client = saver.Client();
         if (client == nullptr) return;
         client->ReadBinaryData(game, [alive](SavedGameRequestStatus read, const std::vector<uint8_t>& bytes) {
             const auto again = alive.lock();
@@ -177,7 +187,8 @@ void CloudSaver::ApplyCloudData(const std::vector<uint8_t>& bytes) {
         engine::LogError("The cloud saved game does not fit this game and is not loaded: " + *problem);
         return;
     }
-    const int32_t now = Game::Instance != nullptr ? Game::Instance->GetActualTime() : 0;
+    const RecordHost* host = scene().services().Find<RecordHost>();
+    const int32_t now = host != nullptr ? host->GetActualTime() : 0;
     if (StoreResult written = scene().services().Get<SaveStore>().Save(cloud, now, CloudLoadKeys());
         !written) {
         engine::LogError("The cloud saved game could not be written to this device: " + written.error);

@@ -21,8 +21,8 @@ class Text;
 namespace stickguard {
 
 // The cloud saved game: saves the live record to the game service's saved game "MySaveGame" and loads it
-// back, from the buttons of the cloud panel `panell`. Nothing happens while the game service is not set
-// up (Game::googleLogin).
+// back, from the buttons of the cloud panel `panell`. Nothing happens while the game above has not set up
+// the game service (RecordHost::GameServicesSetUp).
 //
 // A save opens the saved game, commits the record to the handle that open returned (one minute more of
 // played time, the description "Saved at: " and the local date and time), and only once the commit is
@@ -63,6 +63,9 @@ class CloudSaver final : public engine::Component {
     static std::string SaveDescription(const platform::Culture& culture, const platform::DateTimeParts& when);
 
   private:
+    // The scene's game-services client, and the same only once the game above has set it up.
+    platform::GameServicesClient* Client() const;
+    platform::GameServicesClient* SetUpClient() const;
     void ShowStatus(std::string_view textKey);
     void HidePanel();
     void ApplyCloudData(const std::vector<uint8_t>& bytes);

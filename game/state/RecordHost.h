@@ -6,10 +6,11 @@
 
 namespace stickguard {
 
-// What the record's owner (PlayerStats) needs from the game above it. The main-screen controller
-// provides it as a scene service when it wakes: the scene creates that controller first, so it is
-// there when the record starts up. The record works without one (a test of the record alone): no
-// wall-clock time (0), no music, no clock check, no idle panel and no scores.
+// What the state layer (the record's owner PlayerStats, and the cloud saved game) needs from the game
+// above it. The main-screen controller provides it as a scene service when it wakes: the scene creates
+// that controller first, so it is there when the record starts up. The record works without one (a
+// test of the record alone): no wall-clock time (0), no music, no clock check, no idle panel, no scores
+// and no cloud saved game.
 class RecordHost {
   public:
     virtual ~RecordHost() = default;
@@ -23,6 +24,9 @@ class RecordHost {
     virtual bool IdleGainPanelShown() const = 0;
     // Posts the record's scores to the game service; runs after every save.
     virtual void PostScores(const PlayerStatsInstance& record) = 0;
+    // Whether the game service's client (sign-in, saved games) has been set up in this run; the cloud
+    // saved game does nothing before.
+    virtual bool GameServicesSetUp() const = 0;
 };
 
 }  // namespace stickguard

@@ -56,6 +56,8 @@ void XdgLinkOpener::Open(std::string_view link) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
     pid_t child = 0;
     const int failed = posix_spawnp(&child, program.c_str(), &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -64,7 +66,7 @@ void XdgLinkOpener::Open(std::string_view link) {
                            std::strerror(failed));
         return;
     }
-    children_.push_back(child);
+    children_.push_back({child, argument});
     opened_.push_back(std::move(argument));
 #endif
 }
@@ -72,9 +74,15 @@ void XdgLinkOpener::Open(std::string_view link) {
 void XdgLinkOpener::Reap() {
     for (size_t i = 0; i < children_.size();) {
         int status = 0;
-        const pid_t done = waitpid(children_[i], &status, WNOHANG);
-        if (done == children_[i] || (done < 0 && errno == ECHILD)) {
-            children_[i] = children_.back();
+        const pid_t done = waitpid(children_[i].pid, &status, WNOHANG);
+        if (done == children_[i].pid && !(WIFEXITED(status) && WEXITSTATUS(status) == 0)) {
+            engine::LogWarning("the link " + children_[i].link + " could not be opened: " + program_ +
+                               (WIFEXITED(status)
+                                    ? " ended with status " + std::to_string(WEXITSTATUS(status))
+                                    : std::string(" was stopped by a signal")));
+        }
+        if (done == children_[i].pid || (done < 0 && errno == ECHILD)) {
+            children_[i] = std::move(children_.back());
             children_.pop_back();
         } else {
             ++i;

@@ -35,8 +35,9 @@ class RecordingLinkOpener final : public LinkOpener {
 };
 
 // Opens links with `xdg-open LINK`, started from an argument vector (posix_spawnp, no shell, its input
-// from /dev/null). The game never waits for it: Reap() collects children that have ended without
-// blocking, and the session calls it now and then.
+// and output on /dev/null, so the browser's own chatter stays out of the game's log). The game never
+// waits for it: Reap() collects children that have ended without blocking, and the session calls it now
+// and then; one that ended with a failure is told in one log line.
 class XdgLinkOpener final : public LinkOpener {
   public:
     explicit XdgLinkOpener(std::string program = "xdg-open") : program_(std::move(program)) {}
@@ -50,7 +51,11 @@ class XdgLinkOpener final : public LinkOpener {
   private:
     std::string program_;
     std::vector<std::string> opened_;
-    std::vector<pid_t> children_;
+    struct Child {
+        pid_t pid;
+        std::string link;
+    };
+    std::vector<Child> children_;
 };
 
 }  // namespace platform

@@ -14,12 +14,8 @@ namespace {
 
 class DriverAds : public GameFixture {
   protected:
-    std::string Run(const std::string& script, int& failures) {
-        std::istringstream in(script);
-        std::ostringstream out;
-        failures = RunScript(*session, in, out);
-        return out.str();
-    }
+    using GameFixture::Run;
+    // Runs the script, which must run without a failed command.
     std::string Run(const std::string& script) {
         int failures = 0;
         std::string printed = Run(script, failures);

@@ -68,12 +68,6 @@ class DriverCommands : public GameFixture {
         const char* printed;
         int failures;
     };
-    std::string Run(const std::string& script, int& failures) {
-        std::istringstream in(script);
-        std::ostringstream out;
-        failures = RunScript(*session, in, out);
-        return out.str();
-    }
     void RunCases(const std::vector<Case>& cases) {
         for (const Case& c : cases) {
             int failures = 0;

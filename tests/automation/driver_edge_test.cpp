@@ -13,16 +13,7 @@
 namespace stickguard::testing {
 namespace {
 
-class DriverEdges : public GameFixture {
-  protected:
-    // Runs the script; returns what it printed, and the number of failed commands in `failures`.
-    std::string Run(const std::string& script, int& failures) {
-        std::istringstream in(script);
-        std::ostringstream out;
-        failures = RunScript(*session, in, out);
-        return out.str();
-    }
-};
+class DriverEdges : public GameFixture {};
 
 TEST_F(DriverEdges, ActiveOnAnObjectThatDoesNotExistIsFalse) {
     struct Case {

@@ -42,13 +42,6 @@ class DriverWidgets : public GameFixture {
         field->onSubmit.AddListener([this](const std::string& t) { heard.push_back("submit " + t); });
         field->onEndEdit.AddListener([this](const std::string& t) { heard.push_back("end " + t); });
     }
-
-    std::string Run(const std::string& script, int& failures) {
-        std::istringstream in(script);
-        std::ostringstream out;
-        failures = RunScript(*session, in, out);
-        return out.str();
-    }
 };
 
 TEST_F(DriverWidgets, WidgetsMoveAndTheirListenersHear) {

@@ -50,11 +50,7 @@ TEST(EarlyQuit, QuittingAtTheFirstFrameEndsCleanly) {
         e2e::TempDir dir;
         e2e::Process game({STICKGUARD_BINARY, "--windowed", "--data-dir", (dir.path / "data").string()},
                           dir.path, WindowEnvironment());
-        const auto until = std::chrono::steady_clock::now() + kDeadline;
-        while (game.Err().find("first frame presented") == std::string::npos &&
-               std::chrono::steady_clock::now() < until) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        game.WaitForErr("first frame presented", kDeadline);
         std::this_thread::sleep_for(std::chrono::milliseconds(trial * 3));
         game.Signal(SIGTERM);
         const e2e::Run run = game.Wait(kDeadline);

@@ -60,11 +60,7 @@ TEST(HangupAndPipes, AWindowedGameEndsCleanlyOnSighup) {
     const std::filesystem::path data = dir.path / "data";
     e2e::Process game({STICKGUARD_BINARY, "--windowed", "--data-dir", data.string()}, dir.path,
                       {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"});
-    const auto until = std::chrono::steady_clock::now() + kDeadline;
-    while (game.Err().find("first frame presented") == std::string::npos &&
-           std::chrono::steady_clock::now() < until) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    game.WaitForErr("first frame presented", kDeadline);
     game.Signal(SIGHUP);
     const e2e::Run run = game.Wait(kDeadline);
     EXPECT_FALSE(run.timedOut);

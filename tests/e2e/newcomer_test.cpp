@@ -36,6 +36,30 @@ TEST(Newcomer, PlayHelpAnswersFromTheBuiltGameWithoutBuilding) {
     }
 }
 
+// A fresh Debian machine where the player is not root and sudo is not installed: the script says what to
+// run as root instead of failing inside apt-get.
+TEST(Newcomer, InstallingWithoutRootOrSudoSaysWhatToRunAsRoot) {
+    e2e::TempDir dir;
+    const std::filesystem::path bin = dir.path / "bin";
+    std::filesystem::create_directories(bin);
+    const auto tool = [&](const char* name, const char* body) {
+        std::ofstream(bin / name) << "#!/bin/sh\n" << body << "\n";
+        std::filesystem::permissions(bin / name, std::filesystem::perms::owner_all);
+    };
+    tool("id", "echo 1000");
+    tool("dpkg-query", "exit 1");  // nothing is installed
+    std::filesystem::create_symlink("/bin/grep", bin / "grep");
+    e2e::Process install({"/bin/bash", std::string(STICKGUARD_SOURCE_DIR) + "/scripts/install-deps.sh"},
+                         dir.path, {"PATH=" + bin.string()});
+    const e2e::Run run = install.Wait(kDeadline);
+    EXPECT_FALSE(run.timedOut);
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_NE(run.err.find("needs root"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("apt-get install --no-install-recommends g++ cmake"), std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.out, "") << "nothing is being installed";
+}
+
 TEST(Newcomer, WithoutADisplayTheGameSaysHowToRunHeadless) {
     e2e::TempDir dir;
     e2e::Process game({STICKGUARD_BINARY, "--data-dir", (dir.path / "data").string()}, dir.path,

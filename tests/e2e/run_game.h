@@ -11,6 +11,7 @@
 #include <iterator>
 #include <random>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -74,6 +75,17 @@ class Process {
     }
     std::string Err() const { return ReadFile(errPath_); }
     std::string Out() const { return ReadFile(outPath_); }
+
+    // Waits until the error output holds `text` (a log line such as "first frame presented") or the
+    // deadline passes; whether it came. It looks every millisecond, so what follows starts close after.
+    bool WaitForErr(std::string_view text, std::chrono::milliseconds deadline) const {
+        const auto until = std::chrono::steady_clock::now() + deadline;
+        while (Err().find(text) == std::string::npos) {
+            if (std::chrono::steady_clock::now() >= until) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
 
     // Waits until the process ends or the deadline passes (then kills it).
     Run Wait(std::chrono::milliseconds deadline) {

@@ -40,40 +40,35 @@ struct Region {
     Vec2 size;
 };
 
-// Share of the region's pixels within `tolerance` of a colour.
-double ShareNear(const Picture& picture, Region region, uint32_t color, int tolerance = 40) {
+// Share of the pixels of the region, in a picture of that size, for which `counts(x, y)` holds.
+template <class Counts>
+double ShareOfRegion(const Picture& picture, Region region, Counts counts) {
     const engine::Letterbox box = engine::Letterbox::Fit(picture.width, picture.height);
     const Vec2 a =
         box.ToOutput({region.center.x - region.size.x * 0.5f, region.center.y + region.size.y * 0.5f});
     const Vec2 b =
         box.ToOutput({region.center.x + region.size.x * 0.5f, region.center.y - region.size.y * 0.5f});
-    int near = 0;
+    int counted = 0;
     int all = 0;
     for (int y = static_cast<int>(a.y); y < static_cast<int>(b.y); ++y) {
         for (int x = static_cast<int>(a.x); x < static_cast<int>(b.x); ++x) {
             ++all;
-            near += Distance(picture.At(x, y), color) <= tolerance ? 1 : 0;
+            counted += counts(x, y) ? 1 : 0;
         }
     }
-    return all == 0 ? 0.0 : static_cast<double>(near) / all;
+    return all == 0 ? 0.0 : static_cast<double>(counted) / all;
+}
+
+// Share of the region's pixels within `tolerance` of a colour.
+double ShareNear(const Picture& picture, Region region, uint32_t color, int tolerance = 40) {
+    return ShareOfRegion(picture, region,
+                         [&](int x, int y) { return Distance(picture.At(x, y), color) <= tolerance; });
 }
 
 // Share of the region's pixels that differ between two pictures of the same size.
 double ShareDiffering(const Picture& one, const Picture& two, Region region) {
-    const engine::Letterbox box = engine::Letterbox::Fit(one.width, one.height);
-    const Vec2 a =
-        box.ToOutput({region.center.x - region.size.x * 0.5f, region.center.y + region.size.y * 0.5f});
-    const Vec2 b =
-        box.ToOutput({region.center.x + region.size.x * 0.5f, region.center.y - region.size.y * 0.5f});
-    int differing = 0;
-    int all = 0;
-    for (int y = static_cast<int>(a.y); y < static_cast<int>(b.y); ++y) {
-        for (int x = static_cast<int>(a.x); x < static_cast<int>(b.x); ++x) {
-            ++all;
-            differing += Distance(one.At(x, y), two.At(x, y)) > 24 ? 1 : 0;
-        }
-    }
-    return all == 0 ? 0.0 : static_cast<double>(differing) / all;
+    return ShareOfRegion(one, region,
+                         [&](int x, int y) { return Distance(one.At(x, y), two.At(x, y)) > 24; });
 }
 
 size_t DistinctColours(const Picture& picture) {
@@ -180,11 +175,7 @@ TEST(GameWindow, RunsOnTheOffscreenDriverAndEndsCleanlyOnSigterm) {
     e2e::Process game({STICKGUARD_BINARY, "--windowed", "--data-dir", data.string()}, dir.path,
                       {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"});
     // Wait for the first frame, then ask the game to end as a desktop session does.
-    const auto until = std::chrono::steady_clock::now() + kDeadline;
-    while (game.Err().find("first frame presented") == std::string::npos &&
-           std::chrono::steady_clock::now() < until) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    game.WaitForErr("first frame presented", kDeadline);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     game.Signal(SIGTERM);
     const e2e::Run run = game.Wait(kDeadline);

@@ -68,6 +68,11 @@ TEST(IncludeArrows, EveryIncludePointsDown) {
          }},
         {"engine/ui", "the renderer draws the interface, so the interface does not reach up to it",
          [](const Include& i) { return StartsWith(i.target, "engine/render/"); }},
+        {"game/state",
+         "the player's state is the game's ground floor: what it needs from above comes through RecordHost",
+         [](const Include& i) {
+             return StartsWith(i.target, "game/") && !StartsWith(i.target, "game/state/");
+         }},
     };
     for (const Rule& rule : rules) {
         for (const Include& include : IncludesUnder(root, rule.folder)) {
@@ -93,6 +98,10 @@ TEST(IncludeArrows, TheCheckSeesTheTree) {
     EXPECT_GT(core.size(), 20u);
     EXPECT_TRUE(std::any_of(core.begin(), core.end(), [](const Include& i) {
         return i.file == "engine/core/Scene.cpp" && i.target == "engine/core/Scene.h";
+    }));
+    const std::vector<Include> state = IncludesUnder(STICKGUARD_SOURCE_DIR, "game/state");
+    EXPECT_TRUE(std::any_of(state.begin(), state.end(), [](const Include& i) {
+        return i.file == "game/state/CloudSaver.cpp" && i.target == "game/state/CloudSaver.h";
     }));
 }
 

@@ -136,5 +136,23 @@ TEST_F(PanelKeysTest, TheQuitToastIsDrawnAboveEveryPanel) {
     EXPECT_TRUE(Active("overlay/exitToast/exitToastPanel"));
 }
 
+// A panel opened while the toast says "press again to quit" ends the pending quit: the next press
+// closes the panel, and only two more presses with nothing open quit.
+TEST_F(PanelKeysTest, APanelOpenedAfterOnePressEndsThePendingQuit) {
+    PressKey(*session, engine::Key::Escape);
+    ASSERT_EQ(game().exitPush, 1);
+    ASSERT_TRUE(Press("shopButton"));
+    session->Tick();
+    EXPECT_EQ(game().exitPush, 0);
+    EXPECT_FALSE(Active("overlay/exitToast/exitToastPanel"));
+    PressKey(*session, engine::Key::Escape);
+    EXPECT_FALSE(Active("canvas/shopPanel"));
+    PressKey(*session, engine::Key::Escape);
+    EXPECT_FALSE(scene().quitRequested());
+    EXPECT_TRUE(Active("overlay/exitToast/exitToastPanel"));
+    PressKey(*session, engine::Key::Escape);
+    EXPECT_TRUE(scene().quitRequested());
+}
+
 }  // namespace
 }  // namespace stickguard::testing

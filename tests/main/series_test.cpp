@@ -91,10 +91,28 @@ TEST_F(SeriesTest, TheNextSeriesClearsTheSplashOfTheLastHit) {
     EXPECT_EQ(held.Get(), nullptr);
 }
 
-// The menu says once which keys play: the first series hides the line for good.
+// The menu says once which keys play: the first series hides the line for good. It shows with the
+// start control only: a fight, which hides the control, hides the line too.
 TEST_F(SeriesTest, TheKeysHintShowsUntilTheFirstSeries) {
     EXPECT_TRUE(Active("canvas/keysHint"));
     EXPECT_EQ(Label("canvas/keysHint"), "Enter starts · Space raises the shield");
+    const auto* group = Find("canvas/keysHint")->GetComponent<engine::CanvasGroup>();
+    ASSERT_NE(group, nullptr);
+    session->Tick();
+    EXPECT_EQ(group->alpha, 1.0f);
+    record().playerLevel = 5;  // fights open
+    record().basicAttack = 1e6;
+    session->Tick();
+    ASSERT_TRUE(Press("unlockFightInformation/closeButton"));
+    ASSERT_TRUE(Press("fightButton"));
+    session->Tick(2);
+    EXPECT_FALSE(Active("startButton"));
+    EXPECT_EQ(group->alpha, 0.0f);
+    ASSERT_TRUE(TickUntil([&] { return Active("winLosePanel"); }, 1200));
+    ASSERT_TRUE(Press("winLosePanel/closeButton"));
+    session->Tick(2);
+    EXPECT_TRUE(Active("startButton"));
+    EXPECT_EQ(group->alpha, 1.0f);
     StartSeries();
     EXPECT_FALSE(Active("canvas/keysHint"));
     ASSERT_TRUE(TickUntil([&] { return Active("startButton"); }, 900));

@@ -46,15 +46,15 @@ class ScreenContrast : public ProgressFixture {
         return nullptr;
     }
 
-    // Whether a control that is not usable and drawn faded lies on the way up: it is dimmed on
-    // purpose. A control that keeps its strength while disabled (a training row, in a look of its
-    // own) must be read, and is measured like any other.
-    static bool UnderDisabledControl(engine::GameObject& label) {
+    // The opacity a label is drawn with: a control that is not usable fades everything under it to
+    // its disabled opacity (1 for one that shows it in a look of its own, as the training rows do).
+    static float DrawnOpacity(engine::GameObject& label) {
+        float opacity = 1.0f;
         for (engine::GameObject* at = &label; at != nullptr; at = at->parent()) {
             const auto* button = at->GetComponent<engine::Button>();
-            if (button != nullptr && !button->interactable && button->disabledOpacity < 1.0f) return true;
+            if (button != nullptr && !button->interactable) opacity *= button->disabledOpacity;
         }
-        return false;
+        return opacity;
     }
 
     void CheckUnder(const std::string& panel) {
@@ -63,12 +63,16 @@ class ScreenContrast : public ProgressFixture {
         ASSERT_TRUE(root->activeInHierarchy()) << panel;
         for (engine::Text* label : root->GetComponentsInChildren<engine::Text>(false)) {
             engine::GameObject& object = label->gameObject();
-            if (UnderDisabledControl(object)) continue;
             const engine::Image* card = CardBehind(object);
             if (card == nullptr) continue;
+            // A faded control's text is measured as drawn: blended into its card.
+            const float opacity = DrawnOpacity(object);
             for (const engine::TextRun& run : label->Runs()) {
                 if (run.text.find_first_not_of(' ') == std::string::npos) continue;
-                const double ratio = Contrast(run.color, card->color);
+                const engine::Color drawn{run.color.r * opacity + card->color.r * (1.0f - opacity),
+                                          run.color.g * opacity + card->color.g * (1.0f - opacity),
+                                          run.color.b * opacity + card->color.b * (1.0f - opacity), 1.0f};
+                const double ratio = Contrast(drawn, card->color);
                 if (ratio < kFloor) {
                     problems.push_back(engine::ObjectPath(object) + ": \"" + run.text +
                                        "\" has a contrast of " + std::to_string(ratio) + " with its card");

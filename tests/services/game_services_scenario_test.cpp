@@ -14,13 +14,6 @@ class GameServicesScenario : public GameFixture {
   protected:
     platform::GameServicesClient& client() { return session->gameServices(); }
 
-    std::string Run(const std::string& script) {
-        std::istringstream in(script);
-        std::ostringstream out;
-        RunScript(*session, in, out);
-        return out.str();
-    }
-
     int64_t Best(std::string_view leaderboard) {
         for (const auto& best : client().BestScores()) {
             if (best.leaderboard == leaderboard) return best.score;

@@ -25,6 +25,7 @@ class ShopContrast : public GameFixture {
   protected:
     static constexpr double kFloor = 4.5;
     std::vector<std::string> problems;
+    int disabledTexts = 0;  // texts measured on controls that cannot be used
 
     struct Layer {
         engine::Vec2 center, size;
@@ -54,14 +55,12 @@ class ShopContrast : public GameFixture {
             }
             const engine::Text* label = node.widgets.text;
             if (label == nullptr || !under(node.object)) return;
-            // The money plate is measured on the rendered screen (HudContrast). The upgrade button at
-            // the maximum is dimmed on purpose: there is nothing to buy. Every other control counts as
-            // it is drawn, disabled ones at their disabled opacity: the cards must be read while they
-            // cannot be bought.
+            // The money plate is measured on the rendered screen (HudContrast). Every control counts
+            // as it is drawn, disabled ones at their disabled opacity: the cards must be read while
+            // they cannot be bought, an upgrade at its maximum and the upgrade button then too.
             if (node.object->name.starts_with("shopCash") || node.object->parent()->name == "shopCashPanel")
                 return;
-            if (!node.controlInteractable && node.control != nullptr && node.control->name == "upgradeButton")
-                return;
+            if (!node.controlInteractable) ++disabledTexts;
             engine::Color behind{};
             bool known = false;
             std::vector<const Layer*> stack;
@@ -92,10 +91,13 @@ class ShopContrast : public GameFixture {
 };
 
 TEST_F(ShopContrast, EveryShopTextReadsAtFourAndAHalfToOne) {
-    // The stone owned and equipped, the knife too dear, the rest locked; a stickman for sale.
+    // The stone owned and equipped, the knife too dear, the rest locked; a stickman for sale; two
+    // other upgrades at their maximum.
     record().playerCash = 50;
     record().throwItemUnlock[0] = 12;
     record().actualItemLevel[0] = 1;
+    record().otherUpgradesUnlock[5] = 1;
+    record().otherUpgradesUnlock[7] = 1;
     ASSERT_TRUE(Press("shopButton"));
     for (int page = 0; page < 6; ++page) {
         SCOPED_TRACE(page);
@@ -105,13 +107,16 @@ TEST_F(ShopContrast, EveryShopTextReadsAtFourAndAHalfToOne) {
     }
     ASSERT_TRUE(Press("shopTab0"));
     session->Tick();
-    ASSERT_TRUE(Press("WeaponBuy0"));  // opens the stone's panel: its lines on the dark card
+    const int disabledOnPages = disabledTexts;
+    EXPECT_GT(disabledOnPages, 0);     // the locked cards and the maxed upgrades were measured
+    ASSERT_TRUE(Press("WeaponBuy0"));  // opens the stone's panel: its lines on the dark card, at MAX
     session->Tick();
     CheckUnder("canvas/buyAndUpgradePanel0");
+    EXPECT_GT(disabledTexts, disabledOnPages);  // the upgrade button at the maximum
     ASSERT_TRUE(PressUnder("buyAndUpgradePanel0", "closeButton"));
     ASSERT_TRUE(Press("shopTab5"));
     session->Tick();
-    ASSERT_TRUE(Press("OtherShop0"));
+    ASSERT_TRUE(Press("OtherShop0"));  // too dear: the upgrade button is disabled
     session->Tick();
     CheckUnder("canvas/buyAndUpgradePanel5");
 

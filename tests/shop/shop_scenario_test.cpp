@@ -751,6 +751,10 @@ TEST_F(ShopTest, ALockedCardSaysWhatToMaxFirstAndADearOneShowsItsPriceDimmed) {
     // The stone at its maximum opens the knife; the axe now waits for the knife, named in German.
     record().throwItemUnlock[0] = 12;
     record().actualItemLevel[0] = 1;
+    // ... upgraded there while active, so the record holds its bonus.
+    const WeaponBuy& stone = Item<WeaponBuy>("WeaponBuy0");
+    record().weaponGivedClickGain = stone.weaponClickGain * 12;
+    record().weaponGivedIdleGain = stone.weaponIdleGain * 12;
     LocalizationOf(scene()).SetLanguage("de");
     ASSERT_TRUE(Press("shopTab0"));
     session->Tick();
@@ -785,6 +789,67 @@ TEST_F(ShopTest, APurchaseFlashesTheCardAndThePanelAsksToChooseTheItem) {
     ASSERT_TRUE(PressItem("HelmetBuy0"));
     session->Tick();
     EXPECT_FALSE(Active("buyAndUpgradePanel3/chooseHint"));
+}
+
+// The stone and the first stickman are active from the start, yet buying them writes no bonus: their
+// panels ask until the item is chosen or upgraded, and the card wears the badge only from then on.
+// Choosing another item of the family makes the first one ask again.
+TEST_F(ShopTest, TheItemsActiveFromTheStartAskToBeChosenUntilTheirBonusIsWritten) {
+    record().playerCash = 1e9;
+    struct Case {
+        int family;
+        std::string item;
+        bool upgradeInstead;  // an upgrade of the active item writes its bonus too
+    };
+    for (const Case& c :
+         {Case{0, "WeaponBuy0", false}, Case{1, "StickmanBuy0", false}, Case{1, "StickmanBuy0", true}}) {
+        SCOPED_TRACE(c.item + (c.upgradeInstead ? " upgraded" : " chosen"));
+        // Not owned, and the record's starting bonus fields.
+        if (c.family == 0) {
+            record().throwItemUnlock[0] = 0;
+            record().weaponGivedClickGain = 1.0;
+            record().weaponGivedIdleGain = 0.0;
+        } else {
+            record().stikcmanUnlock[0] = 0;
+            record().stickmanGivedClickGain = 1.0;
+            record().stickmanGivedIdleGain = 0.0;
+        }
+        OpenShop(c.family);
+        const std::string panel = "buyAndUpgradePanel" + std::to_string(c.family);
+        ASSERT_EQ(FamilyActive(record(), c.family), 0);
+        ASSERT_TRUE(PressItem(c.item));  // buys it
+        session->Tick();
+        EXPECT_FALSE(Active(c.item + "/" + c.item + "Active"));
+        ASSERT_TRUE(PressItem(c.item));  // opens its panel
+        session->Tick();
+        EXPECT_TRUE(Active(panel + "/chooseHint"));
+        ASSERT_TRUE(PressInPanel(c.family, c.upgradeInstead ? "upgradeButton" : "choseButton"));
+        session->Tick();
+        if (c.upgradeInstead) {
+            EXPECT_FALSE(Active(panel + "/chooseHint"));
+            ASSERT_TRUE(PressInPanel(c.family, "closeButton"));
+        } else {
+            EXPECT_FALSE(Active(panel));  // choosing closes the panel
+            ASSERT_TRUE(PressItem(c.item));
+            session->Tick();
+            EXPECT_FALSE(Active(panel + "/chooseHint"));
+            ASSERT_TRUE(PressInPanel(c.family, "closeButton"));
+        }
+        session->Tick();
+        EXPECT_TRUE(Active(c.item + "/" + c.item + "Active"));
+        ASSERT_TRUE(Press("shopCloseButton"));
+    }
+
+    // Another stone-family item chosen: the stone is owned but no longer the active one, and asks.
+    record().throwItemUnlock[1] = 1;
+    OpenShop(0);
+    ASSERT_TRUE(PressItem("WeaponBuy1"));
+    ASSERT_TRUE(PressInPanel(0, "choseButton"));
+    ASSERT_TRUE(PressItem("WeaponBuy0"));
+    session->Tick();
+    EXPECT_TRUE(Active("buyAndUpgradePanel0/chooseHint"));
+    EXPECT_FALSE(Active("WeaponBuy0/WeaponBuy0Active"));
+    EXPECT_TRUE(Active("WeaponBuy1/WeaponBuy1Active"));
 }
 
 }  // namespace

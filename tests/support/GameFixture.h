@@ -7,11 +7,13 @@
 #include <functional>
 #include <memory>
 #include <random>
+#include <sstream>
 #include <string>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectPath.h"
 #include "engine/ui/Widgets.h"
+#include "game/automation/Driver.h"
 #include "game/main/Game.h"
 #include "game/main/Weapon.h"
 #include "game/scene/GameSession.h"
@@ -106,6 +108,19 @@ class GameFixture : public ::testing::Test {
         engine::GameObject* object = Find(name);
         auto* text = object != nullptr ? object->GetComponentInChildren<engine::Text>(true) : nullptr;
         return text != nullptr ? text->text : std::string("<no label>");
+    }
+
+    // Runs driver commands (docs/automation.md) on the session as a script does; returns what they printed,
+    // and the number of commands that failed in `failures`.
+    std::string Run(const std::string& script, int& failures) {
+        std::istringstream in(script);
+        std::ostringstream out;
+        failures = RunScript(*session, in, out);
+        return out.str();
+    }
+    std::string Run(const std::string& script) {
+        int failures = 0;
+        return Run(script, failures);
     }
 
     // The weapon in flight, or none.

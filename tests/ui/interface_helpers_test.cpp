@@ -33,12 +33,6 @@ class InterfaceHelpersTest : public GameFixture {
         object->AddComponent<engine::RectSize>(200.0f, 100.0f);
         return object;
     }
-    std::string Run(const std::string& script) {
-        std::istringstream in(script);
-        std::ostringstream out;
-        RunScript(*session, in, out);
-        return out.str();
-    }
 };
 
 TEST_F(InterfaceHelpersTest, ChangePanelHidesEveryPageAndShowsTheChosenOneEvenWhenItIsShown) {

@@ -31,12 +31,6 @@ class SettingsPanelTest : public GameFixture {
         ASSERT_TRUE(Press("settingsButton"));
         ASSERT_TRUE(Active("settingsPanel"));
     }
-    std::string Run(const std::string& script) {
-        std::istringstream in(script);
-        std::ostringstream out;
-        RunScript(*session, in, out);
-        return out.str();
-    }
     Settings& settings() { return *Find("settingsPanel")->GetComponent<Settings>(); }
     engine::InputField& Field(const std::string& path) {
         return *Find(path)->GetComponent<engine::InputField>();

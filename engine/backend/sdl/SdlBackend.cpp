@@ -243,6 +243,18 @@ struct SdlBackend::Impl {
     std::vector<PixelRect> redrawNext;
     std::vector<SDL_Rect> damage;
     std::vector<SDL_Rect> itemBounds;  // of the frame being presented, in item order
+    // The last presented frame's items by digest, with their pixel bounds, and the viewport they
+    // were placed in. An item with a digest of the last frame lies where it lay (a world item's
+    // digest is taken relative to the camera, as the painter places it), so its bounds are taken
+    // over instead of being worked out again.
+    struct PlacedItem {
+        uint64_t digest = 0;
+        SDL_Rect bounds{};
+        bool operator<(const PlacedItem& other) const { return digest < other.digest; }
+    };
+    std::vector<PlacedItem> placed;
+    std::vector<PlacedItem> lastPlaced;
+    SDL_Rect lastViewport{};
     std::map<SDL_FingerID, uint8_t> fingers;
 
     struct sigaction previousTerm {};
@@ -293,8 +305,8 @@ struct SdlBackend::Impl {
         }
         software = renderer == nullptr;
         if (software && !OpenSurfaceRenderer(error)) return false;
-        painter =
-            std::make_unique<sdl::Painter>(renderer, options.contentDir + "/sprites", rasterCache.get());
+        painter = std::make_unique<sdl::Painter>(renderer, options.contentDir + "/sprites", rasterCache.get(),
+                                                 surface);
         return true;
     }
 
@@ -321,8 +333,8 @@ struct SdlBackend::Impl {
             LogError(error);
             return false;
         }
-        painter =
-            std::make_unique<sdl::Painter>(renderer, options.contentDir + "/sprites", rasterCache.get());
+        painter = std::make_unique<sdl::Painter>(renderer, options.contentDir + "/sprites", rasterCache.get(),
+                                                 surface);
         return true;
     }
 
@@ -708,7 +720,7 @@ void SdlBackend::PumpEvents(Scene& scene) {
             case SDL_RENDER_DEVICE_RESET:
                 // The renderer lost its textures: start the caches and the screen texture over.
                 s.painter = std::make_unique<sdl::Painter>(s.renderer, s.options.contentDir + "/sprites",
-                                                           s.rasterCache.get());
+                                                           s.rasterCache.get(), s.surface);
                 if (s.target != nullptr) SDL_DestroyTexture(s.target);
                 s.target = nullptr;
                 s.regions.Reset();
@@ -782,25 +794,34 @@ void SdlBackend::Present(const DrawList& frame) {
     painter.Prepare(frame);
     s.regions.BeginFrame();
     s.itemBounds.clear();
+    s.placed.clear();
+    // A new scale or clear colour changes every pixel of the world.
+    const bool sameView =
+        s.presentedOnce && frame.cameraOrthographicSize == s.lastFrame.cameraOrthographicSize &&
+        frame.clearColor == s.lastFrame.clearColor && frame.letterboxColor == s.lastFrame.letterboxColor &&
+        frame.letterboxFloorColor == s.lastFrame.letterboxFloorColor;
+    const SDL_Rect viewport = painter.ViewportRect();
+    const bool sameBounds = sameView && !s.dirty && SDL_RectEquals(&viewport, &s.lastViewport) == SDL_TRUE;
     // World items are told apart by their place relative to the camera, which is where the painter
     // puts them on screen: when the camera moves, what moves along with it (a distant layer) stays
     // unchanged, and the rest is redrawn where it was and where it is.
     const Vec2 camera{frame.cameraPosition.x, frame.cameraPosition.y};
-    for (const DrawItem& item : frame.items) {
-        s.itemBounds.push_back(painter.Bounds(item));
-        s.regions.Add(item.Digest(item.space == DrawSpace::World ? camera : Vec2{}),
-                      FromSdl(s.itemBounds.back()));
+    for (size_t index = 0; index < frame.items.size(); ++index) {
+        const DrawItem& item = frame.items[index];
+        const uint64_t itemDigest = item.Digest(item.space == DrawSpace::World ? camera : Vec2{});
+        const auto last = sameBounds ? std::lower_bound(s.lastPlaced.begin(), s.lastPlaced.end(),
+                                                        Impl::PlacedItem{itemDigest, {}})
+                                     : s.lastPlaced.end();
+        const bool same = last != s.lastPlaced.end() && last->digest == itemDigest;
+        s.itemBounds.push_back(same ? last->bounds : painter.Bounds(item));
+        s.placed.push_back({itemDigest, s.itemBounds.back()});
+        s.regions.Add(itemDigest, FromSdl(s.itemBounds.back()));
     }
     for (const PixelRect& rect : s.redrawNext) s.regions.Touch(rect);
     // The software path draws into the window surface, which keeps the last picture; the GPU path
     // keeps it in the screen texture (without one, every frame is drawn in full).
     bool freshPicture = false;
     const bool keepsPicture = s.software || s.EnsureTarget(freshPicture);
-    // A new scale or clear colour changes every pixel of the world.
-    const bool sameView =
-        s.presentedOnce && frame.cameraOrthographicSize == s.lastFrame.cameraOrthographicSize &&
-        frame.clearColor == s.lastFrame.clearColor && frame.letterboxColor == s.lastFrame.letterboxColor &&
-        frame.letterboxFloorColor == s.lastFrame.letterboxFloorColor;
     const bool partial = keepsPicture && !freshPicture && !s.dirty && sameView &&
                          s.regions.Compare(FromSdl(painter.ViewportRect()));
     s.damage.clear();
@@ -852,6 +873,9 @@ void SdlBackend::Present(const DrawList& frame) {
                 (s.software ? " on the window surface" : ""));
     }
     s.regions.EndFrame();
+    std::sort(s.placed.begin(), s.placed.end());
+    std::swap(s.lastPlaced, s.placed);
+    s.lastViewport = viewport;
     s.lastDigest = digest;
     s.dirty = false;
     // After the picture is out, so that the first frame never waits for it.
@@ -1030,7 +1054,7 @@ bool RenderScreenshot(const DrawList& frame, const std::string& path, const std:
         return false;
     }
     {
-        sdl::Painter painter(renderer, contentDir + "/sprites");
+        sdl::Painter painter(renderer, contentDir + "/sprites", nullptr, surface);
         painter.Draw(frame);
         SDL_RenderFlush(renderer);
     }

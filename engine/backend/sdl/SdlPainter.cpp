@@ -1,4 +1,5 @@
 #include "engine/backend/sdl/SdlPainter.h"
+#include "engine/backend/sdl/PixelBlend.h"
 #include "engine/backend/sdl/SdlText.h"
 
 #include <SDL_image.h>
@@ -6,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -252,46 +254,48 @@ void Composite(SDL_Surface* destination, SDL_Surface* source, int atX, int atY, 
 
 // A black copy of the surface's alpha, blurred by two passes of a box filter of `radius` pixels and
 // scaled by `strength` (the shadow's own opacity, kept in its pixels so that it blits unmodulated).
+// The box sums slide along each row and column, in whole numbers: a pixel costs the same whatever
+// the radius, and the four sums are divided once, at the end.
 SDL_Surface* BlurredShadow(SDL_Surface* glyphs, int radius, float strength) {
     SDL_Surface* shadow = NewSurface(glyphs->w, glyphs->h);
     if (shadow == nullptr) return nullptr;
     const int w = glyphs->w;
     const int h = glyphs->h;
-    std::vector<float> a(static_cast<size_t>(w) * h);
-    std::vector<float> b(a.size());
+    std::vector<uint64_t> a(static_cast<size_t>(w) * h);
+    std::vector<uint64_t> b(a.size());
     SDL_LockSurface(glyphs);
     for (int y = 0; y < h; ++y) {
         const auto* row =
             reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(glyphs->pixels) + y * glyphs->pitch);
-        for (int x = 0; x < w; ++x) a[static_cast<size_t>(y) * w + x] = static_cast<float>(row[x] >> 24);
+        for (int x = 0; x < w; ++x) a[static_cast<size_t>(y) * w + x] = row[x] >> 24;
     }
     SDL_UnlockSurface(glyphs);
     const int r = std::max(1, radius);
-    const float norm = 1.0f / static_cast<float>(2 * r + 1);
+    // Sums `count` values `stride` apart of `from` over a window of 2r + 1 around each, the values
+    // beyond the ends repeating the end ones.
+    auto slide = [r](const uint64_t* from, uint64_t* to, int count, size_t stride) {
+        auto at = [&](int i) { return from[static_cast<size_t>(std::clamp(i, 0, count - 1)) * stride]; };
+        uint64_t sum = 0;
+        for (int k = -r; k <= r; ++k) sum += at(k);
+        for (int i = 0; i < count; ++i) {
+            to[static_cast<size_t>(i) * stride] = sum;
+            sum += at(i + r + 1);
+            sum -= at(i - r);
+        }
+    };
     for (int pass = 0; pass < 2; ++pass) {
-        for (int y = 0; y < h; ++y) {
-            for (int x = 0; x < w; ++x) {
-                float sum = 0.0f;
-                for (int k = -r; k <= r; ++k)
-                    sum += a[static_cast<size_t>(y) * w + std::clamp(x + k, 0, w - 1)];
-                b[static_cast<size_t>(y) * w + x] = sum * norm;
-            }
-        }
-        for (int y = 0; y < h; ++y) {
-            for (int x = 0; x < w; ++x) {
-                float sum = 0.0f;
-                for (int k = -r; k <= r; ++k)
-                    sum += b[static_cast<size_t>(std::clamp(y + k, 0, h - 1)) * w + x];
-                a[static_cast<size_t>(y) * w + x] = sum * norm;
-            }
-        }
+        for (int y = 0; y < h; ++y)
+            slide(&a[static_cast<size_t>(y) * w], &b[static_cast<size_t>(y) * w], w, 1);
+        for (int x = 0; x < w; ++x) slide(&b[static_cast<size_t>(x)], &a[static_cast<size_t>(x)], h, w);
     }
+    const double window = 2.0 * r + 1.0;
+    const double scale = static_cast<double>(strength) / (window * window * window * window);
     SDL_LockSurface(shadow);
     for (int y = 0; y < h; ++y) {
         auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(shadow->pixels) + y * shadow->pitch);
         for (int x = 0; x < w; ++x) {
-            const auto alpha = static_cast<Uint32>(
-                std::clamp(std::lround(a[static_cast<size_t>(y) * w + x] * strength), 0L, 255L));
+            const auto alpha = static_cast<Uint32>(std::clamp(
+                std::lround(static_cast<double>(a[static_cast<size_t>(y) * w + x]) * scale), 0L, 255L));
             row[x] = alpha << 24;
         }
     }
@@ -375,8 +379,18 @@ size_t Painter::TextKeyHash::operator()(const TextKey& key) const {
     return h;
 }
 
-Painter::Painter(SDL_Renderer* renderer, std::string spritesDir, RasterCache* rasterCache)
-    : renderer_(renderer), spritesDir_(std::move(spritesDir)), rasterCache_(rasterCache) {}
+Painter::Painter(SDL_Renderer* renderer, std::string spritesDir, RasterCache* rasterCache,
+                 SDL_Surface* target)
+    : renderer_(renderer), spritesDir_(std::move(spritesDir)), rasterCache_(rasterCache), target_(target) {
+    // The painter blends into the surface itself only where it knows how the renderer keeps its
+    // textures (SDL's software renderer) and the surface has the 32-bit layout its blend writes.
+    SDL_RendererInfo info{};
+    ownBlend_ = target_ != nullptr && SDL_GetRendererInfo(renderer_, &info) == 0 &&
+                std::strcmp(info.name, "software") == 0 && target_->format->BytesPerPixel == 4 &&
+                target_->format->Rmask == 0x00FF0000u && target_->format->Gmask == 0x0000FF00u &&
+                target_->format->Bmask == 0x000000FFu &&
+                (target_->format->Amask == 0 || target_->format->Amask == 0xFF000000u);
+}
 
 Painter::~Painter() {
     for (auto& [name, source] : sources_) {
@@ -395,16 +409,145 @@ Painter::~Painter() {
     }
 }
 
-SDL_Texture* Painter::Upload(SDL_Surface* surface) {
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+void Painter::Upload(SDL_Surface* surface, CachedTexture& entry, bool opaque) {
+    // Textures are 32-bit ARGB, the layout of the window surface the software renderer draws into,
+    // whose blitters are fastest between like layouts: an opaque picture is kept as XRGB, which is
+    // copied row by row, and a translucent one as ARGB, which blends through SDL's per-pixel alpha
+    // path or the painter's own blend. Other layouts (SDL_image's RGBA) would be converted at every
+    // blit.
+    SDL_Texture* texture = nullptr;
+    entry.pixels = nullptr;
+    entry.pitch = 0;
+    if (surface->format->format == SDL_PIXELFORMAT_ARGB8888) {
+        // A translucent texture the painter blends itself is a streaming one: the software
+        // renderer's streaming texture is its own surface, whose pixels, handed out by the lock,
+        // stay where they are and hold what was written for as long as the texture lives.
+        const bool own = ownBlend_ && !opaque;
+        texture = SDL_CreateTexture(renderer_, opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888,
+                                    own ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, surface->w,
+                                    surface->h);
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (texture != nullptr && own && SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
+            SDL_LockSurface(surface);
+            const size_t rowBytes = static_cast<size_t>(surface->w) * 4;
+            for (int y = 0; y < surface->h; ++y) {
+                std::memcpy(
+                    static_cast<Uint8*>(pixels) + static_cast<ptrdiff_t>(y) * pitch,
+                    static_cast<const Uint8*>(surface->pixels) + static_cast<ptrdiff_t>(y) * surface->pitch,
+                    rowBytes);
+            }
+            SDL_UnlockSurface(surface);
+            SDL_UnlockTexture(texture);
+            entry.pixels = static_cast<const Uint32*>(pixels);
+            entry.pitch = pitch;
+        } else if (texture != nullptr &&
+                   (own || SDL_UpdateTexture(texture, nullptr, surface->pixels, surface->pitch) != 0)) {
+            SDL_DestroyTexture(texture);
+            texture = nullptr;
+        }
+    }
+    if (texture == nullptr) {
+        entry.pixels = nullptr;
+        texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    }
+    entry.texture = texture;
+    entry.width = surface->w;
+    entry.height = surface->h;
     if (texture == nullptr) {
         LogSdlError("creating a texture");
-        return nullptr;
+        return;
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     bytes_ += static_cast<size_t>(surface->w) * surface->h * 4;
-    return texture;
+}
+
+void Painter::DrawTransformed(const CachedTexture& entry, const SDL_Rect& part, const SDL_FRect& box,
+                              float angle, bool flip, SDL_Color modulation) {
+    if (part.w <= 0 || part.h <= 0 || box.w <= 0.0f || box.h <= 0.0f) return;
+    TransformedBlend blend;
+    blend.source = reinterpret_cast<const uint32_t*>(reinterpret_cast<const Uint8*>(entry.pixels) +
+                                                     static_cast<ptrdiff_t>(part.y) * entry.pitch) +
+                   part.x;
+    blend.sourcePitch = entry.pitch;
+    blend.sourceWidth = part.w;
+    blend.sourceHeight = part.h;
+    blend.destination = static_cast<uint32_t*>(target_->pixels);
+    blend.destinationPitch = target_->pitch;
+    MapOntoBox(blend, box.x, box.y, box.w, box.h, angle, flip);
+    SDL_Rect clip;
+    if (!TargetClip(clip)) return;
+    blend.x0 = std::max(blend.x0, clip.x);
+    blend.y0 = std::max(blend.y0, clip.y);
+    blend.x1 = std::min(blend.x1, clip.x + clip.w);
+    blend.y1 = std::min(blend.y1, clip.y + clip.h);
+    if (blend.x0 >= blend.x1 || blend.y0 >= blend.y1) return;
+    BlendTransformed(blend, modulation.r, modulation.g, modulation.b, modulation.a);
+}
+
+bool Painter::TargetClip(SDL_Rect& clip) const {
+    const SDL_Rect whole{0, 0, target_->w, target_->h};
+    clip = whole;
+    return !clipped_ || SDL_IntersectRect(&clip_, &whole, &clip);
+}
+
+void Painter::SetClip(const SDL_Rect* rect) {
+    clipped_ = rect != nullptr;
+    if (clipped_) clip_ = *rect;
+    SDL_RenderSetClipRect(renderer_, rect);
+}
+
+void Painter::Copy(const CachedTexture& entry, const SDL_Rect* part, const SDL_FRect& at,
+                   SDL_Color modulation, bool blend) {
+    if (blend && entry.pixels != nullptr && !SDL_MUSTLOCK(target_)) {
+        // Placed as SDL's renderer places a copy: its corner and size truncated to whole pixels,
+        // then clipped to the clip rectangle and the source as SDL_BlitSurface clips.
+        SDL_Rect from{0, 0, entry.width, entry.height};
+        if (part != nullptr && !SDL_IntersectRect(part, &from, &from)) return;
+        SDL_Rect to{static_cast<int>(at.x), static_cast<int>(at.y), static_cast<int>(at.w),
+                    static_cast<int>(at.h)};
+        if (to.w == from.w && to.h == from.h) {
+            SDL_Rect clip;
+            if (!TargetClip(clip)) return;
+            int skip = clip.x - to.x;
+            if (skip > 0) {
+                from.x += skip;
+                from.w -= skip;
+                to.x += skip;
+            }
+            skip = clip.y - to.y;
+            if (skip > 0) {
+                from.y += skip;
+                from.h -= skip;
+                to.y += skip;
+            }
+            from.w -= std::max(0, to.x + from.w - (clip.x + clip.w));
+            from.h -= std::max(0, to.y + from.h - (clip.y + clip.h));
+            if (from.w <= 0 || from.h <= 0) return;
+            const BlendRows rows{
+                reinterpret_cast<const uint32_t*>(reinterpret_cast<const Uint8*>(entry.pixels) +
+                                                  static_cast<ptrdiff_t>(from.y) * entry.pitch) +
+                    from.x,
+                entry.pitch,
+                reinterpret_cast<uint32_t*>(static_cast<Uint8*>(target_->pixels) +
+                                            static_cast<ptrdiff_t>(to.y) * target_->pitch) +
+                    to.x,
+                target_->pitch,
+                from.w,
+                from.h};
+            if ((modulation.r & modulation.g & modulation.b & modulation.a) == 255) {
+                BlendOver(rows);
+            } else {
+                BlendOverModulated(rows, modulation.r, modulation.g, modulation.b, modulation.a);
+            }
+            return;
+        }
+    }
+    SDL_SetTextureColorMod(entry.texture, modulation.r, modulation.g, modulation.b);
+    SDL_SetTextureAlphaMod(entry.texture, modulation.a);
+    SDL_SetTextureBlendMode(entry.texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    SDL_RenderCopyF(renderer_, entry.texture, part, &at);
 }
 
 Painter::Viewport Painter::ComputeViewport() const {
@@ -514,10 +657,10 @@ void Painter::DrawItems(const DrawList& frame, const SDL_Rect* region, const SDL
             const SDL_Rect view = ClipRect(item);
             SDL_Rect both;
             if (!SDL_IntersectRect(&view, &base, &both)) continue;
-            SDL_RenderSetClipRect(renderer_, &both);
+            SetClip(&both);
             narrowed = true;
         } else if (narrowed) {
-            SDL_RenderSetClipRect(renderer_, &base);
+            SetClip(&base);
             narrowed = false;
         }
         switch (item.kind) {
@@ -532,7 +675,7 @@ void Painter::DrawItems(const DrawList& frame, const SDL_Rect* region, const SDL
                 break;
         }
     }
-    if (narrowed) SDL_RenderSetClipRect(renderer_, &base);
+    if (narrowed) SetClip(&base);
 }
 
 void Painter::Draw(const DrawList& frame) {
@@ -540,7 +683,7 @@ void Painter::Draw(const DrawList& frame) {
     newPanelsThisFrame_ = 0;
     provisional_.clear();
     Prepare(frame);
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    SetClip(nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     // The letterbox bars, then the view's own background.
     SDL_SetRenderDrawColor(renderer_, Channel(frame.letterboxColor.r), Channel(frame.letterboxColor.g),
@@ -560,9 +703,9 @@ void Painter::Draw(const DrawList& frame) {
                            Channel(frame.clearColor.b), 255);
     SDL_RenderFillRect(renderer_, &clip);
     // Nothing spills over the letterbox bars.
-    SDL_RenderSetClipRect(renderer_, &clip);
+    SetClip(&clip);
     DrawItems(frame, nullptr, nullptr);
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    SetClip(nullptr);
     Trim();
 }
 
@@ -581,14 +724,17 @@ void Painter::DrawRegions(const DrawList& frame, const SDL_Rect* rects, int coun
     for (int i = 0; i < count; ++i) {
         SDL_Rect region;
         if (!SDL_IntersectRect(&rects[i], &viewport, &region)) continue;
-        SDL_RenderSetClipRect(renderer_, &region);
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer_, Channel(frame.clearColor.r), Channel(frame.clearColor.g),
-                               Channel(frame.clearColor.b), 255);
-        SDL_RenderFillRect(renderer_, &region);
+        SetClip(&region);
+        // A region that the first picture drawn in it covers whole (the background) needs no clearing.
+        if (!CoversRegion(frame, region, itemBounds)) {
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer_, Channel(frame.clearColor.r), Channel(frame.clearColor.g),
+                                   Channel(frame.clearColor.b), 255);
+            SDL_RenderFillRect(renderer_, &region);
+        }
         DrawItems(frame, &region, itemBounds);
     }
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    SetClip(nullptr);
     // What stayed on screen outside the regions is still in use.
     for (size_t index = 0; index < frame.items.size(); ++index) {
         bool redrawn = false;
@@ -840,12 +986,17 @@ Painter::CachedTexture Painter::Rasterise(const std::string& name, SpriteSource&
     if (surface == nullptr) {
         LogOnce(LogLevel::Error, "sprite \"" + name + "\": SDL_image cannot rasterise it: " + IMG_GetError());
     } else {
+        if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+            SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+            if (converted != nullptr) {
+                SDL_FreeSurface(surface);
+                surface = converted;
+            }
+        }
         // Mirrored, only the part drawn turns over: a pixel SDL_image gave beyond it stays left out.
         if (mirrored) MirrorColumns(surface, std::min(drawnWidth, surface->w));
         entry.opaque = Opaque(surface, std::min(drawnWidth, surface->w), std::min(drawnHeight, surface->h));
-        entry.texture = Upload(surface);
-        entry.width = surface->w;
-        entry.height = surface->h;
+        Upload(surface, entry, entry.opaque);
         SDL_FreeSurface(surface);
     }
     entry.lastUsed = frame_;
@@ -875,39 +1026,80 @@ void Painter::DrawSprite(const DrawItem& item) {
     if (!PlaceSprite(item, source, box)) return;
     const SpriteRaster raster = SpriteTexture(*item.sprite, *source, box, MirroredCopy(item));
     if (raster.entry == nullptr || raster.entry->texture == nullptr) return;
-    SDL_Texture* texture = raster.entry->texture;
-    const Uint8 alpha = Channel(item.color.a * item.opacity);
-    SDL_SetTextureColorMod(texture, Channel(item.color.r), Channel(item.color.g), Channel(item.color.b));
-    SDL_SetTextureAlphaMod(texture, alpha);
+    const SDL_Color modulation{Channel(item.color.r), Channel(item.color.g), Channel(item.color.b),
+                               Channel(item.color.a * item.opacity)};
     // An opaque picture drawn at full strength covers what is under it: no blending needed.
-    SDL_SetTextureBlendMode(texture,
-                            raster.entry->opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    const bool blend = !(raster.entry->opaque && modulation.a == 255);
     const SDL_Rect part{0, 0, raster.width, raster.height};
     const bool turned = Turned(item, box);
     // A plain copy is several times cheaper than a scaled blit in the software renderer. A picture
     // being scaled by an animation (an effect growing, the shield rising) is drawn at its ladder
     // raster's own size, up to a step (4.4 %) larger than asked: the animation then moves by the
     // ladder's steps, which at 60 frames a second reads as smooth.
-    if ((raster.exact || raster.unstretched) && !turned && raster.mirrored == item.flipX) {
-        // Whole pixels, the picture's own size, mirrored already if it is to be: a plain copy.
-        const float w = static_cast<float>(raster.width);
-        const float h = static_cast<float>(raster.height);
-        const SDL_FRect at{std::floor(box.x + (box.w - w) * 0.5f), std::floor(box.y + (box.h - h) * 0.5f), w,
-                           h};
-        SDL_RenderCopyF(renderer_, texture, &part, &at);
+    if (PlainCopy(item, box, raster)) {
+        Copy(*raster.entry, &part, PlainCopyAt(box, raster), modulation, blend);
         return;
     }
     // SDL turns clockwise on a screen whose y points down; the draw list turns counter-clockwise.
     const bool flip = item.flipX != raster.mirrored;
-    SDL_RenderCopyExF(renderer_, texture, &part, &box, turned ? -item.rotation : 0.0, nullptr,
+    const float angle = turned ? -item.rotation : 0.0f;
+    if (blend && raster.entry->pixels != nullptr && !SDL_MUSTLOCK(target_)) {
+        DrawTransformed(*raster.entry, part, box, angle, flip, modulation);
+        return;
+    }
+    SDL_Texture* texture = raster.entry->texture;
+    SDL_SetTextureColorMod(texture, modulation.r, modulation.g, modulation.b);
+    SDL_SetTextureAlphaMod(texture, modulation.a);
+    SDL_SetTextureBlendMode(texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    SDL_RenderCopyExF(renderer_, texture, &part, &box, angle, nullptr,
                       flip ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
 }
 
-SDL_Texture* Painter::PanelTexture(int width, int height, int radius, Uint32 argb, bool create) {
+bool Painter::PlainCopy(const DrawItem& item, const SDL_FRect& box, const SpriteRaster& raster) {
+    return (raster.exact || raster.unstretched) && !Turned(item, box) && raster.mirrored == item.flipX;
+}
+
+SDL_FRect Painter::PlainCopyAt(const SDL_FRect& box, const SpriteRaster& raster) {
+    // Whole pixels, the picture's own size, mirrored already if it is to be.
+    const float w = static_cast<float>(raster.width);
+    const float h = static_cast<float>(raster.height);
+    return {std::floor(box.x + (box.w - w) * 0.5f), std::floor(box.y + (box.h - h) * 0.5f), w, h};
+}
+
+bool Painter::CoversRegion(const DrawList& frame, const SDL_Rect& region, const SDL_Rect* itemBounds) {
+    for (size_t index = 0; index < frame.items.size(); ++index) {
+        const DrawItem& item = frame.items[index];
+        if (item.opacity <= 0.0f || !SDL_HasIntersection(&itemBounds[index], &region)) continue;
+        // The first item drawn in the region: an opaque picture at full strength, copied as it is.
+        SpriteSource* source = nullptr;
+        SDL_FRect box;
+        if (item.kind != DrawKind::Sprite || Channel(item.color.a * item.opacity) != 255 ||
+            !PlaceSprite(item, source, box))
+            return false;
+        const SpriteRaster raster = SpriteTexture(*item.sprite, *source, box, MirroredCopy(item), false);
+        if (raster.entry == nullptr || raster.entry->texture == nullptr || !raster.entry->opaque ||
+            !PlainCopy(item, box, raster))
+            return false;
+        const SDL_FRect at = PlainCopyAt(box, raster);
+        // Placed as the renderer places a copy: truncated to whole pixels.
+        SDL_Rect drawn{static_cast<int>(at.x), static_cast<int>(at.y), static_cast<int>(at.w),
+                       static_cast<int>(at.h)};
+        if (item.clipped) {
+            const SDL_Rect view = ClipRect(item);
+            if (!SDL_IntersectRect(&drawn, &view, &drawn)) return false;
+        }
+        return region.x >= drawn.x && region.y >= drawn.y && region.x + region.w <= drawn.x + drawn.w &&
+               region.y + region.h <= drawn.y + drawn.h;
+    }
+    return false;
+}
+
+const Painter::CachedTexture* Painter::PanelTexture(int width, int height, int radius, Uint32 argb,
+                                                    bool create) {
     const PanelKeyType key = std::make_tuple(width, height, radius, argb);
     if (auto found = panels_.find(key); found != panels_.end()) {
         found->second.lastUsed = frame_;
-        return found->second.texture;
+        return found->second.texture != nullptr ? &found->second : nullptr;
     }
     if (!create) return nullptr;
     if (argb != kWhite) ++newPanelsThisFrame_;
@@ -930,22 +1122,20 @@ SDL_Texture* Painter::PanelTexture(int width, int height, int radius, Uint32 arg
             }
         }
         SDL_UnlockSurface(surface);
-        entry.texture = Upload(surface);
-        entry.width = width;
-        entry.height = height;
+        Upload(surface, entry);
         SDL_FreeSurface(surface);
     }
-    panels_.emplace(key, entry);
-    return entry.texture;
+    const CachedTexture& made = panels_.emplace(key, entry).first->second;
+    return made.texture != nullptr ? &made : nullptr;
 }
 
-SDL_Texture* Painter::ShadowTexture(int width, int height, int radius, int sigma, Uint8 strength, int& margin,
-                                    bool create) {
+const Painter::CachedTexture* Painter::ShadowTexture(int width, int height, int radius, int sigma,
+                                                     Uint8 strength, int& margin, bool create) {
     margin = 3 * sigma;
     const ShadowKeyType key = std::make_tuple(width, height, radius, sigma, strength);
     if (auto found = shadows_.find(key); found != shadows_.end()) {
         found->second.lastUsed = frame_;
-        return found->second.texture;
+        return found->second.texture != nullptr ? &found->second : nullptr;
     }
     if (!create) return nullptr;
     if (strength != 255) ++newPanelsThisFrame_;
@@ -973,13 +1163,11 @@ SDL_Texture* Painter::ShadowTexture(int width, int height, int radius, int sigma
             }
         }
         SDL_UnlockSurface(surface);
-        entry.texture = Upload(surface);
-        entry.width = w;
-        entry.height = h;
+        Upload(surface, entry);
         SDL_FreeSurface(surface);
     }
-    shadows_.emplace(key, entry);
-    return entry.texture;
+    const CachedTexture& made = shadows_.emplace(key, entry).first->second;
+    return made.texture != nullptr ? &made : nullptr;
 }
 
 Painter::PanelKeyType Painter::PanelKey(const RectPlacement& place, Uint32 argb) {
@@ -1022,17 +1210,15 @@ void Painter::DrawRect(const DrawItem& item) {
         const Uint8 strength = Channel(alpha);
         Uint8 modulation = 255;
         const bool steady = strength == 255 || Steady(shadowSightings_, ShadowKey(place, strength), frame_);
-        SDL_Texture* shadow = ShadowTexture(place.width, place.height, place.radius, place.sigma, strength,
-                                            margin, steady && newPanelsThisFrame_ < kNewPanelsPerFrame);
+        const CachedTexture* shadow =
+            ShadowTexture(place.width, place.height, place.radius, place.sigma, strength, margin,
+                          steady && newPanelsThisFrame_ < kNewPanelsPerFrame);
         if (shadow == nullptr) {
             shadow = ShadowTexture(place.width, place.height, place.radius, place.sigma, 255, margin);
             modulation = strength;
             MarkProvisional();
         }
-        if (shadow != nullptr) {
-            SDL_SetTextureAlphaMod(shadow, modulation);
-            SDL_RenderCopyF(renderer_, shadow, nullptr, &place.shadowAt);
-        }
+        if (shadow != nullptr) Copy(*shadow, nullptr, place.shadowAt, {255, 255, 255, modulation}, true);
     }
     if (place.radius <= 0) {
         // A plain rectangle at full strength is a fill.
@@ -1047,25 +1233,26 @@ void Painter::DrawRect(const DrawItem& item) {
     const Uint32 colour = PanelColour(item);
     const bool opaque = (colour >> 24) == 255;
     const bool steady = opaque || Steady(panelSightings_, PanelKey(place, colour), frame_);
-    SDL_Texture* panel = PanelTexture(place.width, place.height, place.radius, colour,
-                                      steady && newPanelsThisFrame_ < kNewPanelsPerFrame);
-    Uint8 modulation = 255;
+    const CachedTexture* panel = PanelTexture(place.width, place.height, place.radius, colour,
+                                              steady && newPanelsThisFrame_ < kNewPanelsPerFrame);
+    SDL_Color modulation{255, 255, 255, 255};
     if (panel == nullptr && !opaque) {
         panel = PanelTexture(place.width, place.height, place.radius, colour | 0xFF000000u,
                              newPanelsThisFrame_ < kNewPanelsPerFrame);
-        modulation = Channel(alpha);
+        modulation.a = Channel(alpha);
         MarkProvisional();
     }
     if (panel == nullptr) {
         panel = PanelTexture(place.width, place.height, place.radius, kWhite);
         if (panel == nullptr) return;
-        SDL_SetTextureColorMod(panel, Channel(item.color.r), Channel(item.color.g), Channel(item.color.b));
-        modulation = Channel(alpha);
+        modulation = {Channel(item.color.r), Channel(item.color.g), Channel(item.color.b), Channel(alpha)};
+        // Tinting rounds a little differently: once the colour holds still, the panel is drawn
+        // again from its own texture, so that what stays on screen is what a full redraw shows.
+        MarkProvisional();
     }
-    SDL_SetTextureAlphaMod(panel, modulation);
     const SDL_FRect at{place.box.x, place.box.y, static_cast<float>(place.width),
                        static_cast<float>(place.height)};
-    SDL_RenderCopyF(renderer_, panel, nullptr, &at);
+    Copy(*panel, nullptr, at, modulation, true);
 }
 
 TTF_Font* FontMeasurer::Font(float pixelSize, bool bold) const {
@@ -1161,15 +1348,11 @@ const Painter::TextEntry* Painter::TextTexture(const DrawItem& item, const TextK
         }
         top += static_cast<int>(line.ascent + line.descent);
     }
-    entry.glyphs.texture = Upload(surface);
-    entry.glyphs.width = surface->w;
-    entry.glyphs.height = surface->h;
+    Upload(surface, entry.glyphs);
     if (key.shadow) {
         if (SDL_Surface* shadow = BlurredShadow(
                 surface, static_cast<int>(std::lround(kTextShadowBlur * pixelScale)), kTextShadowAlpha)) {
-            entry.shadow.texture = Upload(shadow);
-            entry.shadow.width = shadow->w;
-            entry.shadow.height = shadow->h;
+            Upload(shadow, entry.shadow);
             SDL_FreeSurface(shadow);
         }
     }
@@ -1213,12 +1396,10 @@ void Painter::DrawText(const DrawItem& item) {
     TextPlacement place;
     if (!PlaceText(item, place)) return;
     const float alpha = item.opacity;
-    if (place.entry->shadow.texture != nullptr) {
-        SDL_SetTextureAlphaMod(place.entry->shadow.texture, Channel(alpha));
-        SDL_RenderCopyF(renderer_, place.entry->shadow.texture, nullptr, &place.shadowAt);
-    }
-    SDL_SetTextureAlphaMod(place.entry->glyphs.texture, Channel(alpha));
-    SDL_RenderCopyF(renderer_, place.entry->glyphs.texture, nullptr, &place.at);
+    const SDL_Color modulation{255, 255, 255, Channel(alpha)};
+    if (place.entry->shadow.texture != nullptr)
+        Copy(place.entry->shadow, nullptr, place.shadowAt, modulation, true);
+    Copy(place.entry->glyphs, nullptr, place.at, modulation, true);
 }
 
 void Painter::Trim() {

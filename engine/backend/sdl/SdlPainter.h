@@ -60,7 +60,11 @@ class FontMeasurer final : public TextMeasurer {
 class Painter {
   public:
     // `rasterCache` (optional, owned by the caller) keeps rasterised sprites on disk between runs.
-    Painter(SDL_Renderer* renderer, std::string spritesDir, RasterCache* rasterCache = nullptr);
+    // `target` (optional) is the surface a software renderer draws into: the painter then blends
+    // translucent copies into its pixels itself, several pixels at a time, instead of through SDL's
+    // blitters (see PixelBlend.h), with the same outcome.
+    Painter(SDL_Renderer* renderer, std::string spritesDir, RasterCache* rasterCache = nullptr,
+            SDL_Surface* target = nullptr);
     ~Painter();
     Painter(const Painter&) = delete;
     Painter& operator=(const Painter&) = delete;
@@ -118,6 +122,9 @@ class Painter {
         int height = 0;
         uint64_t lastUsed = 0;
         bool opaque = false;  // every pixel (of the part drawn) fully covers what is under it
+        // The texture's own pixels (ARGB), where the painter blends the texture itself.
+        const Uint32* pixels = nullptr;
+        int pitch = 0;
     };
     struct SpriteSource {
         std::string bytes;   // the SVG file, read once
@@ -187,6 +194,13 @@ class Painter {
     void DrawItems(const DrawList& frame, const SDL_Rect* region, const SDL_Rect* itemBounds);
     void MarkUsed(const DrawItem& item);
     void DrawSprite(const DrawItem& item);
+    // Whether a sprite is drawn from its raster as a plain copy (no scaling, turning or mirroring),
+    // and where.
+    static bool PlainCopy(const DrawItem& item, const SDL_FRect& box, const SpriteRaster& raster);
+    static SDL_FRect PlainCopyAt(const SDL_FRect& box, const SpriteRaster& raster);
+    // Whether the first item drawn within a region covers all of it with opaque pixels, so that the
+    // region needs no clearing first.
+    bool CoversRegion(const DrawList& frame, const SDL_Rect& region, const SDL_Rect* itemBounds);
     void DrawRect(const DrawItem& item);
     // The item being drawn is drawn with a stand-in look (see provisionalItems).
     void MarkProvisional();
@@ -212,13 +226,28 @@ class Painter {
     // A rounded panel's coverage in its colour and strength (0xAARRGGBB), so that it is drawn
     // without colour or alpha modulation, which is SDL's slowest blit. `create` false only finds
     // what exists.
-    SDL_Texture* PanelTexture(int width, int height, int radius, Uint32 argb, bool create = true);
+    const CachedTexture* PanelTexture(int width, int height, int radius, Uint32 argb, bool create = true);
     // A panel's shadow at a strength (255: full), in its pixels; `create` false only finds what
     // exists.
-    SDL_Texture* ShadowTexture(int width, int height, int radius, int sigma, Uint8 strength, int& margin,
-                               bool create = true);
+    const CachedTexture* ShadowTexture(int width, int height, int radius, int sigma, Uint8 strength,
+                                       int& margin, bool create = true);
     const TextEntry* TextTexture(const DrawItem& item, const TextKey& key, float pixelScale);
-    SDL_Texture* Upload(SDL_Surface* surface);
+    // Makes the entry's texture of the surface's pixels (and its size); `opaque` when every pixel
+    // drawn of it covers what is under it.
+    void Upload(SDL_Surface* surface, CachedTexture& entry, bool opaque = false);
+    // Draws a part of a texture (all of it without `part`) at a place, its colour and alpha scaled by
+    // `modulation`, blended or (opaque pictures) copied, as SDL_RenderCopyF would.
+    void Copy(const CachedTexture& entry, const SDL_Rect* part, const SDL_FRect& at, SDL_Color modulation,
+              bool blend);
+    // Draws a part of a texture the painter blends itself stretched over a box, turned clockwise by
+    // `angle` degrees about the box's centre and mirrored left to right if asked, sampled bilinearly,
+    // as SDL_RenderCopyExF draws it, in one pass instead of SDL's scaling, turning and blending ones.
+    void DrawTransformed(const CachedTexture& entry, const SDL_Rect& part, const SDL_FRect& box, float angle,
+                         bool flip, SDL_Color modulation);
+    // Sets the renderer's clip rectangle (none: the whole output), kept for the painter's own blend.
+    void SetClip(const SDL_Rect* rect);
+    // The pixels of the target surface the clip lets through; false when none.
+    bool TargetClip(SDL_Rect& clip) const;
     void Trim();
 
     SDL_Renderer* renderer_;
@@ -226,6 +255,10 @@ class Painter {
     std::vector<SDL_Rect> boundsScratch_;
     std::string spritesDir_;
     RasterCache* rasterCache_ = nullptr;
+    SDL_Surface* target_ = nullptr;
+    bool ownBlend_ = false;  // translucent copies are blended into target_ by the painter
+    SDL_Rect clip_{};
+    bool clipped_ = false;
     FontLibrary fonts_;
     std::unordered_map<std::string, SpriteSource> sources_;
     using PanelKeyType = std::tuple<int, int, int, Uint32>;       // width, height, radius, 0xAARRGGBB

@@ -89,8 +89,11 @@ INSTANTIATE_TEST_SUITE_P(
                    {{2, {5, 5, 10, 10}}, {1, {0, 0, 10, 10}}},
                    false,
                    {}},
-        // Most of the picture changed: a full redraw is cheaper.
-        RegionCase{"MostlyChanged", {{1, {0, 0, 1000, 700}}}, {{2, {0, 0, 1000, 700}}}, false, {}},
+        // Nearly all of the picture changed: a full redraw is cheaper.
+        RegionCase{"MostlyChanged", {{1, {0, 0, 1000, 960}}}, {{2, {0, 0, 1000, 960}}}, false, {}},
+        // Much of it, but not nearly all: the region is drawn, and the rest kept.
+        RegionCase{
+            "MuchChanged", {{1, {0, 0, 1000, 800}}}, {{2, {0, 0, 1000, 800}}}, true, {{0, 0, 1000, 800}}},
         // Thirteen scattered changes become their union.
         RegionCase{"ManyRegionsBecomeOne",
                    {},

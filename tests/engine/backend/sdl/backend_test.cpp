@@ -373,6 +373,40 @@ TEST_F(TinyScene, ARedrawOfOnlyTheChangedPartsGivesThePictureAFullRedrawGives) {
     EXPECT_TRUE(Near(swapped.At(320 + 108, 180 - 36), Argb("#e5484d"))) << std::hex << swapped.At(428, 144);
 }
 
+// A disc moving over an opaque picture (a background): a region within the picture is not cleared
+// before it is redrawn, one reaching past its edge is, and either way the window shows what a full
+// redraw gives.
+TEST_F(TinyScene, RegionsOverAnOpaquePictureGiveThePictureAFullRedrawGives) {
+    testsupport::WriteFile(content.path / "sprites" / "wall.svg",
+                           "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"64\" height=\"64\" "
+                           "viewBox=\"0 0 64 64\"><rect width=\"64\" height=\"64\" fill=\"#3a7d44\"/></svg>");
+    GameObject* wall = scene.CreateObject("wall");
+    wall->AddComponent<SpriteRenderer>("wall", Vec2{4.0f, 4.0f}, -1);
+    wall->transform.position = {3.0f, 1.0f, 0.0f};
+    auto backend = OpenWindow();
+    ASSERT_NE(backend, nullptr);
+    auto present = [&] {
+        BuildDrawList(scene, frame);
+        backend->Present(frame);
+    };
+    present();
+    // Within the wall, across its right edge, then back within it.
+    for (const float x : {2.6f, 2.2f, 4.2f, 4.9f, 3.4f}) {
+        scene.Find("dot")->transform.position.x = x;
+        present();
+        const uint64_t partial = backend->partialFrames();
+        const Picture partly = Capture(*backend, "partly.png");
+        backend->Invalidate();
+        present();
+        EXPECT_EQ(DifferingPixels(partly, Capture(*backend, "fully.png")), 0u) << x;
+        EXPECT_EQ(backend->partialFrames(), partial);
+    }
+    EXPECT_GE(backend->partialFrames(), 5u);
+    // The wall's middle, beside the disc, is the wall's green.
+    const Picture last = Capture(*backend, "last.png");
+    EXPECT_TRUE(Near(last.At(320 + 108 - 54, 180 - 36 + 54), Argb("#3a7d44")));
+}
+
 // A camera that moves shifts what stands in the world and leaves a layer that moves along with it
 // where it is on screen: only the first is drawn again, and the picture is the one a full redraw
 // gives, on either renderer.
@@ -490,6 +524,32 @@ TEST_F(TinyScene, TranslucentPanelsAndTheirShadowsBlendAsTheirStrengthSays) {
         const int half = darkening({-750.0f, -250.0f - 100.0f - 8.0f});
         EXPECT_GT(full, 6);
         EXPECT_NEAR(half, full / 2.0, 2.0);
+    }
+}
+
+// More new panel colours than are made in one frame: the later ones are drawn from the white panel,
+// tinted, and a white panel drawn after them is white, not in the last tint.
+TEST_F(TinyScene, AWhitePanelAfterTintedOnesStaysWhite) {
+    scene.Find("panel")->SetActive(false);
+    text->SetText("");
+    GameObject* canvas = scene.Find("canvas");
+    const char* colours[] = {"#2f80ed", "#e5484d", "#30a46c", "#f5b700", "#8e4ec6", "#ebe5d9", "#ffffff"};
+    for (int i = 0; i < 7; ++i) {
+        GameObject* panel = scene.CreateObject("card" + std::to_string(i), canvas);
+        panel->transform.position = {-780.0f + 260.0f * static_cast<float>(i), 0.0f, 0.0f};
+        panel->AddComponent<RectSize>(200.0f, 200.0f);
+        Image* image = panel->AddComponent<Image>();
+        image->color = Color::Hex(colours[i]);
+        image->cornerRadius = 16.0f;
+    }
+    const auto picture = LoadPicture(Shot("cards.png"));
+    ASSERT_TRUE(picture.has_value());
+    const Letterbox box = Letterbox::Fit(picture->width, picture->height);
+    for (int i = 0; i < 7; ++i) {
+        SCOPED_TRACE(colours[i]);
+        const Vec2 centre = box.ToOutput({-780.0f + 260.0f * static_cast<float>(i), 0.0f});
+        const uint32_t got = picture->At(static_cast<int>(centre.x), static_cast<int>(centre.y));
+        EXPECT_TRUE(Near(got, Argb(colours[i]), 2)) << std::hex << got;
     }
 }
 
