@@ -253,12 +253,14 @@ void SdlAudioOutput::HoldWhileSilent() {
         Wake();
     } else if (!held_) {
         held_ = true;
+        // clang-format off
         EM_ASM({
             var audio = Module["SDL2"];
             if (!audio || !audio.audioContext) return;
             audio.held = true;
-            if (audio.audioContext.state == = "running") audio.audioContext.suspend();
+            if (audio.audioContext.state === "running") audio.audioContext.suspend();
         });
+        // clang-format on
     }
 #endif
 }
@@ -267,12 +269,14 @@ void SdlAudioOutput::Wake() {
 #ifdef __EMSCRIPTEN__
     if (!held_ || paused_) return;
     held_ = false;
+    // clang-format off
     EM_ASM({
         var audio = Module["SDL2"];
         if (!audio || !audio.audioContext) return;
         audio.held = false;
-        if (audio.audioContext.state == = "suspended") audio.audioContext.resume();
+        if (audio.audioContext.state === "suspended") audio.audioContext.resume();
     });
+    // clang-format on
 #endif
 }
 
