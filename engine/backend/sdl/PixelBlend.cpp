@@ -64,9 +64,9 @@ inline __m128i BroadcastAlpha(__m128i pixels16) {
                                _MM_SHUFFLE(3, 3, 3, 3));
 }
 
+// x / 255 rounded down, exactly, in each 16-bit lane: x * 0x8081 >> 23.
 inline __m128i Div255(__m128i x) {
-    const __m128i one = _mm_set1_epi16(1);
-    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
+    return _mm_srli_epi16(_mm_mulhi_epu16(x, _mm_set1_epi16(static_cast<short>(0x8081))), 7);
 }
 
 // Two pixels of the unmodulated blend; products of two bytes fit in a lane read as unsigned.
@@ -82,13 +82,40 @@ inline __m128i OverHalf(__m128i s, __m128i d) {
 // `Tinted` false when the colour modulation is white, which leaves every channel as it is.
 template <bool Tinted>
 inline __m128i OverHalfModulated(__m128i s, __m128i d, __m128i colour, __m128i alpha) {
-    const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
     const __m128i a = BroadcastAlpha(Div255(_mm_mullo_epi16(s, alpha)));
-    const __m128i tinted = Tinted ? Div255(_mm_mullo_epi16(s, colour)) : s;
-    // Colour lanes premultiplied by the alpha; the alpha lane is the alpha itself.
-    const __m128i premultiplied = _mm_or_si128(
-        _mm_andnot_si128(alphaLanes, Div255(_mm_mullo_epi16(tinted, a))), _mm_and_si128(alphaLanes, a));
+    // The alpha lane set to 255 first, so that premultiplying leaves the alpha itself there.
+    const __m128i opaqueLanes = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
+    const __m128i tinted = _mm_or_si128(Tinted ? Div255(_mm_mullo_epi16(s, colour)) : s, opaqueLanes);
+    const __m128i premultiplied = Div255(_mm_mullo_epi16(tinted, a));
     return _mm_add_epi16(premultiplied, Div255(_mm_mullo_epi16(d, _mm_sub_epi16(_mm_set1_epi16(255), a))));
+}
+
+// A bilinear sample of four texels blended onto `d`, with the arithmetic of Mix and OverPixel (or
+// OverPixelModulated) a pixel at a time in 16-bit lanes.
+template <bool Modulated, bool Tinted>
+inline uint32_t SampleOver(uint32_t p00, uint32_t p10, uint32_t p01, uint32_t p11, uint32_t fx, uint32_t fy,
+                           uint32_t d, __m128i colour, __m128i alpha) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i texels = _mm_set_epi32(static_cast<int>(p11), static_cast<int>(p10), static_cast<int>(p01),
+                                         static_cast<int>(p00));
+    const __m128i left = _mm_unpacklo_epi8(texels, zero);   // p00, p01
+    const __m128i right = _mm_unpackhi_epi8(texels, zero);  // p10, p11
+    const __m128i rows =
+        _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(left, _mm_set1_epi16(static_cast<short>(256 - fx))),
+                                     _mm_mullo_epi16(right, _mm_set1_epi16(static_cast<short>(fx)))),
+                       8);
+    const auto keep = static_cast<short>(256 - fy);
+    const auto take = static_cast<short>(fy);
+    const __m128i weighted =
+        _mm_mullo_epi16(rows, _mm_set_epi16(take, take, take, take, keep, keep, keep, keep));
+    // The low four lanes: the sample (the high ones are left over and never stored).
+    const __m128i s = _mm_srli_epi16(_mm_add_epi16(weighted, _mm_srli_si128(weighted, 8)), 8);
+    const int a = _mm_extract_epi16(s, 3);
+    if (a == 0) return d;
+    if (!Modulated && a == 255) return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(s, zero)));
+    const __m128i d16 = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(d)), zero);
+    const __m128i out = Modulated ? OverHalfModulated<Tinted>(s, d16, colour, alpha) : OverHalf(s, d16);
+    return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(out, zero)));
 }
 #endif
 
@@ -165,8 +192,14 @@ void BlendOverModulated(const BlendRows& rows, uint8_t red, uint8_t green, uint8
 void BlendTransformed(const TransformedBlend& blend, uint8_t red, uint8_t green, uint8_t blue,
                       uint8_t alpha) {
     if (alpha == 0 || blend.sourceWidth <= 0 || blend.sourceHeight <= 0) return;
-    const uint32_t colour[3] = {blue, green, red};
     const bool modulated = (red & green & blue & alpha) != 255;
+#if !defined(__SSE2__)
+    const uint32_t colour[3] = {blue, green, red};
+#else
+    const bool tinted = (red & green & blue) != 255;
+    const __m128i colourLanes = _mm_set_epi16(255, red, green, blue, 255, red, green, blue);
+    const __m128i alphaLanes = _mm_set1_epi16(alpha);
+#endif
     // Source positions in 16.16 fixed point, of the texel grid (texel centres at whole numbers).
     constexpr float kOne = 65536.0f;
     const auto fixed = [](float value) { return static_cast<int64_t>(std::floor(value * kOne)); };
@@ -209,9 +242,19 @@ void BlendTransformed(const TransformedBlend& blend, uint8_t red, uint8_t green,
             if (((p00 | p10 | p01 | p11) >> 24) == 0) continue;
             const auto fx = static_cast<uint32_t>((u >> 8) & 0xFF),
                        fy = static_cast<uint32_t>((v >> 8) & 0xFF);
+#if defined(__SSE2__)
+            if (!modulated) {
+                to[x] = SampleOver<false, false>(p00, p10, p01, p11, fx, fy, to[x], colourLanes, alphaLanes);
+            } else if (tinted) {
+                to[x] = SampleOver<true, true>(p00, p10, p01, p11, fx, fy, to[x], colourLanes, alphaLanes);
+            } else {
+                to[x] = SampleOver<true, false>(p00, p10, p01, p11, fx, fy, to[x], colourLanes, alphaLanes);
+            }
+#else
             const uint32_t sample = Mix(Mix(p00, p10, fx), Mix(p01, p11, fx), fy);
             if ((sample >> 24) == 0) continue;
             to[x] = modulated ? OverPixelModulated(sample, to[x], colour, alpha) : OverPixel(sample, to[x]);
+#endif
         }
     }
 }

@@ -476,15 +476,20 @@ void Painter::DrawTransformed(const CachedTexture& entry, const SDL_Rect& part, 
     blend.destination = static_cast<uint32_t*>(target_->pixels);
     blend.destinationPitch = target_->pitch;
     MapOntoBox(blend, box.x, box.y, box.w, box.h, angle, flip);
-    const SDL_Rect whole{0, 0, target_->w, target_->h};
-    SDL_Rect clip = whole;
-    if (clipped_ && !SDL_IntersectRect(&clip_, &whole, &clip)) return;
+    SDL_Rect clip;
+    if (!TargetClip(clip)) return;
     blend.x0 = std::max(blend.x0, clip.x);
     blend.y0 = std::max(blend.y0, clip.y);
     blend.x1 = std::min(blend.x1, clip.x + clip.w);
     blend.y1 = std::min(blend.y1, clip.y + clip.h);
     if (blend.x0 >= blend.x1 || blend.y0 >= blend.y1) return;
     BlendTransformed(blend, modulation.r, modulation.g, modulation.b, modulation.a);
+}
+
+bool Painter::TargetClip(SDL_Rect& clip) const {
+    const SDL_Rect whole{0, 0, target_->w, target_->h};
+    clip = whole;
+    return !clipped_ || SDL_IntersectRect(&clip_, &whole, &clip);
 }
 
 void Painter::SetClip(const SDL_Rect* rect) {
@@ -503,9 +508,8 @@ void Painter::Copy(const CachedTexture& entry, const SDL_Rect* part, const SDL_F
         SDL_Rect to{static_cast<int>(at.x), static_cast<int>(at.y), static_cast<int>(at.w),
                     static_cast<int>(at.h)};
         if (to.w == from.w && to.h == from.h) {
-            const SDL_Rect whole{0, 0, target_->w, target_->h};
-            SDL_Rect clip = whole;
-            if (clipped_ && !SDL_IntersectRect(&clip_, &whole, &clip)) return;
+            SDL_Rect clip;
+            if (!TargetClip(clip)) return;
             int skip = clip.x - to.x;
             if (skip > 0) {
                 from.x += skip;

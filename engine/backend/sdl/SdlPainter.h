@@ -246,6 +246,8 @@ class Painter {
                          bool flip, SDL_Color modulation);
     // Sets the renderer's clip rectangle (none: the whole output), kept for the painter's own blend.
     void SetClip(const SDL_Rect* rect);
+    // The pixels of the target surface the clip lets through; false when none.
+    bool TargetClip(SDL_Rect& clip) const;
     void Trim();
 
     SDL_Renderer* renderer_;
