@@ -1,6 +1,9 @@
 #include "engine/backend/sdl/SdlAudio.h"
 
 #include <dlfcn.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -190,6 +193,7 @@ void SdlAudioOutput::PlayOneShot(const AudioClip& clip, Vec3 position, float vol
     if (clip.empty() || volume <= 0.0f) return;
     Mix_Chunk* chunk = EffectChunk(clip.name, clip.semitones);
     if (chunk == nullptr) return;
+    Wake();
     const int channel = Mix_PlayChannel(-1, chunk, 0);
     if (channel < 0) return;  // every channel busy: a crowd of effects, one fewer is not missed
     Mix_Volume(channel, MixerVolume(volume));
@@ -208,27 +212,76 @@ void SdlAudioOutput::SetMusic(const AudioClip& clip, float volume) {
         if (!clip.empty() && library_.IsLoop(clip.name)) RequestMusic(clip.name);
     }
     Mix_Volume(kMusicChannel, MixerVolume(volume));
-    Poll();
+    StartMusic();
+    HoldWhileSilent();
 }
 
 void SdlAudioOutput::SetPaused(bool paused) {
     if (!open_) return;
+    paused_ = paused;
     if (paused) {
         Mix_Pause(-1);
     } else {
         Mix_Resume(-1);
     }
+    HoldWhileSilent();
 }
 
 void SdlAudioOutput::Poll() {
-    if (musicStarted_ || musicClip_.empty()) return;
 #ifdef STICKGUARD_NO_THREADS
-    if (!requests_.empty()) {
+    // Not in SetMusic, which runs inside a tick: the first frame is not held up by the loop.
+    if (!musicStarted_ && !musicClip_.empty() && !requests_.empty()) {
         const std::string name = requests_.front();
         requests_.pop_front();
         rendered_[name] = loops_->Samples(name);
     }
 #endif
+    StartMusic();
+    HoldWhileSilent();
+}
+
+void SdlAudioOutput::HoldWhileSilent() {
+#ifdef __EMSCRIPTEN__
+    if (!open_) return;
+    bool audible = false;
+    if (!paused_) {
+        const bool musicOn = !musicClip_.empty() && musicVolume_ > 0.0f;
+        audible = (musicOn && (!musicStarted_ || Mix_Playing(kMusicChannel) != 0)) ||
+                  Mix_Playing(-1) > Mix_Playing(kMusicChannel);
+    }
+    if (audible) {
+        Wake();
+    } else if (!held_) {
+        held_ = true;
+        // clang-format off
+        EM_ASM({
+            var audio = Module["SDL2"];
+            if (!audio || !audio.audioContext) return;
+            audio.held = true;
+            if (audio.audioContext.state === "running") audio.audioContext.suspend();
+        });
+        // clang-format on
+    }
+#endif
+}
+
+void SdlAudioOutput::Wake() {
+#ifdef __EMSCRIPTEN__
+    if (!held_ || paused_) return;
+    held_ = false;
+    // clang-format off
+    EM_ASM({
+        var audio = Module["SDL2"];
+        if (!audio || !audio.audioContext) return;
+        audio.held = false;
+        if (audio.audioContext.state === "suspended") audio.audioContext.resume();
+    });
+    // clang-format on
+#endif
+}
+
+void SdlAudioOutput::StartMusic() {
+    if (musicStarted_ || musicClip_.empty()) return;
     Mix_Chunk* chunk = MusicChunk(musicClip_);
     if (chunk == nullptr) {
         // Still being made, or no samples at all (then the library said so once).

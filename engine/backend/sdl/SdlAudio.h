@@ -37,7 +37,8 @@ class SdlAudioOutput final : public AudioOutput {
 
     void PlayOneShot(const AudioClip& clip, Vec3 position, float volume) override;
     void SetMusic(const AudioClip& clip, float volume) override;
-    // Starts the music that was asked for once the worker has its samples.
+    // Starts the music that was asked for once the worker has its samples (without threads: makes
+    // them, on the frame after the one that asked). Once a tick.
     void Poll();
     // Holds every channel while the game is in the background, and lets them go on after.
     void SetPaused(bool paused);
@@ -49,7 +50,13 @@ class SdlAudioOutput final : public AudioOutput {
     Mix_Chunk* EffectChunk(const std::string& name, int semitones = 0);
     Mix_Chunk* MusicChunk(const std::string& name);  // none while it is still being made
     void RequestMusic(const std::string& name);
+    void StartMusic();
     void Work();
+    // The browser's sound pipeline costs its threads a share of a core for as long as it runs, even
+    // for silence: it is held while nothing can be heard (no effect playing, the music silent or
+    // away, or the game paused) and goes on with the next sound. Nothing to do on the desktop.
+    void HoldWhileSilent();
+    void Wake();
 
     SoundLibrary library_;
     std::unordered_map<std::string, Mix_Chunk*> chunks_;  // none for a clip that has no samples
@@ -58,6 +65,8 @@ class SdlAudioOutput final : public AudioOutput {
     bool musicStarted_ = false;  // the asked-for music is on its channel
     bool subsystem_ = false;
     bool open_ = false;
+    bool paused_ = false;
+    bool held_ = false;  // the browser's sound pipeline is held (see HoldWhileSilent)
 
     // The worker and what it shares with the main thread (under mutex_).
     std::unique_ptr<SoundLibrary> loops_;  // used by the worker only, once it runs

@@ -207,6 +207,7 @@ struct SdlBackend::Impl {
     std::unique_ptr<sdl::RasterCache> rasterCache;
     std::unique_ptr<sdl::Painter> painter;
     std::unique_ptr<sdl::SdlAudioOutput> audio;
+    bool audioTried = false;  // the mixer was opened (or could not be), at start or by OpenAudio
     bool videoStarted = false;
 
     // The software path draws into the window's own surface, which keeps its pixels between
@@ -243,12 +244,17 @@ struct SdlBackend::Impl {
     std::vector<PixelRect> redrawNext;
     std::vector<SDL_Rect> damage;
     std::vector<SDL_Rect> itemBounds;  // of the frame being presented, in item order
-    // The last presented frame's items, by place in the list: their digests and pixel bounds, and
-    // the viewport they were placed in. An item with the same digest at the same place lies where it
-    // lay, so its bounds are taken over instead of being worked out again.
-    std::vector<uint64_t> itemDigests;
-    std::vector<uint64_t> lastItemDigests;
-    std::vector<SDL_Rect> lastItemBounds;
+    // The last presented frame's items by digest, with their pixel bounds, and the viewport they
+    // were placed in. An item with a digest of the last frame lies where it lay (a world item's
+    // digest is taken relative to the camera, as the painter places it), so its bounds are taken
+    // over instead of being worked out again.
+    struct PlacedItem {
+        uint64_t digest = 0;
+        SDL_Rect bounds{};
+        bool operator<(const PlacedItem& other) const { return digest < other.digest; }
+    };
+    std::vector<PlacedItem> placed;
+    std::vector<PlacedItem> lastPlaced;
     SDL_Rect lastViewport{};
     std::map<SDL_FingerID, uint8_t> fingers;
 
@@ -632,6 +638,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& options,
 
     if (options.audio) {
         impl->audio = sdl::SdlAudioOutput::Open(options.contentDir + "/sounds");
+        impl->audioTried = true;
     }
 
     struct sigaction action {};
@@ -789,7 +796,7 @@ void SdlBackend::Present(const DrawList& frame) {
     painter.Prepare(frame);
     s.regions.BeginFrame();
     s.itemBounds.clear();
-    s.itemDigests.clear();
+    s.placed.clear();
     // A new scale or clear colour changes every pixel of the world.
     const bool sameView =
         s.presentedOnce && frame.cameraOrthographicSize == s.lastFrame.cameraOrthographicSize &&
@@ -804,10 +811,12 @@ void SdlBackend::Present(const DrawList& frame) {
     for (size_t index = 0; index < frame.items.size(); ++index) {
         const DrawItem& item = frame.items[index];
         const uint64_t itemDigest = item.Digest(item.space == DrawSpace::World ? camera : Vec2{});
-        const bool same =
-            sameBounds && index < s.lastItemDigests.size() && s.lastItemDigests[index] == itemDigest;
-        s.itemBounds.push_back(same ? s.lastItemBounds[index] : painter.Bounds(item));
-        s.itemDigests.push_back(itemDigest);
+        const auto last = sameBounds ? std::lower_bound(s.lastPlaced.begin(), s.lastPlaced.end(),
+                                                        Impl::PlacedItem{itemDigest, {}})
+                                     : s.lastPlaced.end();
+        const bool same = last != s.lastPlaced.end() && last->digest == itemDigest;
+        s.itemBounds.push_back(same ? last->bounds : painter.Bounds(item));
+        s.placed.push_back({itemDigest, s.itemBounds.back()});
         s.regions.Add(itemDigest, FromSdl(s.itemBounds.back()));
     }
     for (const PixelRect& rect : s.redrawNext) s.regions.Touch(rect);
@@ -866,8 +875,8 @@ void SdlBackend::Present(const DrawList& frame) {
                 (s.software ? " on the window surface" : ""));
     }
     s.regions.EndFrame();
-    std::swap(s.lastItemDigests, s.itemDigests);
-    std::swap(s.lastItemBounds, s.itemBounds);
+    std::sort(s.placed.begin(), s.placed.end());
+    std::swap(s.lastPlaced, s.placed);
     s.lastViewport = viewport;
     s.lastDigest = digest;
     s.dirty = false;
@@ -920,6 +929,13 @@ bool SdlBackend::QuitRequested() const {
 
 AudioOutput* SdlBackend::audio() {
     return impl_->audio.get();
+}
+
+AudioOutput* SdlBackend::OpenAudio() {
+    Impl& s = *impl_;
+    if (!s.audio && !s.audioTried) s.audio = sdl::SdlAudioOutput::Open(s.options.contentDir + "/sounds");
+    s.audioTried = true;
+    return s.audio.get();
 }
 
 namespace {
