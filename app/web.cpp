@@ -23,6 +23,7 @@ struct PageGame {
     std::unique_ptr<stickguard::GameSession> game;
     std::unique_ptr<engine::SdlBackend> backend;
     uint64_t keptWrites = 0;  // the store's write count at the last copy handed to the browser
+    bool audioOpened = false;
 
     // Copies the preference store to the browser when a write went through since the last copy. The
     // copy is taken between transactions, so the record the browser writes holds whole saves only.
@@ -84,16 +85,24 @@ int main() {
     // The browser draws the canvas; SDL's software renderer fills its pixels without WebGL, which a
     // phone's browser may lack and which costs a software GL its cores.
     windowOptions.renderer = engine::RendererChoice::Software;
+    // The sound (the browser's audio context and the effects' synthesis) starts after the first
+    // frame, which then comes sooner; the game plays into a silent output until then.
+    windowOptions.audio = false;
     page.backend = engine::SdlBackend::Create(windowOptions, error);
     if (!page.backend) {
         std::cerr << "stickguard: " << error << '\n';
         platform::web::ShowNotice("The game could not open its canvas: " + error);
         return 1;
     }
-    page.game->UseAudioOutput(page.backend->audio());
 
     engine::PageLoopHooks hooks;
-    hooks.afterFrame = [] { gPage->KeepStore(); };
+    hooks.afterFrame = [] {
+        gPage->KeepStore();
+        if (!gPage->audioOpened && engine::PageLoopCounts().presents > 0) {
+            gPage->audioOpened = true;
+            gPage->game->UseAudioOutput(gPage->backend->OpenAudio());
+        }
+    };
     hooks.onClosing = [] {
         gPage->game->Quit();
         gPage->KeepStore();

@@ -6,6 +6,8 @@
 #
 #   bash scripts/web.sh            install, build and serve
 #   bash scripts/web.sh build      install and build only
+#   bash scripts/web.sh install    install only: the Debian packages of the build and of its end-to-end
+#                                  test, the source package lines, and the test's npm packages
 #   bash scripts/web.sh serve      serve what is built
 #   bash scripts/web.sh bench      bench_tick in WebAssembly through Node.js beside the native build
 #   bash scripts/web.sh e2e        the page's end-to-end test in Debian's Chromium (builds first when
@@ -100,8 +102,19 @@ cmake_library() {
     touch "$stamp"
 }
 
+build_packages=(emscripten dpkg-dev tcl nlohmann-json3-dev fonts-dejavu-core python3 gzip)
+
+# What the end-to-end test needs: Debian's Chromium, Node.js and npm (which may come from elsewhere than
+# Debian: NodeSource's nodejs carries its own npm), and the test's two npm packages.
+install_e2e() {
+    install_packages chromium
+    command -v node >/dev/null || install_packages nodejs
+    command -v npm >/dev/null || install_packages npm
+    (cd "$root/web/e2e" && npm ci --no-audit --no-fund --silent)
+}
+
 build_dependencies() {
-    install_packages emscripten dpkg-dev tcl nlohmann-json3-dev fonts-dejavu-core python3 gzip
+    install_packages "${build_packages[@]}"
     ensure_source_lines
     mkdir -p "$deps/stamps" "$deps/logs" "$prefix/include" "$prefix/lib"
 
@@ -221,11 +234,7 @@ e2e() {
         build_dependencies
         build_game
     fi
-    install_packages chromium
-    # Node.js and npm may come from elsewhere than Debian (NodeSource's nodejs carries its own npm).
-    command -v node >/dev/null || install_packages nodejs
-    command -v npm >/dev/null || install_packages npm
-    (cd "$root/web/e2e" && npm ci --no-audit --no-fund --silent)
+    install_e2e
     local out="$build/e2e"
     mkdir -p "$out"
     server_log="$(mktemp)"
@@ -257,6 +266,11 @@ case "${1:-all}" in
     deps)
         build_dependencies
         ;;
+    install)
+        install_packages "${build_packages[@]}"
+        ensure_source_lines
+        install_e2e
+        ;;
     serve)
         serve
         ;;
@@ -272,7 +286,7 @@ case "${1:-all}" in
         serve
         ;;
     *)
-        echo "usage: bash scripts/web.sh [build|deps|serve|e2e|bench]" >&2
+        echo "usage: bash scripts/web.sh [build|deps|install|serve|e2e|bench]" >&2
         exit 2
         ;;
 esac

@@ -32,6 +32,48 @@ var StickguardPage = {
 };
 
 Module["setStatus"] = StickguardPage.status;
+
+// The game's sound goes through one AudioContext that SDL takes from Module.SDL2 when it opens the
+// audio. It is made here, at that moment (so the browser's autoplay rules see it as before), asking
+// for the browser's playback latency: its audio threads then wake for buffers about twice as long
+// (some 40 ms more delay), which halves what a page with music costs them while it rests. A browser
+// that lets sound start only after the player's first key or touch gets it resumed then, unless the
+// game holds it while nothing can be heard (`held`, set by engine/backend/sdl/SdlAudio.cpp).
+(function () {
+  var Context = window.AudioContext || window.webkitAudioContext;
+  if (!Context) return;
+  var made;
+  var audio = { held: false };
+  var gestures = ["keydown", "mousedown", "pointerdown", "touchend"];
+  var resume = function () {
+    if (!made) return;
+    if (made.state === "suspended" && !audio.held) made.resume();
+    if (made.state === "running") {
+      gestures.forEach(function (name) {
+        document.removeEventListener(name, resume, true);
+      });
+    }
+  };
+  Object.defineProperty(audio, "audioContext", {
+    get: function () {
+      if (made === undefined) {
+        try {
+          made = new Context({ latencyHint: "playback" });
+        } catch (error) {
+          made = new Context();
+        }
+        gestures.forEach(function (name) {
+          document.addEventListener(name, resume, true);
+        });
+      }
+      return made;
+    },
+    set: function (value) {
+      made = value;
+    },
+  });
+  Module["SDL2"] = audio;
+})();
 Module["onRuntimeInitialized"] = function () {
   // When the files have arrived and the WebAssembly is compiled, before the game starts (a figure).
   StickguardPage.runtimeReadyMs = performance.now();

@@ -23,6 +23,22 @@ bool TakesPlace(const GameObject& child) {
     return child.activeSelf() && !child.IsDestroyed();
 }
 
+// Calls `place` for every cell the grid places, in order: the listed cells that are shown children
+// of the group, or without a list every shown child in hierarchy order.
+template <class Place>
+void ForEachCell(const GameObject& group, const std::vector<Ref<GameObject>>& cells, Place&& place) {
+    if (cells.empty()) {
+        for (const auto& child : group.children()) {
+            if (TakesPlace(*child)) place(*child);
+        }
+        return;
+    }
+    for (const Ref<GameObject>& cell : cells) {
+        GameObject* object = cell.Get();
+        if (object != nullptr && object->parent() == &group && TakesPlace(*object)) place(*object);
+    }
+}
+
 }  // namespace
 
 void LayoutGroup::FitHeight(float height) {
@@ -77,9 +93,7 @@ void GridLayoutGroup::ApplyLayout() {
     const float height = box != nullptr ? box->height : 0.0f;
     const int count = ColumnCount();
     int placed = 0;
-    for (const auto& child : gameObject().children()) {
-        if (TakesPlace(*child)) ++placed;
-    }
+    ForEachCell(gameObject(), cells, [&placed](GameObject&) { ++placed; });
     const int rows = (placed + count - 1) / count;
     const int usedColumns = std::min(count, placed);
     const float blockWidth =
@@ -89,19 +103,37 @@ void GridLayoutGroup::ApplyLayout() {
     const float top = (fitHeight ? needed : height) * 0.5f - paddingTop;
     const float left = (paddingLeft - paddingRight) * 0.5f - blockWidth * 0.5f;
     int index = 0;
-    for (const auto& child : gameObject().children()) {
-        if (!TakesPlace(*child)) continue;
+    Vec2 last{};
+    ForEachCell(gameObject(), cells, [&](GameObject& child) {
         const int column = index % count;
         const int row = index / count;
         ++index;
-        if (RectSize* rect = FindRect(*child)) {
+        if (RectSize* rect = FindRect(child)) {
             rect->width = cellSize.x;
             rect->height = cellSize.y;
         }
-        child->transform.position.x = left + column * (cellSize.x + spacing.x) + cellSize.x * 0.5f;
-        child->transform.position.y = top - row * (cellSize.y + spacing.y) - cellSize.y * 0.5f;
+        last = {left + column * (cellSize.x + spacing.x) + cellSize.x * 0.5f,
+                top - row * (cellSize.y + spacing.y) - cellSize.y * 0.5f};
+        child.transform.position.x = last.x;
+        child.transform.position.y = last.y;
+    });
+    if (placed > 0) {
+        for (const Ref<GameObject>& follower : trailing) {
+            GameObject* object = follower.Get();
+            if (object == nullptr || object->parent() != &gameObject()) continue;
+            object->transform.position.x = last.x + trailingOffset.x;
+            object->transform.position.y = last.y + trailingOffset.y;
+        }
     }
     if (fitHeight) FitHeight(needed);
+}
+
+void LayoutElement::Relayout() {
+    GameObject* parent = gameObject().parent();
+    if (parent == nullptr || !parent->activeInHierarchy()) return;
+    for (const auto& component : parent->components()) {
+        if (auto* group = dynamic_cast<LayoutGroup*>(component.get())) group->ApplyLayout();
+    }
 }
 
 }  // namespace engine

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 
 namespace engine {
 
@@ -51,10 +54,32 @@ class GridLayoutGroup final : public LayoutGroup {
     Vec2 cellSize{100.0f, 100.0f};
     Vec2 spacing{};
     int columns = 0;
+    // When not empty, the children the group places, in this order, instead of all its children in
+    // hierarchy order: a row whose entries join it from several screen files gets an order of its
+    // own. A child left out keeps its position; an object that is not a child is skipped.
+    std::vector<Ref<GameObject>> cells;
+    // Children kept at `trailingOffset` from the last cell placed (an offer or a badge above the
+    // end of a row follows the row as it closes up); they keep their position while no cell is
+    // placed.
+    std::vector<Ref<GameObject>> trailing;
+    Vec2 trailingOffset{};
 
     void ApplyLayout() override;
     // The number of columns the layout uses for the current box.
     int ColumnCount() const;
+};
+
+// A child of a layout group that has the group place its children again the moment it is shown or
+// hidden. Without it the group catches up in its next Update, so an entry that a component updated
+// after the group shows or hides would be drawn (and hit) for one frame in a stale place.
+class LayoutElement final : public Component {
+  public:
+    void OnEnable() override { Relayout(); }
+    void OnDisable() override { Relayout(); }
+    bool HasFrameHooks() const override { return false; }  // no Start, FixedUpdate or Update
+
+  private:
+    void Relayout();
 };
 
 }  // namespace engine

@@ -75,11 +75,15 @@ void RegisterUiComponents(ComponentRegistry& registry) {
         .Field("cellSize", &GridLayoutGroup::cellSize)
         .Field("spacing", &GridLayoutGroup::spacing)
         .Field("columns", &GridLayoutGroup::columns)
+        .Field("cells", &GridLayoutGroup::cells)
+        .Field("trailing", &GridLayoutGroup::trailing)
+        .Field("trailingOffset", &GridLayoutGroup::trailingOffset)
         .Field("paddingLeft", &GridLayoutGroup::paddingLeft)
         .Field("paddingRight", &GridLayoutGroup::paddingRight)
         .Field("paddingTop", &GridLayoutGroup::paddingTop)
         .Field("paddingBottom", &GridLayoutGroup::paddingBottom)
         .Field("fitHeight", &GridLayoutGroup::fitHeight);
+    registry.Add<LayoutElement>("LayoutElement");
     registry.Add<ScrollView>("ScrollView")
         .Field("content", &ScrollView::content)
         .Field("vertical", &ScrollView::vertical)

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectPath.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/ScreenLoader.h"
 #include "engine/ui/Widgets.h"
 #include "game/main/Game.h"
@@ -74,6 +75,10 @@ TEST(MainScreenLayout, BoxesSitWhereTheyWere) {
         {"canvas/shieldButton/shieldButtonCaption", {770, -496}, {380, 44}},
     };
     MainScreen screen;
+    // The row places its entries; with every entry shown the daily prize ends it where it always was.
+    screen.At("canvas/buttonsPanel/fightPanel").SetActive(true);
+    screen.At("canvas/buttonsPanel/dailyReward").SetActive(true);
+    screen.At("canvas/buttonsPanel").GetComponent<engine::GridLayoutGroup>()->ApplyLayout();
     for (const Case& c : cases) {
         engine::GameObject& object = screen.At(c.path);
         const engine::Vec2 centre = Centre(object);

@@ -292,6 +292,27 @@ try {
   await tap("shopCloseButton");
   await until("the shop to close", async () => (await command("active shopPanel")).trim() === "false");
   check(true, "a tap on the shop's close button closes it");
+  // Escape closes the topmost panel, as on the desktop.
+  await tap("shopButton");
+  await until("the shop", async () => (await command("active shopPanel")).trim() === "true");
+  await page.keyboard.press("Escape");
+  await until("Escape to close the shop", async () => (await command("active shopPanel")).trim() === "false", 3000);
+  check(true, "Escape closes the shop");
+
+  // The sound: the browser's audio pipeline runs while something can be heard and is held while
+  // nothing can (the music slid to silence at the menu), and goes on when the music comes back.
+  const audioState = () => page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : "none"));
+  await until("the sound to run", async () => (await audioState()) === "running", 5000);
+  check(true, "the page's sound runs at the menu with the music on");
+  await command("press settingsButton");
+  await command("slide settingsPanel/music 0");
+  await until("the sound to rest", async () => (await audioState()) === "suspended", 5000);
+  check(true, "the page's sound rests while the music is silent and no effect plays");
+  await command("slide settingsPanel/music 1");
+  await until("the sound to go on", async () => (await audioState()) === "running", 5000);
+  check(true, "the page's sound goes on when the music comes back");
+  await page.keyboard.press("Escape");
+  await until("the settings to close", async () => (await command("active settingsPanel")).trim() === "false", 3000);
   const kept = await record();
 
   // A reload keeps the money and the item: the page saves while it closes.
@@ -318,6 +339,7 @@ try {
   const ticksHidden = await page.evaluate(() => Module._stickguard_loop_count(0));
   await sleep(500);
   check((await page.evaluate(() => Module._stickguard_loop_count(0))) === ticksHidden, "nothing ticks while the page is hidden");
+  check((await audioState()) === "suspended", "the page's sound rests while the page is hidden");
   await setHidden(false);
   await sleep(500);
   check((await page.evaluate(() => Module._stickguard_loop_count(0))) > ticksHidden, "the game goes on when the page is shown");

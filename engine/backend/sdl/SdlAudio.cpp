@@ -1,6 +1,9 @@
 #include "engine/backend/sdl/SdlAudio.h"
 
 #include <dlfcn.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -73,6 +76,61 @@ class QuietAlsa {
 void LogSilent(const std::string& why) {
     LogWarning("no audio device could be opened, so the game runs silent (" + why + ")");
 }
+
+#ifdef __EMSCRIPTEN__
+// In the page the music loop is played by the browser itself (a looping buffer source, one buffer per
+// loop, made once), not mixed on the page's thread: SDL's mixer runs the page's thread for every
+// buffer it fills, so with the music alone on it a resting page paid for that twenty times a second.
+// The effects keep SDL's mixer, whose node is taken off the output while no effect plays.
+// clang-format off
+EM_JS(void, PageMusicPlay, (const char* name, const int16_t* samples, int frames, int rate, float volume), {
+    var audio = Module["SDL2"];
+    if (!audio || !audio.audioContext) return;
+    var context = audio.audioContext;
+    var music = audio.music || (audio.music = { buffers: {} });
+    if (music.source) { music.source.stop(); music.source.disconnect(); music.source = null; }
+    var key = UTF8ToString(name);
+    var buffer = music.buffers[key];
+    if (!buffer) {
+        buffer = context.createBuffer(2, frames, rate);
+        var left = buffer.getChannelData(0);
+        var right = buffer.getChannelData(1);
+        var at = samples >> 1;
+        for (var i = 0; i < frames; ++i) {
+            left[i] = HEAP16[at + 2 * i] / 32768;
+            right[i] = HEAP16[at + 2 * i + 1] / 32768;
+        }
+        music.buffers[key] = buffer;
+    }
+    if (!music.gain) { music.gain = context.createGain(); music.gain.connect(context.destination); }
+    music.gain.gain.value = volume;
+    var source = context.createBufferSource();
+    source.buffer = buffer;
+    source.loop = true;
+    source.connect(music.gain);
+    source.start();
+    music.source = source;
+});
+EM_JS(void, PageMusicVolume, (float volume), {
+    var audio = Module["SDL2"];
+    if (audio && audio.music && audio.music.gain) audio.music.gain.gain.value = volume;
+});
+EM_JS(void, PageMusicStop, (), {
+    var audio = Module["SDL2"];
+    if (!audio || !audio.music || !audio.music.source) return;
+    audio.music.source.stop();
+    audio.music.source.disconnect();
+    audio.music.source = null;
+});
+EM_JS(void, PageMixerConnected, (int connected), {
+    var audio = Module["SDL2"];
+    if (!audio || !audio.audio || !audio.audio.scriptProcessorNode) return;
+    var node = audio.audio.scriptProcessorNode;
+    if (connected) node.connect(audio.audioContext.destination);
+    else node.disconnect();
+});
+// clang-format on
+#endif
 
 }  // namespace
 
@@ -190,6 +248,8 @@ void SdlAudioOutput::PlayOneShot(const AudioClip& clip, Vec3 position, float vol
     if (clip.empty() || volume <= 0.0f) return;
     Mix_Chunk* chunk = EffectChunk(clip.name, clip.semitones);
     if (chunk == nullptr) return;
+    Wake();
+    ConnectMixer(true);
     const int channel = Mix_PlayChannel(-1, chunk, 0);
     if (channel < 0) return;  // every channel busy: a crowd of effects, one fewer is not missed
     Mix_Volume(channel, MixerVolume(volume));
@@ -203,40 +263,114 @@ void SdlAudioOutput::SetMusic(const AudioClip& clip, float volume) {
     musicVolume_ = volume;
     if (clip.name != musicClip_) {
         Mix_HaltChannel(kMusicChannel);
+#ifdef __EMSCRIPTEN__
+        if (musicInPage_) PageMusicStop();
+        musicInPage_ = false;
+#endif
         musicClip_ = clip.name;
         musicStarted_ = false;
         if (!clip.empty() && library_.IsLoop(clip.name)) RequestMusic(clip.name);
     }
     Mix_Volume(kMusicChannel, MixerVolume(volume));
-    Poll();
+#ifdef __EMSCRIPTEN__
+    if (musicInPage_) PageMusicVolume(std::clamp(volume, 0.0f, 1.0f));
+#endif
+    StartMusic();
+    HoldWhileSilent();
 }
 
 void SdlAudioOutput::SetPaused(bool paused) {
     if (!open_) return;
+    paused_ = paused;
     if (paused) {
         Mix_Pause(-1);
     } else {
         Mix_Resume(-1);
     }
+    HoldWhileSilent();
 }
 
 void SdlAudioOutput::Poll() {
-    if (musicStarted_ || musicClip_.empty()) return;
 #ifdef STICKGUARD_NO_THREADS
-    if (!requests_.empty()) {
+    // Not in SetMusic, which runs inside a tick: the first frame is not held up by the loop.
+    if (!musicStarted_ && !musicClip_.empty() && !requests_.empty()) {
         const std::string name = requests_.front();
         requests_.pop_front();
         rendered_[name] = loops_->Samples(name);
     }
 #endif
+    StartMusic();
+    HoldWhileSilent();
+}
+
+void SdlAudioOutput::HoldWhileSilent() {
+#ifdef __EMSCRIPTEN__
+    if (!open_) return;
+    const bool effects = Mix_Playing(-1) > Mix_Playing(kMusicChannel);
+    ConnectMixer(effects);
+    bool audible = false;
+    if (!paused_) {
+        const bool musicOn = !musicClip_.empty() && musicVolume_ > 0.0f;
+        audible = (musicOn && (!musicStarted_ || musicInPage_ || Mix_Playing(kMusicChannel) != 0)) || effects;
+    }
+    if (audible) {
+        Wake();
+    } else if (!held_) {
+        held_ = true;
+        // clang-format off
+        EM_ASM({
+            var audio = Module["SDL2"];
+            if (!audio || !audio.audioContext) return;
+            audio.held = true;
+            if (audio.audioContext.state === "running") audio.audioContext.suspend();
+        });
+        // clang-format on
+    }
+#endif
+}
+
+void SdlAudioOutput::Wake() {
+#ifdef __EMSCRIPTEN__
+    if (!held_ || paused_) return;
+    held_ = false;
+    // clang-format off
+    EM_ASM({
+        var audio = Module["SDL2"];
+        if (!audio || !audio.audioContext) return;
+        audio.held = false;
+        if (audio.audioContext.state === "suspended") audio.audioContext.resume();
+    });
+    // clang-format on
+#endif
+}
+
+void SdlAudioOutput::ConnectMixer(bool connected) {
+#ifdef __EMSCRIPTEN__
+    if (!open_ || connected == mixerConnected_) return;
+    mixerConnected_ = connected;
+    PageMixerConnected(connected ? 1 : 0);
+#else
+    (void)connected;
+#endif
+}
+
+void SdlAudioOutput::StartMusic() {
+    if (musicStarted_ || musicClip_.empty()) return;
     Mix_Chunk* chunk = MusicChunk(musicClip_);
     if (chunk == nullptr) {
         // Still being made, or no samples at all (then the library said so once).
         if (!library_.IsLoop(musicClip_)) musicStarted_ = true;
         return;
     }
+#ifdef __EMSCRIPTEN__
+    const int frames = static_cast<int>(chunk->alen / (sizeof(int16_t) * SoundLibrary::kChannels));
+    PageMusicPlay(musicClip_.c_str(), reinterpret_cast<const int16_t*>(chunk->abuf), frames,
+                  SoundLibrary::kSampleRate, std::clamp(musicVolume_, 0.0f, 1.0f));
+    musicInPage_ = true;
+#else
     Mix_PlayChannel(kMusicChannel, chunk, -1);
     Mix_Volume(kMusicChannel, MixerVolume(musicVolume_));
+#endif
     musicStarted_ = true;
 }
 

@@ -26,7 +26,9 @@ namespace engine::sdl {
 // Effects are short and are synthesised on the main thread the first time they play (about a
 // millisecond). A music loop takes a tenth of a second or more, which would stall the game, so
 // loops are synthesised on a worker thread from a library of their own that no other thread
-// touches; the music starts when its samples are ready (Poll, once a tick).
+// touches; the music starts when its samples are ready (Poll, once a tick). In the browser page
+// (no threads) the loop is made on the frame after the one that asked for it and played by the
+// browser itself, and the browser's sound is held while nothing can be heard.
 class SdlAudioOutput final : public AudioOutput {
   public:
     // Opens the audio device and reads the recipes; none (with a log line) when there is no device.
@@ -37,19 +39,28 @@ class SdlAudioOutput final : public AudioOutput {
 
     void PlayOneShot(const AudioClip& clip, Vec3 position, float volume) override;
     void SetMusic(const AudioClip& clip, float volume) override;
-    // Starts the music that was asked for once the worker has its samples.
+    // Starts the music that was asked for once the worker has its samples (without threads: makes
+    // them, on the frame after the one that asked). Once a tick.
     void Poll();
     // Holds every channel while the game is in the background, and lets them go on after.
     void SetPaused(bool paused);
-    // The music channel is playing.
-    bool musicPlaying() const { return open_ && Mix_Playing(0) != 0; }
+    // The music channel is playing (in the page: the browser plays the loop).
+    bool musicPlaying() const { return open_ && (musicInPage_ || Mix_Playing(0) != 0); }
 
   private:
     SdlAudioOutput() = default;
     Mix_Chunk* EffectChunk(const std::string& name, int semitones = 0);
     Mix_Chunk* MusicChunk(const std::string& name);  // none while it is still being made
     void RequestMusic(const std::string& name);
+    void StartMusic();
     void Work();
+    // The browser's sound pipeline costs its threads a share of a core for as long as it runs, even
+    // for silence: it is held while nothing can be heard (no effect playing, the music silent or
+    // away, or the game paused) and goes on with the next sound. Nothing to do on the desktop.
+    void HoldWhileSilent();
+    void Wake();
+    // In the page: SDL's mixer node is on the browser's output only while an effect plays.
+    void ConnectMixer(bool connected);
 
     SoundLibrary library_;
     std::unordered_map<std::string, Mix_Chunk*> chunks_;  // none for a clip that has no samples
@@ -58,6 +69,10 @@ class SdlAudioOutput final : public AudioOutput {
     bool musicStarted_ = false;  // the asked-for music is on its channel
     bool subsystem_ = false;
     bool open_ = false;
+    bool paused_ = false;
+    bool held_ = false;           // the browser's sound pipeline is held (see HoldWhileSilent)
+    bool musicInPage_ = false;    // the browser plays the music loop itself
+    bool mixerConnected_ = true;  // SDL's mixer node is on the browser's output
 
     // The worker and what it shares with the main thread (under mutex_).
     std::unique_ptr<SoundLibrary> loops_;  // used by the worker only, once it runs

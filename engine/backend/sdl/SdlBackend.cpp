@@ -207,6 +207,7 @@ struct SdlBackend::Impl {
     std::unique_ptr<sdl::RasterCache> rasterCache;
     std::unique_ptr<sdl::Painter> painter;
     std::unique_ptr<sdl::SdlAudioOutput> audio;
+    bool audioTried = false;  // the mixer was opened (or could not be), at start or by OpenAudio
     bool videoStarted = false;
 
     // The software path draws into the window's own surface, which keeps its pixels between
@@ -637,6 +638,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& options,
 
     if (options.audio) {
         impl->audio = sdl::SdlAudioOutput::Open(options.contentDir + "/sounds");
+        impl->audioTried = true;
     }
 
     struct sigaction action {};
@@ -927,6 +929,13 @@ bool SdlBackend::QuitRequested() const {
 
 AudioOutput* SdlBackend::audio() {
     return impl_->audio.get();
+}
+
+AudioOutput* SdlBackend::OpenAudio() {
+    Impl& s = *impl_;
+    if (!s.audio && !s.audioTried) s.audio = sdl::SdlAudioOutput::Open(s.options.contentDir + "/sounds");
+    s.audioTried = true;
+    return s.audio.get();
 }
 
 namespace {

@@ -86,6 +86,9 @@ class SdlBackend final : public Backend {
     bool EventsPending() override;
     // The SDL mixer's output, or none when the audio was not asked for or could not open.
     AudioOutput* audio() override;
+    // Opens the SDL mixer when the options left it closed at start, once: the browser page opens it
+    // after its first frame, which then does not wait for the sound's start-up. The output, or none.
+    AudioOutput* OpenAudio();
     // SDL's clipboard (the desktop's).
     Clipboard* clipboard() override;
 

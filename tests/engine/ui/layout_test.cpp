@@ -198,6 +198,53 @@ TEST_F(UiLayoutTest, GridPlacesCellsInRowsAndSizesThem) {
     }
 }
 
+TEST_F(UiLayoutTest, GridPlacesListedCellsInTheirOrderAndTrailingAfterTheLast) {
+    // Cells 100 wide, 20 apart, in one row: each shown cell 120 from the next, the block centred.
+    GameObject* group = Box(canvas, "row", {1000.0f, 100.0f});
+    auto* grid = group->AddComponent<GridLayoutGroup>();
+    grid->cellSize = {100.0f, 100.0f};
+    grid->spacing = {20.0f, 0.0f};
+    GameObject* a = Box(group, "a", {1.0f, 1.0f});
+    GameObject* b = Box(group, "b", {1.0f, 1.0f});
+    GameObject* c = Box(group, "c", {1.0f, 1.0f});
+    GameObject* loose = Box(group, "loose", {1.0f, 1.0f}, {300.0f, 200.0f});  // listed nowhere
+    GameObject* offer = Box(group, "offer", {1.0f, 1.0f}, {-400.0f, 0.0f});
+    GameObject* stranger = Box(canvas, "stranger", {1.0f, 1.0f}, {5.0f, 5.0f});  // not a child
+    for (GameObject* cell : {c, stranger, a, b}) grid->cells.emplace_back(cell);
+    grid->trailing.emplace_back(offer);
+    grid->trailingOffset = {0.0f, 150.0f};
+    scene.Awaken(group);
+    auto x = [](GameObject* object) { return object->transform.position.x; };
+
+    grid->ApplyLayout();  // c, a, b
+    EXPECT_FLOAT_EQ(x(c), -120.0f);
+    EXPECT_FLOAT_EQ(x(a), 0.0f);
+    EXPECT_FLOAT_EQ(x(b), 120.0f);
+    EXPECT_FLOAT_EQ(x(offer), 120.0f);
+    EXPECT_FLOAT_EQ(offer->transform.position.y, 150.0f);
+    EXPECT_FLOAT_EQ(x(loose), 300.0f);
+    EXPECT_FLOAT_EQ(loose->transform.position.y, 200.0f);
+    EXPECT_FLOAT_EQ(x(stranger), 5.0f);
+
+    // A hidden cell leaves no gap, and a cell with a LayoutElement moves the others the moment it
+    // comes or goes, before the group's next update.
+    a->AddComponent<LayoutElement>();
+    a->SetActive(false);
+    EXPECT_FLOAT_EQ(x(c), -60.0f);
+    EXPECT_FLOAT_EQ(x(b), 60.0f);
+    EXPECT_FLOAT_EQ(x(offer), 60.0f);
+    b->SetActive(false);
+    c->SetActive(false);
+    grid->ApplyLayout();  // no cell placed: the trailing object stays where it was
+    EXPECT_FLOAT_EQ(x(offer), 60.0f);
+    a->SetActive(true);
+    EXPECT_FLOAT_EQ(x(a), 0.0f);
+    EXPECT_FLOAT_EQ(x(offer), 0.0f);
+    scene.Destroy(group);
+    scene.Destroy(stranger);
+    scene.Tick();
+}
+
 TEST_F(UiLayoutTest, ScrollOffsetStaysWithinTheContent) {
     ScrollView* scroll = MakeList(6);  // 10 + 600 + 100 + 10 = 720 tall in a 300 view
     EXPECT_FLOAT_EQ(scroll->MaxOffset().y, 420.0f);

@@ -948,6 +948,30 @@ TEST(SdlAudio, TheMixerIsTheAudioOutputWhileTheBackendLives) {
     EXPECT_NE(&AudioOutputOf(scene), mixer) << "nothing plays into a closed mixer";
 }
 
+TEST(SdlAudio, AMixerLeftClosedAtStartOpensOnceWhenAskedFor) {
+    SdlBackendOptions options;
+    options.windowWidth = 320;
+    options.windowHeight = 180;
+    options.contentDir = STICKGUARD_SOURCE_DIR "/content";
+    options.audio = false;
+    std::string error;
+    auto backend = SdlBackend::Create(options, error);
+    ASSERT_NE(backend, nullptr) << error;
+    EXPECT_EQ(backend->audio(), nullptr);
+    AudioOutput* opened = backend->OpenAudio();
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(backend->audio(), opened);
+    EXPECT_EQ(backend->OpenAudio(), opened) << "a second call keeps the mixer it opened";
+    // It plays as one opened at start does: the loop is made on the worker and starts.
+    opened->SetMusic({"music_main"}, 0.5f);
+    Scene scene;
+    for (int i = 0; i < 500 && !backend->musicPlaying(); ++i) {
+        backend->PumpEvents(scene);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(backend->musicPlaying());
+}
+
 // A backend whose machine is scripted: counts what the loop does with it.
 class ScriptedBackend final : public Backend {
   public:
