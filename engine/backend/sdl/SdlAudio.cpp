@@ -77,6 +77,61 @@ void LogSilent(const std::string& why) {
     LogWarning("no audio device could be opened, so the game runs silent (" + why + ")");
 }
 
+#ifdef __EMSCRIPTEN__
+// In the page the music loop is played by the browser itself (a looping buffer source, one buffer per
+// loop, made once), not mixed on the page's thread: SDL's mixer runs the page's thread for every
+// buffer it fills, so with the music alone on it a resting page paid for that twenty times a second.
+// The effects keep SDL's mixer, whose node is taken off the output while no effect plays.
+// clang-format off
+EM_JS(void, PageMusicPlay, (const char* name, const int16_t* samples, int frames, int rate, float volume), {
+    var audio = Module["SDL2"];
+    if (!audio || !audio.audioContext) return;
+    var context = audio.audioContext;
+    var music = audio.music || (audio.music = { buffers: {} });
+    if (music.source) { music.source.stop(); music.source.disconnect(); music.source = null; }
+    var key = UTF8ToString(name);
+    var buffer = music.buffers[key];
+    if (!buffer) {
+        buffer = context.createBuffer(2, frames, rate);
+        var left = buffer.getChannelData(0);
+        var right = buffer.getChannelData(1);
+        var at = samples >> 1;
+        for (var i = 0; i < frames; ++i) {
+            left[i] = HEAP16[at + 2 * i] / 32768;
+            right[i] = HEAP16[at + 2 * i + 1] / 32768;
+        }
+        music.buffers[key] = buffer;
+    }
+    if (!music.gain) { music.gain = context.createGain(); music.gain.connect(context.destination); }
+    music.gain.gain.value = volume;
+    var source = context.createBufferSource();
+    source.buffer = buffer;
+    source.loop = true;
+    source.connect(music.gain);
+    source.start();
+    music.source = source;
+});
+EM_JS(void, PageMusicVolume, (float volume), {
+    var audio = Module["SDL2"];
+    if (audio && audio.music && audio.music.gain) audio.music.gain.gain.value = volume;
+});
+EM_JS(void, PageMusicStop, (), {
+    var audio = Module["SDL2"];
+    if (!audio || !audio.music || !audio.music.source) return;
+    audio.music.source.stop();
+    audio.music.source.disconnect();
+    audio.music.source = null;
+});
+EM_JS(void, PageMixerConnected, (int connected), {
+    var audio = Module["SDL2"];
+    if (!audio || !audio.audio || !audio.audio.scriptProcessorNode) return;
+    var node = audio.audio.scriptProcessorNode;
+    if (connected) node.connect(audio.audioContext.destination);
+    else node.disconnect();
+});
+// clang-format on
+#endif
+
 }  // namespace
 
 std::unique_ptr<SdlAudioOutput> SdlAudioOutput::Open(const std::string& soundsDir) {
@@ -194,6 +249,7 @@ void SdlAudioOutput::PlayOneShot(const AudioClip& clip, Vec3 position, float vol
     Mix_Chunk* chunk = EffectChunk(clip.name, clip.semitones);
     if (chunk == nullptr) return;
     Wake();
+    ConnectMixer(true);
     const int channel = Mix_PlayChannel(-1, chunk, 0);
     if (channel < 0) return;  // every channel busy: a crowd of effects, one fewer is not missed
     Mix_Volume(channel, MixerVolume(volume));
@@ -207,11 +263,18 @@ void SdlAudioOutput::SetMusic(const AudioClip& clip, float volume) {
     musicVolume_ = volume;
     if (clip.name != musicClip_) {
         Mix_HaltChannel(kMusicChannel);
+#ifdef __EMSCRIPTEN__
+        if (musicInPage_) PageMusicStop();
+        musicInPage_ = false;
+#endif
         musicClip_ = clip.name;
         musicStarted_ = false;
         if (!clip.empty() && library_.IsLoop(clip.name)) RequestMusic(clip.name);
     }
     Mix_Volume(kMusicChannel, MixerVolume(volume));
+#ifdef __EMSCRIPTEN__
+    if (musicInPage_) PageMusicVolume(std::clamp(volume, 0.0f, 1.0f));
+#endif
     StartMusic();
     HoldWhileSilent();
 }
@@ -243,11 +306,12 @@ void SdlAudioOutput::Poll() {
 void SdlAudioOutput::HoldWhileSilent() {
 #ifdef __EMSCRIPTEN__
     if (!open_) return;
+    const bool effects = Mix_Playing(-1) > Mix_Playing(kMusicChannel);
+    ConnectMixer(effects);
     bool audible = false;
     if (!paused_) {
         const bool musicOn = !musicClip_.empty() && musicVolume_ > 0.0f;
-        audible = (musicOn && (!musicStarted_ || Mix_Playing(kMusicChannel) != 0)) ||
-                  Mix_Playing(-1) > Mix_Playing(kMusicChannel);
+        audible = (musicOn && (!musicStarted_ || musicInPage_ || Mix_Playing(kMusicChannel) != 0)) || effects;
     }
     if (audible) {
         Wake();
@@ -280,6 +344,16 @@ void SdlAudioOutput::Wake() {
 #endif
 }
 
+void SdlAudioOutput::ConnectMixer(bool connected) {
+#ifdef __EMSCRIPTEN__
+    if (!open_ || connected == mixerConnected_) return;
+    mixerConnected_ = connected;
+    PageMixerConnected(connected ? 1 : 0);
+#else
+    (void)connected;
+#endif
+}
+
 void SdlAudioOutput::StartMusic() {
     if (musicStarted_ || musicClip_.empty()) return;
     Mix_Chunk* chunk = MusicChunk(musicClip_);
@@ -288,8 +362,15 @@ void SdlAudioOutput::StartMusic() {
         if (!library_.IsLoop(musicClip_)) musicStarted_ = true;
         return;
     }
+#ifdef __EMSCRIPTEN__
+    const int frames = static_cast<int>(chunk->alen / (sizeof(int16_t) * SoundLibrary::kChannels));
+    PageMusicPlay(musicClip_.c_str(), reinterpret_cast<const int16_t*>(chunk->abuf), frames,
+                  SoundLibrary::kSampleRate, std::clamp(musicVolume_, 0.0f, 1.0f));
+    musicInPage_ = true;
+#else
     Mix_PlayChannel(kMusicChannel, chunk, -1);
     Mix_Volume(kMusicChannel, MixerVolume(musicVolume_));
+#endif
     musicStarted_ = true;
 }
 

@@ -26,7 +26,9 @@ namespace engine::sdl {
 // Effects are short and are synthesised on the main thread the first time they play (about a
 // millisecond). A music loop takes a tenth of a second or more, which would stall the game, so
 // loops are synthesised on a worker thread from a library of their own that no other thread
-// touches; the music starts when its samples are ready (Poll, once a tick).
+// touches; the music starts when its samples are ready (Poll, once a tick). In the browser page
+// (no threads) the loop is made on the frame after the one that asked for it and played by the
+// browser itself, and the browser's sound is held while nothing can be heard.
 class SdlAudioOutput final : public AudioOutput {
   public:
     // Opens the audio device and reads the recipes; none (with a log line) when there is no device.
@@ -42,8 +44,8 @@ class SdlAudioOutput final : public AudioOutput {
     void Poll();
     // Holds every channel while the game is in the background, and lets them go on after.
     void SetPaused(bool paused);
-    // The music channel is playing.
-    bool musicPlaying() const { return open_ && Mix_Playing(0) != 0; }
+    // The music channel is playing (in the page: the browser plays the loop).
+    bool musicPlaying() const { return open_ && (musicInPage_ || Mix_Playing(0) != 0); }
 
   private:
     SdlAudioOutput() = default;
@@ -57,6 +59,8 @@ class SdlAudioOutput final : public AudioOutput {
     // away, or the game paused) and goes on with the next sound. Nothing to do on the desktop.
     void HoldWhileSilent();
     void Wake();
+    // In the page: SDL's mixer node is on the browser's output only while an effect plays.
+    void ConnectMixer(bool connected);
 
     SoundLibrary library_;
     std::unordered_map<std::string, Mix_Chunk*> chunks_;  // none for a clip that has no samples
@@ -66,7 +70,9 @@ class SdlAudioOutput final : public AudioOutput {
     bool subsystem_ = false;
     bool open_ = false;
     bool paused_ = false;
-    bool held_ = false;  // the browser's sound pipeline is held (see HoldWhileSilent)
+    bool held_ = false;           // the browser's sound pipeline is held (see HoldWhileSilent)
+    bool musicInPage_ = false;    // the browser plays the music loop itself
+    bool mixerConnected_ = true;  // SDL's mixer node is on the browser's output
 
     // The worker and what it shares with the main thread (under mutex_).
     std::unique_ptr<SoundLibrary> loops_;  // used by the worker only, once it runs
