@@ -8,9 +8,14 @@
 #
 #   bash scripts/bench-window.sh [-- GAME_ARGS...]
 #
+# With BENCH_PANELS=1 it also measures the menu with each panel of the menu row open (the player at
+# level 20, so that every entry is there; the entry is clicked once the window is up, and the pointer
+# then rests in a corner) and a fight running (a player who blocks every blow and strikes softly, so
+# that the fight runs until its turns are up, about 22 s: its warm-up is 4 s and its window 15 s).
+#
 # Environment: STICKGUARD_GAME (the executable; default build-test/stickguard, built if missing),
 # BENCH_WARMUP and BENCH_WINDOW (seconds; default 15 and 30), BENCH_STARTS (default 5),
-# PEER_CPU (default /work/shared/tools/peer_cpu.py, else tools/peer_cpu.py).
+# BENCH_PANELS (default 0), PEER_CPU (default /work/shared/tools/peer_cpu.py, else tools/peer_cpu.py).
 # Needs Debian's xvfb and xdotool (installed when missing and running as root).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -156,6 +161,64 @@ kill "$driver_pid" 2>/dev/null || true
 wait "$driver_pid" 2>/dev/null || true
 driver_pid=""
 echo "series:     cpu ${series_cpu} % of one core, pss ${series_pss} MB (peer_cpu.py $warmup $window)"
+
+# A player further on, seeded headless: SETUP (driver commands) runs on a copy of the seed. Prints
+# the data directory.
+seed_with() {
+    local data
+    data="$(mktemp -d "$work/player.XXXX")"
+    cp -a "$seed/." "$data/"
+    printf '%s\ntick 2\nquit\n' "$1" | "$game" --headless --data-dir "$data" "${game_args[@]}" >/dev/null 2>&1 || true
+    echo "$data"
+}
+
+# Starts the game on a copy of DATA under peer_cpu.py, clicks the control NAME once the window is up
+# and reports the CPU share and PSS over WINDOW seconds after WARMUP.
+measure_after_click() {
+    local name="$1" data="$2" warm="$3" span="$4"
+    local box
+    box="$(printf 'box %s\nquit\n' "$name" | "$game" --headless --data-dir "$(cp -a "$data" "$work/box.$$" && echo "$work/box.$$")" "${game_args[@]}" 2>/dev/null | tail -n 1)"
+    rm -rf "$work/box.$$"
+    local start="$work/click.sh"
+    {
+        echo '#!/usr/bin/env bash'
+        printf 'copy="$(mktemp -d %q)"; cp -a %q "$copy/"\n' "$work/data.XXXX" "$data/."
+        printf 'exec %q --data-dir "$copy"' "$game"
+        for argument in "${game_args[@]}"; do printf ' %q' "$argument"; done
+        echo
+    } >"$start"
+    chmod +x "$start"
+    (
+        for _ in $(seq 100); do
+            wid="$(xdotool search --name '^Stickguard$' 2>/dev/null | head -n 1)" && [[ -n "$wid" ]] && break
+            sleep 0.1
+        done
+        sleep 1
+        read -r width height < <(xdotool getwindowgeometry --shell "$wid" | awk -F= '/^WIDTH/{w=$2} /^HEIGHT/{h=$2} END{print w, h}')
+        read -r bx by _ _ <<<"$box"
+        # Canvas reference pixels (1920x1080, origin at the centre, y up) to window pixels.
+        read -r px py < <(awk -v w="$width" -v h="$height" -v x="$bx" -v y="$by" 'BEGIN{
+            s = (w / 1920 < h / 1080) ? w / 1920 : h / 1080
+            printf "%d %d\n", (w - 1920 * s) / 2 + (x + 960) * s, (h - 1080 * s) / 2 + (540 - y) * s }')
+        xdotool mousemove --window "$wid" "$px" "$py" click 1 2>/dev/null || true
+        sleep 0.3
+        xdotool mousemove --window "$wid" 2 2 2>/dev/null || true
+    ) &
+    driver_pid=$!
+    read -r cpu pss < <(python3 "$peer_cpu" "$warm" "$span" -- "$start")
+    wait "$driver_pid" 2>/dev/null || true
+    driver_pid=""
+    printf '%-11s cpu %s %% of one core, pss %s MB (peer_cpu.py %s %s)\n' "$name:" "$cpu" "$pss" "$warm" "$span"
+}
+
+if [[ "${BENCH_PANELS:-0}" == "1" ]]; then
+    panels="$(seed_with $'set playerLevel 20\nset showedInformations 1\nset chosedClass [1,1]')"
+    for entry in shopButton statisticButton trainingButton settingsButton cloudButton; do
+        measure_after_click "$entry" "$panels" "$warmup" "$window"
+    done
+    fighter="$(seed_with $'set playerLevel 5\nset showedInformations 1\nset basicDefense 100000\nset basicAttack 1')"
+    measure_after_click fightButton "$fighter" 4 15
+fi
 
 times=()
 for _ in $(seq "$starts"); do times+=("$(first_frame)"); done

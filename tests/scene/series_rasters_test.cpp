@@ -1,6 +1,7 @@
 // The window's picture caches over whole series: after the first series has drawn every picture it
 // shows, later ones draw from rasters the earlier ones made, and each series' new background comes
-// from the raster cache on disk, made ready at the menu, instead of from the SVG rasteriser.
+// from the raster cache on disk, made ready at the menu, instead of from the SVG rasteriser; the
+// background and ground of the series before are not held beside it.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -70,8 +71,12 @@ TEST_F(SeriesRasters, ALaterSeriesRasterisesNothingAndFindsItsBackgroundReady) {
     for (int i = 0; i < 300; ++i) PlayTick();
     const std::string before = Background();
     const uint64_t rasterised = Rasterised();
-    PlaySeries(900);
+    PlaySeries(10);
     EXPECT_NE(Background(), before) << "a series starts on another background";
+    // The pictures of a background's size held are the ones on screen, this series' background
+    // and ground: those of the series before went as these came.
+    EXPECT_EQ(backend->cacheStats().largeRasters, 2u);
+    for (int i = 0; i < 890; ++i) PlayTick();
     EXPECT_EQ(Rasterised(), rasterised) << "nothing was rasterised during the second series";
 }
 

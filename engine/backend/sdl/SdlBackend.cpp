@@ -1012,6 +1012,7 @@ SdlBackend::CacheStats SdlBackend::cacheStats() const {
     stats.bytes = impl_->painter->cachedBytes();
     stats.rasterisations = impl_->painter->rasterisations();
     stats.exactRasters = impl_->painter->exactRasters();
+    stats.largeRasters = impl_->painter->largeRasters();
     return stats;
 }
 

@@ -42,8 +42,10 @@ constexpr int kNewPanelsPerFrame = 4;
 // from about 15 MB of them at 1440x810), and the number of frames after which a texture nobody
 // draws any more goes anyway, by kind:
 // - a text rendering no longer shown, such as the money's value of a moment ago, soon;
-// - a large picture (a background of a series gone by) soon too: it comes back from the raster
-//   cache on disk in a millisecond or two when it is needed again;
+// - a large picture (a background or a ground of a series gone by) soon too, and at once when
+//   another large picture is made while it is off screen (the next series' background replacing
+//   it): it comes back from the raster cache on disk in a millisecond or two when it is needed
+//   again;
 // - a small picture (a stickman, a shield, an effect at each step of its animation) after half a
 //   minute, which a series' own pictures never reach; one that comes back later (the swirl of a
 //   rare jump) loads from the raster cache on disk, it is not rasterised again;
@@ -53,7 +55,12 @@ constexpr uint64_t kUnusedFrames = 600;
 constexpr uint64_t kUnusedTextFrames = 120;
 constexpr uint64_t kUnusedLargeFrames = 120;
 constexpr uint64_t kUnusedSmallFrames = 1800;
-constexpr size_t kLargeRasterBytes = 1u << 20;
+constexpr size_t kLargeRasterBytes = 512u * 1024u;
+
+template <class Texture>
+bool LargeRaster(const Texture& entry) {
+    return static_cast<size_t>(entry.width) * entry.height * 4 >= kLargeRasterBytes;
+}
 
 // The panel shadow of the look: 0 6px 18px rgba(0, 0, 0, .18), in canvas reference pixels.
 constexpr float kShadowOffset = 6.0f;
@@ -807,6 +814,15 @@ size_t Painter::spriteTextures() const {
     return count;
 }
 
+size_t Painter::largeRasters() const {
+    size_t count = 0;
+    for (const auto& [name, source] : sources_) {
+        for (const auto& [step, entry] : source.rasters) count += LargeRaster(entry) ? 1 : 0;
+        for (const auto& [size, entry] : source.exact) count += LargeRaster(entry) ? 1 : 0;
+    }
+    return count;
+}
+
 size_t Painter::exactRasters() const {
     size_t count = 0;
     for (const auto& [name, source] : sources_) count += source.exact.size();
@@ -1000,6 +1016,7 @@ Painter::CachedTexture Painter::Rasterise(const std::string& name, SpriteSource&
         SDL_FreeSurface(surface);
     }
     entry.lastUsed = frame_;
+    if (LargeRaster(entry)) largeMade_ = true;
     // A failed rasterisation is remembered too (as none), so it is not retried every frame.
     return entry;
 }
@@ -1420,8 +1437,7 @@ void Painter::Trim() {
         const uint64_t textLimit = std::min(cap, kUnusedTextFrames);
         const uint64_t panelLimit = std::min(cap, kUnusedFrames);
         auto spriteLimit = [&](const CachedTexture& entry) {
-            return std::min(cap,
-                            bytesOf(entry) >= kLargeRasterBytes ? kUnusedLargeFrames : kUnusedSmallFrames);
+            return std::min(cap, LargeRaster(entry) ? kUnusedLargeFrames : kUnusedSmallFrames);
         };
         for (auto it = texts_.begin(); it != texts_.end();) {
             if (expired(it->second.glyphs.lastUsed, textLimit)) {
@@ -1454,6 +1470,25 @@ void Painter::Trim() {
         ForgetGaps(shadowSightings_, frame_);
     };
     if (frame_ % 60 == 0) sweep(kUnusedSmallFrames);
+    // A large picture made in this frame replaces those that went off screen: they go now rather
+    // than after their frames, so that two backgrounds are not held at once.
+    if (largeMade_) {
+        largeMade_ = false;
+        for (auto& [name, source] : sources_) {
+            auto dropOffScreen = [&](auto& map) {
+                for (auto it = map.begin(); it != map.end();) {
+                    if (LargeRaster(it->second) && it->second.lastUsed != frame_) {
+                        release(it->second);
+                        it = map.erase(it);
+                    } else {
+                        ++it;
+                    }
+                }
+            };
+            dropOffScreen(source.rasters);
+            dropOffScreen(source.exact);
+        }
+    }
     // Over the budget: drop older and older textures, never those of this frame.
     for (uint64_t cap = kUnusedFrames / 2; bytes_ > kCacheBudgetBytes && cap > 0; cap /= 2) sweep(cap);
 }

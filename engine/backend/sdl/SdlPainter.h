@@ -105,6 +105,7 @@ class Painter {
     // What the caches hold, for tests and diagnostics.
     size_t spriteTextures() const;
     size_t exactRasters() const;
+    size_t largeRasters() const;  // sprite textures of a background's or a ground's size
     size_t textTextures() const { return texts_.size(); }
     size_t cachedBytes() const { return bytes_; }
     uint64_t rasterisations() const { return rasterisations_; }
@@ -277,6 +278,7 @@ class Painter {
     size_t currentItem_ = 0;  // the index of the item being drawn
     std::vector<size_t> provisional_;
     uint64_t rasterisations_ = 0;
+    bool largeMade_ = false;  // a large sprite texture was made in this frame
 };
 
 // Logs an SDL failure once per message, with what was being done.
