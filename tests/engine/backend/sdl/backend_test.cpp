@@ -910,11 +910,25 @@ TEST_F(TinyScene, BothRenderersRedrawPartsExactly) {
     }
 }
 
-TEST(SdlAudio, TheMixerIsTheAudioOutputWhileTheBackendLives) {
+// A 320x180 window on the game's own content, whose sound the tests below play.
+SdlBackendOptions WindowOnTheGamesContent() {
     SdlBackendOptions options;
     options.windowWidth = 320;
     options.windowHeight = 180;
     options.contentDir = STICKGUARD_SOURCE_DIR "/content";
+    return options;
+}
+
+// Pumps the backend until the music asked for plays (its loop is made on a worker), five seconds at most.
+void WaitForMusic(SdlBackend& backend, Scene& scene) {
+    for (int i = 0; i < 500 && !backend.musicPlaying(); ++i) {
+        backend.PumpEvents(scene);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+TEST(SdlAudio, TheMixerIsTheAudioOutputWhileTheBackendLives) {
+    const SdlBackendOptions options = WindowOnTheGamesContent();
     std::string error;
     Scene scene;
     const AudioOutput* mixer = nullptr;
@@ -930,10 +944,7 @@ TEST(SdlAudio, TheMixerIsTheAudioOutputWhileTheBackendLives) {
         PlayClipAtPoint(scene, {"no_such_clip"}, {}, 1.0f);
         // The loop is made on a worker thread; the music starts once it is ready.
         AudioOutputOf(scene).SetMusic({"music_main"}, 0.5f);
-        for (int i = 0; i < 500 && !backend->musicPlaying(); ++i) {
-            backend->PumpEvents(scene);
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
+        WaitForMusic(*backend, scene);
         EXPECT_TRUE(backend->musicPlaying());
         AudioOutputOf(scene).SetMusic({}, 0.0f);
         EXPECT_FALSE(backend->musicPlaying());
@@ -949,10 +960,7 @@ TEST(SdlAudio, TheMixerIsTheAudioOutputWhileTheBackendLives) {
 }
 
 TEST(SdlAudio, AMixerLeftClosedAtStartOpensOnceWhenAskedFor) {
-    SdlBackendOptions options;
-    options.windowWidth = 320;
-    options.windowHeight = 180;
-    options.contentDir = STICKGUARD_SOURCE_DIR "/content";
+    SdlBackendOptions options = WindowOnTheGamesContent();
     options.audio = false;
     std::string error;
     auto backend = SdlBackend::Create(options, error);
@@ -965,10 +973,7 @@ TEST(SdlAudio, AMixerLeftClosedAtStartOpensOnceWhenAskedFor) {
     // It plays as one opened at start does: the loop is made on the worker and starts.
     opened->SetMusic({"music_main"}, 0.5f);
     Scene scene;
-    for (int i = 0; i < 500 && !backend->musicPlaying(); ++i) {
-        backend->PumpEvents(scene);
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    WaitForMusic(*backend, scene);
     EXPECT_TRUE(backend->musicPlaying());
 }
 
