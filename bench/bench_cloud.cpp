@@ -4,9 +4,8 @@
 // The folder lives in $STICKGUARD_BENCH_DIR if set, else in the system's temporary directory.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
+#include "BenchDir.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -42,21 +41,8 @@ void BM_DeserializeSaveData(benchmark::State& state) {
 }
 BENCHMARK(BM_DeserializeSaveData);
 
-class Folder {
-  public:
-    Folder() {
-        const char* base = std::getenv("STICKGUARD_BENCH_DIR");
-        std::string pattern = (base ? std::filesystem::path(base) : std::filesystem::temp_directory_path()) /
-                              "stickguard-cloud-XXXXXX";
-        if (!mkdtemp(pattern.data())) std::abort();
-        dir = pattern;
-    }
-    ~Folder() { std::filesystem::remove_all(dir); }
-    std::filesystem::path dir;
-};
-
 void BM_CommitSavedGame(benchmark::State& state) {
-    Folder folder;
+    BenchDir folder("stickguard-cloud");
     platform::SavedGamesFolder games(folder.dir);
     platform::SavedGameCopy copy{"MySaveGame", "Saved at: now", 60'000,
                                  stickguard::SerializeSaveData(Sample())};
@@ -69,7 +55,7 @@ void BM_CommitSavedGame(benchmark::State& state) {
 BENCHMARK(BM_CommitSavedGame)->Unit(benchmark::kMicrosecond);
 
 void BM_OpenSavedGame(benchmark::State& state) {
-    Folder folder;
+    BenchDir folder("stickguard-cloud");
     platform::SavedGamesFolder games(folder.dir);
     std::string error;
     games.Commit({"MySaveGame", "Saved at: now", 60'000, stickguard::SerializeSaveData(Sample())}, error);

@@ -3,13 +3,11 @@
 // The store file lives in $STICKGUARD_BENCH_DIR if set, else in the system's temporary directory.
 #include <benchmark/benchmark.h>
 
+#include "BenchDir.h"
 #include "BenchSession.h"
 #include "support/AllocationCounter.h"
 
-#include <unistd.h>
-
 #include <atomic>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <new>
@@ -51,23 +49,12 @@ stickguard::PlayerStatsInstance SampleRecord() {
 // A store file in a fresh directory for one benchmark.
 class BenchStore {
   public:
-    BenchStore() {
-        const char* base = std::getenv("STICKGUARD_BENCH_DIR");
-        std::string pattern = (base ? std::filesystem::path(base) : std::filesystem::temp_directory_path()) /
-                              "stickguard-bench-XXXXXX";
-        if (!mkdtemp(pattern.data())) std::abort();
-        dir = pattern;
-        store = platform::SqlitePrefStore::OpenInDataDir(dir);
-    }
-    ~BenchStore() {
-        store.reset();
-        std::filesystem::remove_all(dir);
-    }
+    BenchStore() : store(platform::SqlitePrefStore::OpenInDataDir(folder.dir)) {}
 
     platform::PrefStore& prefs() { return *store; }
 
   private:
-    std::filesystem::path dir;
+    BenchDir folder{"stickguard-bench"};  // declared first: it outlives the store's connection
     std::unique_ptr<platform::SqlitePrefStore> store;
 };
 
