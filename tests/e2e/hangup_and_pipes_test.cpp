@@ -41,10 +41,7 @@ TEST(HangupAndPipes, SighupSavesAndEndsAHeadlessRunLikeSigterm) {
         const std::string commands = "set playerCash 4321\ntick 2\nrecord\n";
         ASSERT_EQ(write(writer, commands.data(), commands.size()), static_cast<ssize_t>(commands.size()));
         // The record's answer shows the commands have run; the run then waits for more.
-        const auto until = std::chrono::steady_clock::now() + kDeadline;
-        while (game.Out().find("\"playerCash\"") == std::string::npos &&
-               std::chrono::steady_clock::now() < until)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        game.WaitForOut("\"playerCash\"", kDeadline);
         game.Signal(signal);
         const e2e::Run run = game.Wait(kDeadline);
         close(writer);

@@ -79,12 +79,11 @@ class Process {
     // Waits until the error output holds `text` (a log line such as "first frame presented") or the
     // deadline passes; whether it came. It looks every millisecond, so what follows starts close after.
     bool WaitForErr(std::string_view text, std::chrono::milliseconds deadline) const {
-        const auto until = std::chrono::steady_clock::now() + deadline;
-        while (Err().find(text) == std::string::npos) {
-            if (std::chrono::steady_clock::now() >= until) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
+        return WaitForText(errPath_, text, deadline);
+    }
+    // The same for the standard output (an answer of the headless driver, say).
+    bool WaitForOut(std::string_view text, std::chrono::milliseconds deadline) const {
+        return WaitForText(outPath_, text, deadline);
     }
 
     // Waits until the process ends or the deadline passes (then kills it).
@@ -112,6 +111,16 @@ class Process {
     }
 
   private:
+    static bool WaitForText(const std::filesystem::path& file, std::string_view text,
+                            std::chrono::milliseconds deadline) {
+        const auto until = std::chrono::steady_clock::now() + deadline;
+        while (ReadFile(file).find(text) == std::string::npos) {
+            if (std::chrono::steady_clock::now() >= until) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+
     pid_t pid_ = -1;
     bool reaped_ = false;
     std::filesystem::path outPath_;
