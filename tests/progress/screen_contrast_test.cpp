@@ -69,9 +69,7 @@ class ScreenContrast : public ProgressFixture {
             const float opacity = DrawnOpacity(object);
             for (const engine::TextRun& run : label->Runs()) {
                 if (run.text.find_first_not_of(' ') == std::string::npos) continue;
-                const engine::Color drawn{run.color.r * opacity + card->color.r * (1.0f - opacity),
-                                          run.color.g * opacity + card->color.g * (1.0f - opacity),
-                                          run.color.b * opacity + card->color.b * (1.0f - opacity), 1.0f};
+                const engine::Color drawn = Over(run.color, opacity, card->color);
                 const double ratio = Contrast(drawn, card->color);
                 if (ratio < kFloor) {
                     problems.push_back(engine::ObjectPath(object) + ": \"" + run.text +

@@ -16,11 +16,6 @@
 namespace stickguard::testing {
 namespace {
 
-engine::Color Over(engine::Color top, float alpha, engine::Color below) {
-    return {top.r * alpha + below.r * (1.0f - alpha), top.g * alpha + below.g * (1.0f - alpha),
-            top.b * alpha + below.b * (1.0f - alpha), 1.0f};
-}
-
 class ShopContrast : public GameFixture {
   protected:
     static constexpr double kFloor = 4.5;

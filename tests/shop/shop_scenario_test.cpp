@@ -520,9 +520,7 @@ TEST_F(ShopTest, TheShopsMoneyReadsOnItsPlate) {
     ASSERT_NE(plateObject, nullptr) << "no plate under the shop's money";
     const engine::Color panel = Find("canvas/shopPanel")->GetComponent<engine::Image>()->color;
     const engine::Color plate = plateObject->GetComponent<engine::Image>()->color;
-    const engine::Color behind{plate.r * plate.a + panel.r * (1.0f - plate.a),
-                               plate.g * plate.a + panel.g * (1.0f - plate.a),
-                               plate.b * plate.a + panel.b * (1.0f - plate.a), 1.0f};
+    const engine::Color behind = Over(plate, plate.a, panel);
     for (const char* name : {"shopCashText", "shopIdleGainText", "shopClickGainText"}) {
         const auto* label =
             Find(std::string("canvas/shopPanel/shopCashPanel/") + name)->GetComponent<engine::Text>();

@@ -35,4 +35,10 @@ inline double Contrast(const engine::Color& a, const engine::Color& b) {
     return ContrastOfLuminances(RelativeLuminance(a), RelativeLuminance(b));
 }
 
+// The opaque colour `top` gives drawn at `alpha` over the opaque colour `below`.
+inline engine::Color Over(engine::Color top, float alpha, engine::Color below) {
+    return {top.r * alpha + below.r * (1.0f - alpha), top.g * alpha + below.g * (1.0f - alpha),
+            top.b * alpha + below.b * (1.0f - alpha), 1.0f};
+}
+
 }  // namespace stickguard::testing
