@@ -256,9 +256,7 @@ void TrainingBoard::ShowRunning(engine::Text& label) {
 void TrainingBoard::WatchForTheEnd() {
     const PlayerStatsInstance& r = *PlayerStats::Instance;
     auto doneOf = [&r](int32_t mission) {
-        return mission >= 0 && static_cast<size_t>(mission) < r.trainingDone.size()
-                   ? r.trainingDone[static_cast<size_t>(mission)]
-                   : 0;
+        return ValidMission(r.trainingDone, mission) ? r.trainingDone[static_cast<size_t>(mission)] : 0;
     };
     if (r.trainingInProgress) {
         if (watchedMission_ != r.trainingIndexInProgress) {

@@ -188,14 +188,10 @@ struct Family<CharWeaponBuy> {
     }
 };
 
-int FamilyIndex(ItemFamily family) {
-    return static_cast<int>(family);
-}
-
 engine::GameObject* FamilyPanel(ItemFamily family) {
     if (Game::Instance == nullptr) return nullptr;
     const auto& panels = Game::Instance->buyAndUpgradePanel;
-    const size_t f = static_cast<size_t>(FamilyIndex(family));
+    const size_t f = FamilySlot(family);
     return f < panels.size() ? panels[f].Get() : nullptr;
 }
 
@@ -227,7 +223,7 @@ struct Rules {
     static void Refresh(Item& item) {
         PlayerStatsInstance& r = *PlayerStats::Instance;
         const int32_t level = LevelAt(LevelsOf(r, F::kind), item.itemIndex);
-        const int32_t maxedInFamily = LevelAt(r.actualItemLevel, FamilyIndex(F::kind));
+        const int32_t maxedInFamily = LevelAt(r.actualItemLevel, static_cast<int32_t>(F::kind));
         SetInteractable(
             item.unlock,
             (maxedInFamily >= item.itemIndex && r.playerCash >= item.itemUnlockCost) || level >= 1);
@@ -299,7 +295,7 @@ struct Rules {
         int32_t& level = levels[static_cast<size_t>(h->itemIndex)];
         level += 1;
         if (level >= h->maxUpgradeLevel) {
-            const size_t f = static_cast<size_t>(FamilyIndex(F::kind));
+            const size_t f = FamilySlot(F::kind);
             if (f < r.actualItemLevel.size()) r.actualItemLevel[f] += 1;
         }
         item.UpdateWeaponPanelText();

@@ -93,8 +93,7 @@ bool EquippedOn(int32_t family, const engine::GameObject* object) {
 std::string ShopItemView::LockText() const {
     const platform::Localization& localization = LocalizationOf(scene());
     const PlayerStatsInstance& r = *PlayerStats::Instance;
-    const int32_t maxed =
-        family < static_cast<int32_t>(r.actualItemLevel.size()) ? r.actualItemLevel[family] : 0;
+    const int32_t maxed = LevelAt(r.actualItemLevel, family);
     const int32_t needed = itemIndex - maxed;
     auto fill = [](std::string text, std::string_view placeholder, std::string_view value) {
         if (const size_t at = text.find(placeholder); at != std::string::npos)
@@ -143,8 +142,7 @@ void ShopItemView::Update() {
         if (mark->activeSelf() != active) mark->SetActive(active);
     }
     if (family < kOtherUpgradesPanel) {
-        const int32_t maxed =
-            family < static_cast<int32_t>(r.actualItemLevel.size()) ? r.actualItemLevel[family] : 0;
+        const int32_t maxed = LevelAt(r.actualItemLevel, family);
         const State state = level >= 1                      ? State::Owned
                             : maxed < itemIndex             ? State::Locked
                             : r.playerCash < itemUnlockCost ? State::TooDear

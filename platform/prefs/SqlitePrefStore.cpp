@@ -42,14 +42,15 @@ using sqlite::Statement;
 using sqlite::StatementUse;
 using sqlite::WithSuffix;
 
-// A failure while opening; `unreadable` tells whether the file's content is at fault (not a database,
-// damaged, or a database of some other program), which is when moving it aside helps.
+// Whether another connection holds the file locked, which says nothing about its content.
 bool IsBusy(int rc) {
     const int primary = rc & 0xff;
     return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
-// `busy`: another connection holds the file locked, which says nothing about its content.
+// A failure while opening; `unreadable` tells whether the file's content is at fault (not a database,
+// damaged, or a database of some other program), which is when moving it aside helps; `busy`, whether
+// another connection holds the file locked (IsBusy).
 class OpenFailure : public PrefStoreError {
   public:
     OpenFailure(const std::string& what, bool isUnreadable, int rc = SQLITE_OK)
@@ -99,9 +100,7 @@ struct SqlitePrefStore::Impl {
     bool foreignQuarantine = false;
 
     [[noreturn]] void Fail(std::string_view what, int rc) const {
-        const int primary = rc & 0xff;
-        throw PrefStoreError(std::string(what) + ": " + ErrorText(db.get(), rc),
-                             primary == SQLITE_BUSY || primary == SQLITE_LOCKED);
+        throw PrefStoreError(std::string(what) + ": " + ErrorText(db.get(), rc), IsBusy(rc));
     }
 };
 
