@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "game/automation/Driver.h"
 #include "platform/prefs/PrefStore.h"
 #include "support/GameFixture.h"
 
@@ -22,10 +21,9 @@ std::vector<std::string> Lines(const std::string& text) {
 }
 
 TEST_F(DriverPrefs, PrefsKeysPrintsTheKeyTableInLoadOrder) {
-    std::istringstream in("prefs keys\n");
-    std::ostringstream out;
-    EXPECT_EQ(RunScript(*session, in, out), 0);
-    const std::vector<std::string> lines = Lines(out.str());
+    int failures = 0;
+    const std::vector<std::string> lines = Lines(Run("prefs keys\n", failures));
+    EXPECT_EQ(failures, 0);
     ASSERT_EQ(lines.size(), 51u);
     EXPECT_EQ(lines[0], "sfxVolume\tfloat\tsfxVolume\t0.7\t1\t4");
     EXPECT_EQ(lines[5], "language\tstring\tlanguage\t\"\"\t6\t-");
@@ -35,18 +33,17 @@ TEST_F(DriverPrefs, PrefsKeysPrintsTheKeyTableInLoadOrder) {
     EXPECT_EQ(lines[46], "leftTrainingTime\t64-bit\tleftTrainingTime\t0\t47\t44");
     EXPECT_EQ(lines[50], "showedStartTip\tbool\tshowedStartTip\tfalse\t51\t49");
 
-    std::istringstream wrong("prefs everything\n");
-    std::ostringstream printed;
-    EXPECT_EQ(RunScript(*session, wrong, printed), 1) << "prefs takes no other argument";
+    Run("prefs everything\n", failures);
+    EXPECT_EQ(failures, 1) << "prefs takes no other argument";
 }
 
 TEST_F(DriverPrefs, PrefsListsTheStoredKeys) {
     session->store().SetString("language", "de");
-    std::istringstream in("prefs\n");
-    std::ostringstream out;
-    EXPECT_EQ(RunScript(*session, in, out), 0);
-    EXPECT_NE(out.str().find("language\tstring\tde\n"), std::string::npos) << out.str();
-    EXPECT_NE(out.str().find("checkTime\tint\t"), std::string::npos) << out.str();
+    int failures = 0;
+    const std::string out = Run("prefs\n", failures);
+    EXPECT_EQ(failures, 0);
+    EXPECT_NE(out.find("language\tstring\tde\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("checkTime\tint\t"), std::string::npos) << out;
 }
 
 }  // namespace
