@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
@@ -19,6 +18,7 @@
 #include "engine/ui/ScreenLoader.h"
 #include "engine/ui/UiSystem.h"
 #include "game/fight/FightScene.h"
+#include "game/main/ContentFields.h"
 #include "game/main/Effects.h"
 #include "game/main/Game.h"
 #include "game/main/GameText.h"
@@ -55,16 +55,12 @@ struct SceneContent {
     float stickmanGravityScale = 3.0f;
 };
 
-[[noreturn]] void ContentError(const std::string& file, const std::string& field, const std::string& what) {
-    throw std::runtime_error(file + ": " + field + ": " + what);
-}
-
 std::vector<std::string> SpriteList(const nlohmann::json& root, const std::string& file, const char* field,
                                     size_t expected) {
     const auto found = root.find(field);
-    if (found == root.end() || !found->is_array()) ContentError(file, field, "missing or not a list");
+    if (found == root.end() || !found->is_array()) ContentFault(file, field, "missing or not a list");
     if (expected != 0 && found->size() != expected) {
-        ContentError(file, field,
+        ContentFault(file, field,
                      "needs " + std::to_string(expected) + " entries, has " + std::to_string(found->size()));
     }
     std::vector<std::string> sprites;
@@ -74,7 +70,7 @@ std::vector<std::string> SpriteList(const nlohmann::json& root, const std::strin
             entry.is_string() ? &entry
                               : (entry.is_object() && entry.contains("sprite") ? &entry["sprite"] : nullptr);
         if (sprite == nullptr || !sprite->is_string() || sprite->get<std::string>().empty()) {
-            ContentError(file, std::string(field) + "[" + std::to_string(i) + "]", "needs a sprite name");
+            ContentFault(file, std::string(field) + "[" + std::to_string(i) + "]", "needs a sprite name");
         }
         sprites.push_back(sprite->get<std::string>());
     }
@@ -84,9 +80,9 @@ std::vector<std::string> SpriteList(const nlohmann::json& root, const std::strin
 SceneContent LoadContent(const std::string& contentDir) {
     const std::string file = contentDir + "/scene.json";
     const std::optional<std::string> bytes = engine::ReadContentFile(file);
-    if (!bytes) ContentError(file, "(file)", "cannot be read");
+    if (!bytes) ContentFault(file, "(file)", "cannot be read");
     nlohmann::json root = nlohmann::json::parse(*bytes, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) ContentError(file, "(file)", "is not a JSON object");
+    if (root.is_discarded() || !root.is_object()) ContentFault(file, "(file)", "is not a JSON object");
 
     SceneContent content;
     content.backgrounds = SpriteList(root, file, "backgrounds", 4);
@@ -101,7 +97,7 @@ SceneContent LoadContent(const std::string& contentDir) {
                 const auto found = entry.find(key);
                 if (found == entry.end()) return fallback;
                 if (!found->is_string() || found->get<std::string>().empty())
-                    ContentError(file, where + "." + key, "must be a non-empty text");
+                    ContentFault(file, where + "." + key, "must be a non-empty text");
                 return found->get<std::string>();
             };
             auto colour = [&](const char* key, Color fallback) {
@@ -110,7 +106,7 @@ SceneContent LoadContent(const std::string& contentDir) {
                 const std::string hex = found->is_string() ? found->get<std::string>() : std::string();
                 if (hex.size() != 7 || hex[0] != '#' ||
                     hex.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos) {
-                    ContentError(file, where + "." + key, "must be a colour like \"#8ec5ff\"");
+                    ContentFault(file, where + "." + key, "must be a colour like \"#8ec5ff\"");
                 }
                 return Color::Hex(hex.c_str());
             };
@@ -126,21 +122,21 @@ SceneContent LoadContent(const std::string& contentDir) {
                       const std::string& field) {
         const auto found = object.find(key);
         if (found == object.end()) return fallback;
-        if (!found->is_number()) ContentError(file, field, "must be a number");
+        if (!found->is_number()) ContentFault(file, field, "must be a number");
         return found->get<float>();
     };
     const auto shield = root.find("shield");
     if (shield == root.end() || !shield->is_object() || !shield->contains("sprite") ||
         !(*shield)["sprite"].is_string()) {
-        ContentError(file, "shield", "needs a sprite");
+        ContentFault(file, "shield", "needs a sprite");
     }
     content.shieldSprite = (*shield)["sprite"].get<std::string>();
     content.shieldRaiseSeconds = number(*shield, "raiseSeconds", 0.6f, "shield.raiseSeconds");
     if (!(content.shieldRaiseSeconds > 0.05f && content.shieldRaiseSeconds < 5.0f)) {
-        ContentError(file, "shield.raiseSeconds", "must lie between 0.05 and 5 seconds");
+        ContentFault(file, "shield.raiseSeconds", "must lie between 0.05 and 5 seconds");
     }
     content.stickmanGravityScale = number(root, "stickmanGravityScale", 3.0f, "stickmanGravityScale");
-    if (!(content.stickmanGravityScale > 0.0f)) ContentError(file, "stickmanGravityScale", "must be above 0");
+    if (!(content.stickmanGravityScale > 0.0f)) ContentFault(file, "stickmanGravityScale", "must be above 0");
     return content;
 }
 
