@@ -22,8 +22,12 @@ namespace {
 
 // Sprites are rasterised at scales on a ladder of steps 2^(1/16) (4.4 %) apart: a picture that is
 // scaled by an animation then costs a few rasterisations instead of one per frame, and it is never
-// drawn more than 4.4 % smaller than it was rasterised.
+// drawn more than 4.4 % smaller than it was rasterised. A turned picture is resampled as it is drawn
+// whatever its raster's size, so it takes only every fourth step (2^(1/4), 19 % apart), which its
+// bilinear sampling shrinks without aliasing: an effect that grows as it spins holds a handful of
+// rasters instead of dozens.
 constexpr double kLadderStepsPerOctave = 16.0;
+constexpr int kTurnedLadderStride = 4;
 constexpr int kMaxRaster = 4096;
 // A picture gets a raster of its exact size the first time it is drawn, and for a size it is drawn
 // at later once it has been drawn at that size, or kept on screen at it, for this many frames in a
@@ -89,9 +93,10 @@ void ForgetGaps(std::map<Key, std::pair<uint64_t, uint64_t>>& sightings, uint64_
     std::erase_if(sightings, [frame](const auto& sighting) { return frame - sighting.second.second > 2; });
 }
 
-// The ladder's step at or above a scale, and the scale of a step.
-int LadderStep(double scale) {
-    return static_cast<int>(std::ceil(std::log2(scale) * kLadderStepsPerOctave - 1e-6));
+// The ladder's step at or above a scale, taking only every `stride`-th step, and the scale of a step.
+int LadderStep(double scale, int stride = 1) {
+    const double steps = std::log2(scale) * kLadderStepsPerOctave / stride;
+    return stride * static_cast<int>(std::ceil(steps - 1e-6));
 }
 double LadderScale(int step) {
     return std::exp2(step / kLadderStepsPerOctave);
@@ -617,7 +622,7 @@ void Painter::MarkUsed(const DrawItem& item) {
             SpriteSource* source = nullptr;
             SDL_FRect box;
             if (PlaceSprite(item, source, box))
-                SpriteTexture(*item.sprite, *source, box, MirroredCopy(item), false);
+                SpriteTexture(*item.sprite, *source, box, MirroredCopy(item), Turned(item, box), false);
             break;
         }
         case DrawKind::Rect: {
@@ -874,7 +879,7 @@ Painter::SpriteSource& Painter::Source(const std::string& name) {
 }
 
 Painter::SpriteRaster Painter::SpriteTexture(const std::string& name, SpriteSource& source,
-                                             const SDL_FRect& box, bool mirrored, bool create) {
+                                             const SDL_FRect& box, bool mirrored, bool turned, bool create) {
     // The scale that covers the box in both directions.
     const double scale = std::max(box.w / source.width, box.h / source.height);
     if (!(scale > 0.0)) return {};
@@ -917,7 +922,7 @@ Painter::SpriteRaster Painter::SpriteTexture(const std::string& name, SpriteSour
 
     // On the ladder, rounded up. A box of the picture's aspect may be drawn at the raster's size.
     raster.unstretched = exactAspect;
-    const int step = LadderStep(scale);
+    const int step = LadderStep(scale, turned ? kTurnedLadderStride : 1);
     auto found = source.rasters.find(step);
     if (found == source.rasters.end()) {
         if (!create) return {};
@@ -1041,14 +1046,14 @@ void Painter::DrawSprite(const DrawItem& item) {
     SpriteSource* source = nullptr;
     SDL_FRect box;
     if (!PlaceSprite(item, source, box)) return;
-    const SpriteRaster raster = SpriteTexture(*item.sprite, *source, box, MirroredCopy(item));
+    const bool turned = Turned(item, box);
+    const SpriteRaster raster = SpriteTexture(*item.sprite, *source, box, MirroredCopy(item), turned);
     if (raster.entry == nullptr || raster.entry->texture == nullptr) return;
     const SDL_Color modulation{Channel(item.color.r), Channel(item.color.g), Channel(item.color.b),
                                Channel(item.color.a * item.opacity)};
     // An opaque picture drawn at full strength covers what is under it: no blending needed.
     const bool blend = !(raster.entry->opaque && modulation.a == 255);
     const SDL_Rect part{0, 0, raster.width, raster.height};
-    const bool turned = Turned(item, box);
     // A plain copy is several times cheaper than a scaled blit in the software renderer. A picture
     // being scaled by an animation (an effect growing, the shield rising) is drawn at its ladder
     // raster's own size, up to a step (4.4 %) larger than asked: the animation then moves by the
@@ -1093,7 +1098,8 @@ bool Painter::CoversRegion(const DrawList& frame, const SDL_Rect& region, const 
         if (item.kind != DrawKind::Sprite || Channel(item.color.a * item.opacity) != 255 ||
             !PlaceSprite(item, source, box))
             return false;
-        const SpriteRaster raster = SpriteTexture(*item.sprite, *source, box, MirroredCopy(item), false);
+        const SpriteRaster raster =
+            SpriteTexture(*item.sprite, *source, box, MirroredCopy(item), Turned(item, box), false);
         if (raster.entry == nullptr || raster.entry->texture == nullptr || !raster.entry->opaque ||
             !PlainCopy(item, box, raster))
             return false;

@@ -218,8 +218,9 @@ class Painter {
     static bool ExactSize(const SpriteSource& source, const SDL_FRect& box, ExactAsk& ask);
     // `create` false only marks what exists as used. `mirrored` asks for an exact raster whose
     // pixels are mirrored left to right (the ladder's are never mirrored; SpriteRaster says which).
+    // A `turned` picture is drawn resampled, from the ladder's coarser steps.
     SpriteRaster SpriteTexture(const std::string& name, SpriteSource& source, const SDL_FRect& box,
-                               bool mirrored, bool create = true);
+                               bool mirrored, bool turned, bool create = true);
     // The SVG rasterised at a size (counted), or none; the caller owns the surface.
     SDL_Surface* RasteriseSvg(const SpriteSource& source, int width, int height);
     CachedTexture Rasterise(const std::string& name, SpriteSource& source, int width, int height,
