@@ -45,7 +45,9 @@ constexpr int kNewPanelsPerFrame = 4;
 // Texture memory the caches may hold before the least recently used textures go (a series draws
 // from about 15 MB of them at 1440x810), and the number of frames after which a texture nobody
 // draws any more goes anyway, by kind:
-// - a text rendering no longer shown, such as the money's value of a moment ago, soon;
+// - a text rendering no longer shown soon, and sooner still once the label that drew it shows
+//   another text (the money's value of a moment ago): a label's old text never comes back under
+//   the same revision, and a field's two looks (caret shown and hidden) alternate faster than that;
 // - a large picture (a background or a ground of a series gone by) soon too, and at once when
 //   another large picture is made while it is off screen (the next series' background replacing
 //   it): it comes back from the raster cache on disk in a millisecond or two when it is needed
@@ -57,6 +59,7 @@ constexpr int kNewPanelsPerFrame = 4;
 constexpr size_t kCacheBudgetBytes = 24u * 1024u * 1024u;
 constexpr uint64_t kUnusedFrames = 600;
 constexpr uint64_t kUnusedTextFrames = 120;
+constexpr uint64_t kReplacedTextFrames = 40;
 constexpr uint64_t kUnusedLargeFrames = 120;
 constexpr uint64_t kUnusedSmallFrames = 1800;
 constexpr size_t kLargeRasterBytes = 512u * 1024u;
@@ -1325,12 +1328,19 @@ std::unique_ptr<TextMeasurer> MakeFontMeasurer() {
 }
 
 const Painter::TextEntry* Painter::TextTexture(const DrawItem& item, const TextKey& key, float pixelScale) {
+    if (item.object != nullptr) {
+        TextOwner& owner = textOwners_[item.object];
+        owner.newestRevision = std::max(owner.newestRevision, key.revision);
+        owner.lastDrawn = frame_;
+    }
     if (auto found = texts_.find(key); found != texts_.end()) {
         found->second.glyphs.lastUsed = frame_;
         return &found->second;
     }
     TextEntry& entry = texts_[key];
     entry.glyphs.lastUsed = frame_;
+    entry.owner = item.object;
+    ++textRenders_;
 
     // The layout is the interface's own (engine/ui/TextLayout.h), measured with the fonts drawn here.
     FontMeasurer measurer(fonts_);
@@ -1440,13 +1450,17 @@ void Painter::Trim() {
     auto expired = [&](uint64_t lastUsed, uint64_t limit) { return frame_ - lastUsed > limit; };
     // `cap` bounds every kind's limit: the budget's sweeps lower it.
     auto sweep = [&](uint64_t cap) {
-        const uint64_t textLimit = std::min(cap, kUnusedTextFrames);
         const uint64_t panelLimit = std::min(cap, kUnusedFrames);
+        auto textLimit = [&](const TextKey& key, const TextEntry& entry) {
+            const auto owner = entry.owner != nullptr ? textOwners_.find(entry.owner) : textOwners_.end();
+            const bool replaced = owner != textOwners_.end() && owner->second.newestRevision > key.revision;
+            return std::min(cap, replaced ? kReplacedTextFrames : kUnusedTextFrames);
+        };
         auto spriteLimit = [&](const CachedTexture& entry) {
             return std::min(cap, LargeRaster(entry) ? kUnusedLargeFrames : kUnusedSmallFrames);
         };
         for (auto it = texts_.begin(); it != texts_.end();) {
-            if (expired(it->second.glyphs.lastUsed, textLimit)) {
+            if (expired(it->second.glyphs.lastUsed, textLimit(it->first, it->second))) {
                 release(it->second.glyphs);
                 release(it->second.shadow);
                 it = texts_.erase(it);
@@ -1454,6 +1468,9 @@ void Painter::Trim() {
                 ++it;
             }
         }
+        // An object that has drawn no text for as long as a rendering is kept has none left.
+        std::erase_if(textOwners_,
+                      [&](const auto& owner) { return expired(owner.second.lastDrawn, kUnusedTextFrames); });
         auto sweepMap = [&](auto& map, auto limitOf) {
             for (auto it = map.begin(); it != map.end();) {
                 if (expired(it->second.lastUsed, limitOf(it->second))) {
@@ -1475,7 +1492,8 @@ void Painter::Trim() {
         ForgetGaps(panelSightings_, frame_);
         ForgetGaps(shadowSightings_, frame_);
     };
-    if (frame_ % 60 == 0) sweep(kUnusedSmallFrames);
+    // Often enough that a replaced text goes soon after its frames are up.
+    if (frame_ % 20 == 0) sweep(kUnusedSmallFrames);
     // A large picture made in this frame replaces those that went off screen: they go now rather
     // than after their frames, so that two backgrounds are not held at once.
     if (largeMade_) {

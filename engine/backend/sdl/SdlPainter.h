@@ -107,6 +107,7 @@ class Painter {
     size_t exactRasters() const;
     size_t largeRasters() const;  // sprite textures of a background's or a ground's size
     size_t textTextures() const { return texts_.size(); }
+    uint64_t textRenders() const { return textRenders_; }  // texts rendered since the painter began
     size_t cachedBytes() const { return bytes_; }
     uint64_t rasterisations() const { return rasterisations_; }
 
@@ -168,7 +169,13 @@ class Painter {
     struct TextEntry {
         CachedTexture glyphs;
         CachedTexture shadow;
-        int pad = 0;  // transparent margin around the lines, for the shadow's blur
+        int pad = 0;                        // transparent margin around the lines, for the shadow's blur
+        const GameObject* owner = nullptr;  // the object that draws it, when known
+    };
+    // What an object that draws texts drew last: its newest revision and the frame it was drawn in.
+    struct TextOwner {
+        uint64_t newestRevision = 0;
+        uint64_t lastDrawn = 0;
     };
 
     struct TextPlacement {
@@ -273,6 +280,8 @@ class Painter {
     std::map<PanelKeyType, std::pair<uint64_t, uint64_t>> panelSightings_;
     std::map<ShadowKeyType, std::pair<uint64_t, uint64_t>> shadowSightings_;
     std::unordered_map<TextKey, TextEntry, TextKeyHash> texts_;
+    std::unordered_map<const GameObject*, TextOwner> textOwners_;
+    uint64_t textRenders_ = 0;
     size_t bytes_ = 0;
     uint64_t frame_ = 0;
     int newPanelsThisFrame_ = 0;

@@ -675,6 +675,35 @@ TEST_F(TinyScene, ALabelThatSwellsIsRenderedAFewTimesAndSettlesAsItWas) {
     EXPECT_EQ(DifferingPixels(resting, Capture(*backend, "settled.png"), 0), 0u);
 }
 
+// A label's text of a moment ago never comes back (a new text is a new revision): once the label shows
+// another, its rendering goes within a second. One merely out of sight for as long is still kept, and
+// showing it again renders nothing.
+TEST_F(TinyScene, ARenderingItsLabelHasReplacedGoesSoonAndAHiddenOneStays) {
+    auto backend = OpenWindow();
+    ASSERT_NE(backend, nullptr);
+    GameObject* dot = scene.Find("dot");
+    int frames = 0;
+    auto present = [&] {
+        dot->transform.position.x = (++frames % 2 == 0) ? 3.0f : 2.5f;  // every frame is drawn
+        BuildDrawList(scene, frame);
+        backend->Present(frame);
+    };
+    for (int value = 0; value < 10; ++value) {
+        text->SetText("$" + std::to_string(value));
+        present();
+    }
+    EXPECT_EQ(backend->cacheStats().textTextures, 10u);
+    for (int i = 0; i < 70; ++i) present();
+    EXPECT_EQ(backend->cacheStats().textTextures, 1u) << "only the value shown is kept";
+
+    const uint64_t rendered = backend->cacheStats().textRenders;
+    scene.Find("label")->SetActive(false);
+    for (int i = 0; i < 70; ++i) present();
+    scene.Find("label")->SetActive(true);
+    present();
+    EXPECT_EQ(backend->cacheStats().textRenders, rendered) << "the label came back as it was";
+}
+
 TEST_F(TinyScene, ItemsLeftOutOfPartialRedrawsKeepTheirTextures) {
     auto backend = OpenWindow();
     ASSERT_NE(backend, nullptr);
