@@ -118,6 +118,7 @@ class SdlBackend final : public Backend {
         uint64_t rasterisations = 0;  // SVG rasterisations since the window opened
         size_t exactRasters = 0;      // sprite textures of the very size drawn (drawn as copies)
         size_t largeRasters = 0;      // sprite textures of a background's or a ground's size
+        uint64_t textRenders = 0;     // texts rendered since the window opened
     };
     CacheStats cacheStats() const;
     // The size of the drawing area in pixels.
