@@ -65,7 +65,9 @@ void ChannelMixer::Halt(int channel) {
     }
 }
 
-void ChannelMixer::SetPaused(bool paused) { paused_ = paused; }
+void ChannelMixer::SetPaused(bool paused) {
+    paused_ = paused;
+}
 
 int ChannelMixer::Playing(int channel) const {
     int count = 0;
@@ -90,7 +92,8 @@ void ChannelMixer::Accumulate(Channel& channel, int32_t* sum, size_t frames) {
         for (size_t i = 0; i < run; ++i) {
             // Rounded to the nearest: (s * g + 1/2) / 65536, the shift flooring after the half is added.
             to[2 * i] += static_cast<int32_t>((int64_t{from[2 * i]} * channel.gainLeft + 32768) >> 16);
-            to[2 * i + 1] += static_cast<int32_t>((int64_t{from[2 * i + 1]} * channel.gainRight + 32768) >> 16);
+            to[2 * i + 1] +=
+                static_cast<int32_t>((int64_t{from[2 * i + 1]} * channel.gainRight + 32768) >> 16);
         }
         done += run;
         channel.at += run;

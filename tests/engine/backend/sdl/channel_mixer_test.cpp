@@ -58,17 +58,18 @@ TEST_P(ChannelMixerGain, OneFrameComesOutAtVolumeTimesSideGain) {
 // Volume is 0..128 and each side 0..255, both linear; the product is rounded to the nearest sample.
 INSTANTIATE_TEST_SUITE_P(
     Cases, ChannelMixerGain,
-    testing::Values(GainCase{"full volume, centred: the samples as they are", 12345, 128, 255, 255, 12345, 12345},
-                    GainCase{"the loudest negative sample passes whole", -32768, 128, 255, 255, -32768, -32768},
-                    GainCase{"half volume", 1000, 64, 255, 255, 500, 500},
-                    GainCase{"half volume, negative", -1000, 64, 255, 255, -500, -500},
-                    GainCase{"silent", 30000, 0, 255, 255, 0, 0},
-                    GainCase{"volume past the top is the top", 1000, 500, 255, 255, 1000, 1000},
-                    // The game's furthest pan to the right (0.35): the left side at 166 of 255.
-                    GainCase{"panned right", 10000, 128, 166, 255, 6510, 10000},
-                    GainCase{"panned left at half volume", 10000, 64, 255, 166, 5000, 3255},
-                    GainCase{"one side off", 8000, 128, 0, 255, 0, 8000},
-                    GainCase{"a fifth on one side", 1000, 128, 51, 255, 200, 1000}),
+    testing::Values(
+        GainCase{"full volume, centred: the samples as they are", 12345, 128, 255, 255, 12345, 12345},
+        GainCase{"the loudest negative sample passes whole", -32768, 128, 255, 255, -32768, -32768},
+        GainCase{"half volume", 1000, 64, 255, 255, 500, 500},
+        GainCase{"half volume, negative", -1000, 64, 255, 255, -500, -500},
+        GainCase{"silent", 30000, 0, 255, 255, 0, 0},
+        GainCase{"volume past the top is the top", 1000, 500, 255, 255, 1000, 1000},
+        // The game's furthest pan to the right (0.35): the left side at 166 of 255.
+        GainCase{"panned right", 10000, 128, 166, 255, 6510, 10000},
+        GainCase{"panned left at half volume", 10000, 64, 255, 166, 5000, 3255},
+        GainCase{"one side off", 8000, 128, 0, 255, 0, 8000},
+        GainCase{"a fifth on one side", 1000, 128, 51, 255, 200, 1000}),
     [](const testing::TestParamInfo<GainCase>& param) { return "Case" + std::to_string(param.index); });
 
 TEST(ChannelMixer, TheSumSaturatesInsteadOfWrapping) {
@@ -149,7 +150,8 @@ TEST(ChannelMixer, ChannelsAreTakenPastTheReservedOnesAndHaltLetsGo) {
 
     mixer.Halt(1);
     EXPECT_TRUE(mixer.Samples(1).empty());
-    EXPECT_EQ(mixer.Play(ChannelMixer::kAnyChannel, {.samples = shot}), 1) << "a halted channel is free again";
+    EXPECT_EQ(mixer.Play(ChannelMixer::kAnyChannel, {.samples = shot}), 1)
+        << "a halted channel is free again";
     mixer.Halt(ChannelMixer::kAnyChannel);
     EXPECT_EQ(mixer.Playing(ChannelMixer::kAnyChannel), 0);
     EXPECT_EQ(MixFrames(mixer, 2), Samples(4, 0));
