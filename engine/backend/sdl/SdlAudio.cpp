@@ -357,11 +357,15 @@ void SdlAudioOutput::SetPaused(bool paused) {
 
 void SdlAudioOutput::Poll() {
 #ifdef STICKGUARD_NO_THREADS
-    // Letting a loop go is quick and done at once. Making one waits for the music that asked for it,
-    // at most one a frame, and not in SetMusic, which runs inside a tick: the first frame is not held
-    // up by the loop.
-    while (!jobs_.empty() && (jobs_.front().forget || (!musicStarted_ && !musicClip_.empty()))) {
+    // Letting a loop go is quick and done at once. A loop is made at most one a frame, and not in
+    // SetMusic, which runs inside a tick: the first frame is not held up by it. One asked for and no
+    // longer wanted (the music changed again before this frame) is not made at all.
+    while (!jobs_.empty()) {
         const Job job = jobs_.front();
+        if (!job.forget && job.name != musicClip_) {
+            jobs_.pop_front();
+            continue;
+        }
         FinishJob(job, RunJob(job));
         if (!job.forget) break;
     }
