@@ -23,9 +23,9 @@ struct Size {
     bool bold;
     int pixels;
 };
-const Size kSizesInUse[] = {{true, 48}, {true, 24}, {true, 15}, {true, 33}, {true, 21},
+const Size kSizesInUse[] = {{true, 48}, {true, 24}, {true, 15},  {true, 33}, {true, 21},
                             {true, 23}, {true, 45}, {false, 18}, {true, 50}, {true, 36},
-                            {true, 52}, {true, 55}, {true, 72}, {true, 39}, {true, 27}};
+                            {true, 52}, {true, 55}, {true, 72},  {true, 39}, {true, 27}};
 // The sizes a steady series cycles through, a new text at each: the score, the counters, a swelling
 // label's steps.
 const int kSeriesCycle[] = {50, 21, 36, 52, 55, 48};

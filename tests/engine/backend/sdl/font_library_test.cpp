@@ -21,9 +21,14 @@ namespace {
 // Texts of the kinds the interface draws: numbers that count, words that wrap, the letters of the
 // German and Polish translations, and a glyph the fonts do not have.
 const std::vector<std::string>& SampleTexts() {
-    static const std::vector<std::string> texts = {
-        "$123.46K", "0", "Throw weapons ", "Max the Stone first", "Wähle eine Waffe: Größe übrig",
-        "Żółć gęślą jaźń, Łódź", "x\u4e2dy", "AV To Wa 1,234,567"};
+    static const std::vector<std::string> texts = {"$123.46K",
+                                                   "0",
+                                                   "Throw weapons ",
+                                                   "Max the Stone first",
+                                                   "Wähle eine Waffe: Größe übrig",
+                                                   "Żółć gęślą jaźń, Łódź",
+                                                   "x\u4e2dy",
+                                                   "AV To Wa 1,234,567"};
     return texts;
 }
 
@@ -77,7 +82,8 @@ TEST(FontLibrary, AFontSetToASizeMeasuresAndRendersAsAFreshOne) {
                 SDL_Surface* drawn = TTF_RenderUTF8_Blended(shared.Get(bold, size), text.c_str(), white);
                 SDL_Surface* alone = TTF_RenderUTF8_Blended(fresh.Get(bold, size), text.c_str(), white);
                 EXPECT_NE(drawn, nullptr);
-                EXPECT_TRUE(SamePixels(drawn, alone)) << '"' << text << "\" at " << size << (bold ? " bold" : "");
+                EXPECT_TRUE(SamePixels(drawn, alone))
+                    << '"' << text << "\" at " << size << (bold ? " bold" : "");
                 SDL_FreeSurface(drawn);
                 SDL_FreeSurface(alone);
             }
