@@ -41,6 +41,8 @@ constexpr uint64_t kSettleFrames = 20;
 // fades, it is drawn from the one at full strength with its alpha modulated.
 constexpr Uint32 kWhite = 0xFFFFFFFF;
 constexpr int kNewPanelsPerFrame = 4;
+// A panel drawn at several widths (a bar that grows) is made up to this many pixels wider than asked.
+constexpr int kPanelWidthSlack = 64;
 
 // Texture memory the caches may hold before the least recently used textures go (a series draws
 // from about 15 MB of them at 1440x810), and the number of frames after which a texture nobody
@@ -1127,19 +1129,54 @@ bool Painter::CoversRegion(const DrawList& frame, const SDL_Rect& region, const 
     return false;
 }
 
+bool Painter::SharesWider(int width, int height, int radius) {
+    // The corners' radius (the panel's, or half its height when that is less) is the same at every
+    // width from twice that up.
+    return width >= std::min(2 * radius, height);
+}
+
 const Painter::CachedTexture* Painter::PanelTexture(int width, int height, int radius, Uint32 argb,
                                                     bool create) {
-    const PanelKeyType key = std::make_tuple(width, height, radius, argb);
-    if (auto found = panels_.find(key); found != panels_.end()) {
+    const PanelKeyType key = std::make_tuple(height, radius, argb, width);
+    const bool shares = SharesWider(width, height, radius);
+    // The narrowest texture of the family at least this wide (its own width's first).
+    auto found = panels_.lower_bound(key);
+    const auto family = [&](auto at) {
+        return at != panels_.end() && std::get<0>(at->first) == height && std::get<1>(at->first) == radius &&
+               std::get<2>(at->first) == argb;
+    };
+    if (family(found) && (std::get<3>(found->first) == width || shares)) {
         found->second.lastUsed = frame_;
         return found->second.texture != nullptr ? &found->second : nullptr;
     }
     if (!create) return nullptr;
     if (argb != kWhite) ++newPanelsThisFrame_;
+    // A family that is drawn at another width too is made with room to grow, replacing its narrower
+    // textures that are not on screen.
+    int madeWidth = width;
+    if (shares) {
+        auto narrower = panels_.lower_bound(std::make_tuple(height, radius, argb, 0));
+        bool seen = false;
+        while (family(narrower) && std::get<3>(narrower->first) < width) {
+            seen = true;
+            if (narrower->second.lastUsed != frame_) {
+                if (narrower->second.texture != nullptr) {
+                    SDL_DestroyTexture(narrower->second.texture);
+                    bytes_ -= std::min(
+                        bytes_, static_cast<size_t>(narrower->second.width) * narrower->second.height * 4);
+                }
+                narrower = panels_.erase(narrower);
+            } else {
+                ++narrower;
+            }
+        }
+        if (seen) madeWidth = (width + kPanelWidthSlack - 1) / kPanelWidthSlack * kPanelWidthSlack;
+    }
     const float strength = static_cast<float>(argb >> 24);
     const Uint32 rgb = argb & 0xFFFFFF;
     CachedTexture entry;
     entry.lastUsed = frame_;
+    width = madeWidth;
     if (SDL_Surface* surface = NewSurface(width, height)) {
         SDL_LockSurface(surface);
         const float hw = static_cast<float>(width) * 0.5f;
@@ -1158,8 +1195,30 @@ const Painter::CachedTexture* Painter::PanelTexture(int width, int height, int r
         Upload(surface, entry);
         SDL_FreeSurface(surface);
     }
-    const CachedTexture& made = panels_.emplace(key, entry).first->second;
+    const CachedTexture& made =
+        panels_.emplace(std::make_tuple(height, radius, argb, width), entry).first->second;
     return made.texture != nullptr ? &made : nullptr;
+}
+
+void Painter::DrawPanel(const CachedTexture& panel, const RectPlacement& place, SDL_Color modulation) {
+    if (panel.width == place.width) {
+        const SDL_FRect at{place.box.x, place.box.y, static_cast<float>(place.width),
+                           static_cast<float>(place.height)};
+        Copy(panel, nullptr, at, modulation, true);
+        return;
+    }
+    // Each column where a copy of the box's own width would put it: the renderer places a copy at
+    // its corner truncated to whole pixels.
+    const int x = static_cast<int>(place.box.x);
+    const int left = place.width / 2;
+    const int right = place.width - left;
+    const SDL_Rect leftPart{0, 0, left, place.height};
+    const SDL_Rect rightPart{panel.width - right, 0, right, place.height};
+    const float h = static_cast<float>(place.height);
+    Copy(panel, &leftPart, {static_cast<float>(x), place.box.y, static_cast<float>(left), h}, modulation,
+         true);
+    Copy(panel, &rightPart, {static_cast<float>(x + left), place.box.y, static_cast<float>(right), h},
+         modulation, true);
 }
 
 const Painter::CachedTexture* Painter::ShadowTexture(int width, int height, int radius, int sigma,
@@ -1204,7 +1263,7 @@ const Painter::CachedTexture* Painter::ShadowTexture(int width, int height, int 
 }
 
 Painter::PanelKeyType Painter::PanelKey(const RectPlacement& place, Uint32 argb) {
-    return std::make_tuple(place.width, place.height, place.radius, argb);
+    return std::make_tuple(place.height, place.radius, argb, place.width);
 }
 
 Painter::ShadowKeyType Painter::ShadowKey(const RectPlacement& place, Uint8 strength) {
@@ -1283,9 +1342,7 @@ void Painter::DrawRect(const DrawItem& item) {
         // again from its own texture, so that what stays on screen is what a full redraw shows.
         MarkProvisional();
     }
-    const SDL_FRect at{place.box.x, place.box.y, static_cast<float>(place.width),
-                       static_cast<float>(place.height)};
-    Copy(*panel, nullptr, at, modulation, true);
+    DrawPanel(*panel, place, modulation);
 }
 
 TTF_Font* FontMeasurer::Font(float pixelSize, bool bold) const {

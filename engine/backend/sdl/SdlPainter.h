@@ -234,8 +234,15 @@ class Painter {
                             int drawnWidth, int drawnHeight, bool mirrored = false);
     // A rounded panel's coverage in its colour and strength (0xAARRGGBB), so that it is drawn
     // without colour or alpha modulation, which is SDL's slowest blit. `create` false only finds
-    // what exists.
+    // what exists. It may be wider than asked (see DrawPanel): the panels of one height, radius
+    // and colour share the widest, so that a bar that grows does not make a texture per width.
     const CachedTexture* PanelTexture(int width, int height, int radius, Uint32 argb, bool create = true);
+    // Whether a panel of this size can be drawn from a wider one of its height, radius and colour.
+    static bool SharesWider(int width, int height, int radius);
+    // Draws a panel texture at a place's box, modulated: a wider one as its left half and its right
+    // end, whose columns are those of the box's own width (a rounded box's middle columns are all
+    // alike).
+    void DrawPanel(const CachedTexture& panel, const RectPlacement& place, SDL_Color modulation);
     // A panel's shadow at a strength (255: full), in its pixels; `create` false only finds what
     // exists.
     const CachedTexture* ShadowTexture(int width, int height, int radius, int sigma, Uint8 strength,
@@ -270,7 +277,7 @@ class Painter {
     bool clipped_ = false;
     FontLibrary fonts_;
     std::unordered_map<std::string, SpriteSource> sources_;
-    using PanelKeyType = std::tuple<int, int, int, Uint32>;       // width, height, radius, 0xAARRGGBB
+    using PanelKeyType = std::tuple<int, int, Uint32, int>;       // height, radius, 0xAARRGGBB, width
     using ShadowKeyType = std::tuple<int, int, int, int, Uint8>;  // width, height, radius, sigma, strength
     static PanelKeyType PanelKey(const RectPlacement& place, Uint32 argb);
     static ShadowKeyType ShadowKey(const RectPlacement& place, Uint8 strength);

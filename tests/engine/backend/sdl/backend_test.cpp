@@ -567,6 +567,43 @@ TEST_F(TinyScene, ALargePanelOutOfSightGoesSoonerThanASmallOne) {
     EXPECT_EQ(DifferingPixels(shown, Capture(*backend, "again.png"), 0), 0u);
 }
 
+// A bar that grows is drawn from one texture as wide as it has been, with room to grow, instead of
+// one per width, and looks at each width as a panel made for that width alone does.
+TEST_F(TinyScene, ABarThatGrowsSharesATextureAndLooksAsItsOwnWould) {
+    scene.Find("panel")->SetActive(false);
+    text->SetText("");
+    GameObject* bar = scene.CreateObject("bar", scene.Find("canvas"));
+    bar->transform.position = {-200.2f, 250.0f, 0.0f};
+    auto* size = bar->AddComponent<RectSize>(300.0f, 42.0f);  // 100 x 14 pixels in the window
+    Image* image = bar->AddComponent<Image>();
+    image->color = Color::Hex("#fff3b8");
+    image->cornerRadius = 21.0f;
+    bar->SetActive(false);
+    auto backend = OpenWindow(RendererChoice::Software);
+    ASSERT_NE(backend, nullptr);
+    auto present = [&](SdlBackend& window) {
+        BuildDrawList(scene, frame);
+        window.Present(frame);
+    };
+    present(*backend);
+    const size_t withoutBar = backend->cacheStats().bytes;
+    bar->SetActive(true);
+    for (int width = 300; width <= 900; width += 7) {
+        size->width = static_cast<float>(width);
+        present(*backend);
+        if (width == 580 || width == 895) {
+            SCOPED_TRACE(width);
+            const Picture grown = Capture(*backend, "grown.png");
+            auto own = OpenWindow(RendererChoice::Software);
+            ASSERT_NE(own, nullptr);
+            present(*own);
+            EXPECT_EQ(DifferingPixels(grown, Capture(*own, "own.png"), 0), 0u);
+        }
+    }
+    // 86 widths from 100 to 298 pixels: at most two textures of 320.
+    EXPECT_LE(backend->cacheStats().bytes - withoutBar, 2u * 320u * 14u * 4u);
+}
+
 TEST_F(TinyScene, AWhitePanelAfterTintedOnesStaysWhite) {
     scene.Find("panel")->SetActive(false);
     text->SetText("");
