@@ -156,7 +156,8 @@ BENCHMARK(BM_PresentFollowingCamera)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchm
 // pressed whenever it can be, so every weapon is blocked (effects, the money swelling, the next
 // weapon) and the series never ends; each iteration is one tick, its frame built and presented.
 // After a warm-up in which every picture of the series has been drawn once, a steady series
-// rasterises nothing (`rasterisations`, counted over the measurement).
+// rasterises nothing (`rasterisations`, counted over the measurement); `text_renders` counts the
+// texts rendered (the money's new values and the like), `texture_mb` what the caches hold at the end.
 void BM_PresentSeries(benchmark::State& state) {
     auto session = StartSession();
     stickguard::Game& game = *stickguard::Game::Instance;
@@ -181,6 +182,7 @@ void BM_PresentSeries(benchmark::State& state) {
     game.StartGame();
     for (int i = 0; i < 1200; ++i) tick();
     const uint64_t rasterisedBefore = backend->cacheStats().rasterisations;
+    const uint64_t renderedBefore = backend->cacheStats().textRenders;
     const uint64_t drawnBefore = backend->presentedFrames();
     const ProcessCpu cpu;
     for (auto _ : state) tick();
@@ -188,6 +190,7 @@ void BM_PresentSeries(benchmark::State& state) {
     if (!game.spawnedStickmen) state.SkipWithError("the series ended during the measurement");
     state.counters["rasterisations"] =
         static_cast<double>(backend->cacheStats().rasterisations - rasterisedBefore);
+    state.counters["text_renders"] = static_cast<double>(backend->cacheStats().textRenders - renderedBefore);
     state.counters["drawn"] = static_cast<double>(backend->presentedFrames() - drawnBefore);
     state.counters["texture_mb"] = static_cast<double>(backend->cacheStats().bytes) / (1 << 20);
 }

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The game in a browser. Installs what is missing (Debian's emscripten, and the Debian source packages of
-# SDL2, its font, image and mixer libraries, FreeType, libpng, zlib, Box2D and SQLite, which it builds
+# SDL2, its font and image libraries, FreeType, libpng, zlib, Box2D and SQLite, which it builds
 # for WebAssembly once, into build-web/deps), builds the game into build-web/ and serves the page on
 # 127.0.0.1:8080, printing the address.
 #
@@ -146,10 +146,6 @@ build_dependencies() {
     done
     cmake_library sdl2-image "$(source_of libsdl2-image)" -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_DEPS_SHARED=OFF \
         -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_SVG=ON "${formats[@]}"
-    # The game synthesises its sounds into chunks: no music codec is needed.
-    cmake_library sdl2-mixer "$(source_of libsdl2-mixer)" -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_DEPS_SHARED=OFF \
-        -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF \
-        -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_WAVE=ON
     cmake_library box2d "$(source_of box2d)" -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF \
         -DBOX2D_BUILD_DOCS=OFF
 

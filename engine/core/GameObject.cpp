@@ -54,6 +54,10 @@ bool GameObject::activeInHierarchy() const {
     return true;
 }
 
+void SetShown(const Ref<GameObject>& object, bool shown) {
+    if (GameObject* target = object.Get()) target->SetActive(shown);
+}
+
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     const bool parentVisible = parent_ == nullptr || parent_->activeInHierarchy();

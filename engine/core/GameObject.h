@@ -110,6 +110,10 @@ Ref<T>::Ref(T* target) : target_(target) {
     }
 }
 
+// Shows or hides the object a handle names, if it names a live one (a screen file may leave an
+// optional part out). Like SetActive, it changes nothing when the object already is so.
+void SetShown(const Ref<GameObject>& object, bool shown);
+
 }  // namespace engine
 
 #include "engine/core/Component.h"

@@ -45,10 +45,6 @@ void Toggle(const engine::Ref<engine::GameObject>& object) {
     if (engine::GameObject* target = object.Get()) target->SetActive(!target->activeInHierarchy());
 }
 
-void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
-    if (engine::GameObject* target = object.Get()) target->SetActive(shown);
-}
-
 void SetPose(const engine::Ref<engine::Animator>& animations, const char* off, const char* on) {
     if (engine::Animator* animator = animations.Get()) {
         animator->SetBool(off, false);
@@ -106,7 +102,7 @@ void FightManagear::StartBattle() {
     if (engine::GameObject* bubble = speechImage.Get())
         speech = bubble->GetComponentInChildren<engine::Text>(true);
 
-    Show(Canvas2, true);
+    engine::SetShown(Canvas2, true);
     gameObject().SetActive(true);
 }
 
@@ -151,7 +147,7 @@ void FightManagear::Update() {
         return;
     if (!speechshow) {
         speechshow = true;
-        Show(speechImage, true);
+        engine::SetShown(speechImage, true);
         if (engine::Text* line = speech.Get())
             line->SetText(game->TranslateText(std::to_string(record.actualEnemy) + "enemystart"));
         StartCoroutine(DisableSpeech(kSpeechSeconds));
@@ -236,7 +232,7 @@ engine::Routine FightManagear::Wait() {
 
 engine::Routine FightManagear::DisableSpeech(float time) {
     co_await engine::Wait{time};
-    Show(speechImage, false);
+    engine::SetShown(speechImage, false);
 }
 
 void FightManagear::LoseWin(std::string WinLose) {
@@ -266,7 +262,7 @@ void FightManagear::DisableEnableGUI() {
         Toggle(game->buttonsPanel);
         Toggle(game->startButton);
     }
-    Show(Canvas2, false);
+    engine::SetShown(Canvas2, false);
     gameObject().SetActive(false);
 }
 

@@ -267,7 +267,7 @@ void Game::Update() {
     if (auto* entry = dailyReward.Get()) {
         const bool offered = record.dailyRewardDay != scene().clock().Today().day &&
                              OtherUpgradeLevel(record, OtherUpgrade::DailyReward) >= 1;
-        if (entry->activeSelf() != offered) entry->SetActive(offered);
+        entry->SetActive(offered);
     }
     // The back key closes the topmost panel first; only with no panel shown does it count towards
     // quitting, and then the toast that says so is drawn above everything.

@@ -330,7 +330,7 @@ void ExitToast::Update() {
     engine::GameObject* shown = toast.Get();
     if (shown == nullptr || Game::Instance == nullptr) return;
     const bool armed = Game::Instance->exitPush >= 1;
-    if (shown->activeSelf() != armed) shown->SetActive(armed);
+    shown->SetActive(armed);
 }
 
 // --- KeysHint ------------------------------------------------------------------------------------

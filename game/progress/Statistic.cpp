@@ -10,12 +10,6 @@
 namespace stickguard {
 namespace {
 
-void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
-    if (engine::GameObject* target = object.Get(); target != nullptr && target->activeSelf() != shown) {
-        target->SetActive(shown);
-    }
-}
-
 // A combat value in the money format without the currency sign: 1500 shows 1.50K.
 std::string Bare(const Game& game, double value) {
     std::string text = game.FormatCashNumber(value, false);
@@ -39,10 +33,10 @@ void Statistic::ShowPicture(size_t slot, const std::vector<std::string>& picture
     engine::GameObject* object = actualSprite[slot].Get();
     if (object == nullptr) return;
     if (hideWhenNone && index < 0) {
-        SetShown(actualSprite[slot], false);
+        engine::SetShown(actualSprite[slot], false);
         return;
     }
-    SetShown(actualSprite[slot], true);
+    engine::SetShown(actualSprite[slot], true);
     if (index < 0 || static_cast<size_t>(index) >= pictures.size()) {
         // A damaged record or a missing picture keeps the image as it was.
         engine::LogWarning("the statistics panel has no picture " + std::to_string(index) + " for slot " +
@@ -98,7 +92,7 @@ void Statistic::ShowRaiseButtons(const PlayerStatsInstance& r) {
         bool shown = points;
         if (i == 2 && r.basicCritic >= 10.0f) shown = false;
         if (i == 3 && r.basicBlock >= 10.0f) shown = false;
-        SetShown(raiseStatButtons[i], shown);
+        engine::SetShown(raiseStatButtons[i], shown);
     }
 }
 

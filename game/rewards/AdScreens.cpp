@@ -9,14 +9,6 @@
 #include "platform/ads/StandInAds.h"
 
 namespace stickguard {
-namespace {
-
-void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
-    if (engine::GameObject* target = object.Get(); target != nullptr && target->activeSelf() != shown)
-        target->SetActive(shown);
-}
-
-}  // namespace
 
 void AdScreens::Awake() {
     stage_ = scene().services().Find<platform::StandInAdStage>();
@@ -24,18 +16,18 @@ void AdScreens::Awake() {
     stage_->onShow = [this](platform::StandInAd ad) {
         const uint64_t shown = ++shown_;
         if (ad == platform::StandInAd::Video) {
-            SetShown(adVideo, true);
+            engine::SetShown(adVideo, true);
             StartCoroutine(Countdown(shown));
         } else {
-            SetShown(interstitialClose, false);
-            SetShown(adInterstitial, true);
+            engine::SetShown(interstitialClose, false);
+            engine::SetShown(adInterstitial, true);
             StartCoroutine(RevealClose(shown));
         }
     };
     stage_->onHide = [this] {
         ++shown_;
-        SetShown(adVideo, false);
-        SetShown(adInterstitial, false);
+        engine::SetShown(adVideo, false);
+        engine::SetShown(adInterstitial, false);
     };
 }
 
@@ -47,11 +39,12 @@ void AdScreens::OnDestroy() {
 
 void AdScreens::SkipVideo() {
     // An overlay the stage does not know of (shown by hand) still closes.
-    if (stage_ == nullptr || !stage_->EndVideo(platform::AdShowResult::Skipped)) SetShown(adVideo, false);
+    if (stage_ == nullptr || !stage_->EndVideo(platform::AdShowResult::Skipped))
+        engine::SetShown(adVideo, false);
 }
 
 void AdScreens::CloseInterstitial() {
-    if (stage_ == nullptr || !stage_->CloseInterstitial()) SetShown(adInterstitial, false);
+    if (stage_ == nullptr || !stage_->CloseInterstitial()) engine::SetShown(adInterstitial, false);
 }
 
 engine::Routine AdScreens::Countdown(uint64_t shown) {
@@ -65,7 +58,7 @@ engine::Routine AdScreens::Countdown(uint64_t shown) {
 
 engine::Routine AdScreens::RevealClose(uint64_t shown) {
     co_await engine::WaitRealtime{closeDelay};
-    if (shown == shown_) SetShown(interstitialClose, true);
+    if (shown == shown_) engine::SetShown(interstitialClose, true);
 }
 
 }  // namespace stickguard

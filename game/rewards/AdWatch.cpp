@@ -43,12 +43,8 @@ void AdWatch::RewardFromAd() {
 void AdOffers::Update() {
     const PlayerStatsInstance* record = PlayerStats::Instance;
     if (record == nullptr) return;
-    auto show = [](const engine::Ref<engine::GameObject>& offer, bool shown) {
-        if (engine::GameObject* object = offer.Get(); object != nullptr && object->activeSelf() != shown)
-            object->SetActive(shown);
-    };
-    show(idleOffer, record->idleGain > 0.0);
-    show(trainingOffer, record->trainingInProgress);
+    engine::SetShown(idleOffer, record->idleGain > 0.0);
+    engine::SetShown(trainingOffer, record->trainingInProgress);
 }
 
 }  // namespace stickguard

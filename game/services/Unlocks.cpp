@@ -6,15 +6,6 @@
 #include "game/state/PlayerStats.h"
 
 namespace stickguard {
-namespace {
-
-void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
-    if (engine::GameObject* target = object.Get(); target != nullptr && target->activeSelf() != shown) {
-        target->SetActive(shown);
-    }
-}
-
-}  // namespace
 
 void Unlocks::UnlockMedals() {
     Game* game = Game::Instance;
@@ -43,22 +34,22 @@ void Unlocks::Update() {
 
     if (!r.showedStartTip) {
         r.showedStartTip = true;
-        Show(welcomePanel, true);
+        engine::SetShown(welcomePanel, true);
     }
     const int32_t first = r.chosedClass.size() > 0 ? r.chosedClass[0] : 0;
     const int32_t second = r.chosedClass.size() > 1 ? r.chosedClass[1] : 0;
     if ((first <= 0 && r.playerLevel >= 10) || (second <= 0 && r.playerLevel >= 15)) {
-        Show(game->specializationPanel, true);
+        engine::SetShown(game->specializationPanel, true);
     }
     if (r.idleGain >= 1.0 || r.playerLevel >= 4) {
         if (r.showedInformations == 0) {
             r.showedInformations += 1;
-            Show(unlockFightInformation, true);
+            engine::SetShown(unlockFightInformation, true);
         }
-        Show(fightPanel, true);
+        engine::SetShown(fightPanel, true);
     }
     // Past the ladder (or before it, in a damaged record) there is no fight to offer.
-    if (r.actualEnemy > 16 || r.actualEnemy < 0) Show(fightPanel, false);
+    if (r.actualEnemy > 16 || r.actualEnemy < 0) engine::SetShown(fightPanel, false);
 }
 
 }  // namespace stickguard

@@ -127,11 +127,8 @@ void ShopItemView::ShowState(State state) {
                                                  : priceColor;
     }
     const bool locked = state == State::Locked;
-    if (engine::GameObject* mark = lockMark.Get(); mark != nullptr && mark->activeSelf() != locked)
-        mark->SetActive(locked);
-    if (engine::Text* line = lockLine.Get()) {
-        if (line->gameObject().activeSelf() != locked) line->gameObject().SetActive(locked);
-    }
+    engine::SetShown(lockMark, locked);
+    if (engine::Text* line = lockLine.Get()) line->gameObject().SetActive(locked);
 }
 
 void ShopItemView::Update() {
@@ -139,7 +136,7 @@ void ShopItemView::Update() {
     const int32_t level = LevelAt(FamilyLevels(r, family), itemIndex);
     if (engine::GameObject* mark = activeMark.Get()) {
         const bool active = level >= 1 && EquippedOn(family, &gameObject());
-        if (mark->activeSelf() != active) mark->SetActive(active);
+        mark->SetActive(active);
     }
     if (family < kOtherUpgradesPanel) {
         const int32_t maxed = LevelAt(r.actualItemLevel, family);
@@ -225,7 +222,7 @@ void ShopPanelButtons::Update() {
         const bool unchosen = family < kOtherUpgradesPanel &&
                               LevelAt(FamilyLevels(*PlayerStats::Instance, family), h->itemIndex) >= 1 &&
                               !EquippedOn(family, shownItem_.Get());
-        if (hint->activeSelf() != unchosen) hint->SetActive(unchosen);
+        hint->SetActive(unchosen);
     }
 }
 

@@ -53,7 +53,7 @@ void CloudSaver::Update() {
     if (engine::GameObject* button = signInButton.Get()) {
         const platform::GameServicesClient* client = Client();
         const bool signedIn = client != nullptr && client->IsAuthenticated();
-        if (button->activeSelf() == signedIn) button->SetActive(!signedIn);
+        button->SetActive(!signedIn);
     }
 }
 

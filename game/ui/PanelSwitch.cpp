@@ -9,12 +9,6 @@
 namespace stickguard {
 namespace {
 
-void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
-    if (engine::GameObject* target = object.Get(); target != nullptr && target->activeSelf() != shown) {
-        target->SetActive(shown);
-    }
-}
-
 // An interface object's box in canvas reference pixels (centre and size), as the layout places it:
 // positions relative to the parent's centre, scaled by the parents' scales. False without a box.
 bool CanvasBox(const engine::GameObject& object, engine::Vec2& center, engine::Vec2& size) {
@@ -39,11 +33,11 @@ bool Overlap(engine::Vec2 aCenter, engine::Vec2 aSize, engine::Vec2 bCenter, eng
 }  // namespace
 
 void PanelSwitch::Show() {
-    SetShown(target, true);
+    engine::SetShown(target, true);
 }
 
 void PanelSwitch::Hide() {
-    SetShown(target, false);
+    engine::SetShown(target, false);
 }
 
 void BringPanelToFront(engine::GameObject& panel) {
@@ -54,11 +48,11 @@ void BringPanelToFront(engine::GameObject& panel) {
 }
 
 void Backdrop::OnEnable() {
-    SetShown(backdrop, true);
+    engine::SetShown(backdrop, true);
 }
 
 void Backdrop::OnDisable() {
-    SetShown(backdrop, false);
+    engine::SetShown(backdrop, false);
 }
 
 void DisabledLook::Update() {

@@ -8,8 +8,7 @@ namespace stickguard {
 void TabMark::Update() {
     const engine::GameObject* shownPage = page.Get();
     const bool shown = shownPage != nullptr && shownPage->activeSelf();
-    if (engine::GameObject* shownMark = mark.Get(); shownMark != nullptr && shownMark->activeSelf() != shown)
-        shownMark->SetActive(shown);
+    engine::SetShown(mark, shown);
     if (shown_ == static_cast<int>(shown)) return;
     shown_ = static_cast<int>(shown);
     if (auto* fill = gameObject().GetComponent<engine::Image>())

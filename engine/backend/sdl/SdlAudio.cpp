@@ -15,8 +15,6 @@
 namespace engine::sdl {
 namespace {
 
-constexpr int kMusicChannel = 0;  // reserved: effects never take it
-constexpr int kChannels = 16;
 // Effects are panned by their world x, at most this far to one side: enough to place a sound,
 // never enough to lose it in one ear.
 constexpr float kMaxPan = 0.35f;
@@ -30,17 +28,28 @@ constexpr int kBufferFrames = 1024;
 #endif
 
 int MixerVolume(float volume) {
-    return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+    return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * ChannelMixer::kMaxVolume));
 }
 
-Mix_Chunk* ChunkOf(const std::string& name, const std::vector<int16_t>* samples) {
-    if (samples == nullptr || samples->empty()) return nullptr;
-    // QuickLoad keeps a pointer to the samples, which their library keeps for its lifetime.
-    Mix_Chunk* chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(const_cast<int16_t*>(samples->data())),
-                                         static_cast<Uint32>(samples->size() * sizeof(int16_t)));
-    if (chunk == nullptr) LogWarning("sound \"" + name + "\": " + Mix_GetError());
-    return chunk;
+const std::vector<int16_t>* NoneIfEmpty(const std::vector<int16_t>* samples) {
+    return samples == nullptr || samples->empty() ? nullptr : samples;
 }
+
+// The mixer is shared with SDL's audio thread, which runs the callback under the device's lock.
+class DeviceLock {
+  public:
+    explicit DeviceLock(SDL_AudioDeviceID device) : device_(device) {
+        if (device_ != 0) SDL_LockAudioDevice(device_);
+    }
+    ~DeviceLock() {
+        if (device_ != 0) SDL_UnlockAudioDevice(device_);
+    }
+    DeviceLock(const DeviceLock&) = delete;
+    DeviceLock& operator=(const DeviceLock&) = delete;
+
+  private:
+    SDL_AudioDeviceID device_;
+};
 
 extern "C" void IgnoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
 
@@ -79,9 +88,9 @@ void LogSilent(const std::string& why) {
 
 #ifdef __EMSCRIPTEN__
 // In the page the music loop is played by the browser itself (a looping buffer source, one buffer per
-// loop, made once), not mixed on the page's thread: SDL's mixer runs the page's thread for every
+// loop, made once), not mixed on the page's thread: the mixer runs on the page's thread for every
 // buffer it fills, so with the music alone on it a resting page paid for that twenty times a second.
-// The effects keep SDL's mixer, whose node is taken off the output while no effect plays.
+// The effects keep the mixer on SDL's audio node, which is taken off the output while no effect plays.
 // clang-format off
 EM_JS(void, PageMusicPlay, (const char* name, const int16_t* samples, int frames, int rate, float volume), {
     var audio = Module["SDL2"];
@@ -143,14 +152,21 @@ std::unique_ptr<SdlAudioOutput> SdlAudioOutput::Open(const std::string& soundsDi
     }
     output->subsystem_ = true;
     // No format changes allowed: SDL converts to the device, so the library's samples fit as they are.
-    if (Mix_OpenAudioDevice(SoundLibrary::kSampleRate, AUDIO_S16SYS, SoundLibrary::kChannels, kBufferFrames,
-                            nullptr, 0) != 0) {
-        LogSilent(Mix_GetError());
+    SDL_AudioSpec wanted{};
+    wanted.freq = SoundLibrary::kSampleRate;
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = SoundLibrary::kChannels;
+    wanted.samples = kBufferFrames;
+    wanted.callback = &SdlAudioOutput::MixInto;
+    wanted.userdata = output.get();
+    SDL_AudioSpec obtained{};
+    output->device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+    if (output->device_ == 0) {
+        LogSilent(SDL_GetError());
         return nullptr;
     }
     output->open_ = true;
-    Mix_AllocateChannels(kChannels);
-    Mix_ReserveChannels(1);
+    SDL_PauseAudioDevice(output->device_, 0);
     if (!output->library_.Load(soundsDir)) LogWarning("some sounds in " + soundsDir + " could not be read");
     // The loops' recipes again, in a library for the worker alone. They were read and checked just
     // above, so reading them again here logs nothing new.
@@ -178,13 +194,8 @@ SdlAudioOutput::~SdlAudioOutput() {
         worker_.join();
     }
     requests_.clear();
-    if (open_) {
-        Mix_HaltChannel(-1);
-        for (auto& [name, chunk] : chunks_) {
-            if (chunk != nullptr) Mix_FreeChunk(chunk);
-        }
-        Mix_CloseAudio();
-    }
+    // Closing waits for a callback under way: after it nothing reads the libraries' samples.
+    if (device_ != 0) SDL_CloseAudioDevice(device_);
     if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -219,50 +230,54 @@ void SdlAudioOutput::RequestMusic(const std::string& name) {
 #endif
 }
 
-Mix_Chunk* SdlAudioOutput::EffectChunk(const std::string& name, int semitones) {
-    // A transposed clip is a chunk of its own, rendered on first use and kept like the others.
-    const std::string key = semitones == 0 ? name : name + "@" + std::to_string(semitones);
-    if (auto found = chunks_.find(key); found != chunks_.end()) return found->second;
-    Mix_Chunk* chunk =
-        ChunkOf(key, semitones == 0 ? library_.Samples(name) : library_.Samples(name, semitones));
-    chunks_.emplace(key, chunk);
-    return chunk;
+void SdlAudioOutput::MixInto(void* output, Uint8* stream, int bytes) {
+    auto* self = static_cast<SdlAudioOutput*>(output);
+    self->mixer_.Mix({reinterpret_cast<int16_t*>(stream), static_cast<size_t>(bytes) / sizeof(int16_t)});
 }
 
-Mix_Chunk* SdlAudioOutput::MusicChunk(const std::string& name) {
-    if (!library_.IsLoop(name)) return EffectChunk(name);  // a short clip as music: made at once
-    if (auto found = chunks_.find(name); found != chunks_.end()) return found->second;
-    const std::vector<int16_t>* samples = nullptr;
-    {
-        std::lock_guard lock(mutex_);
-        auto found = rendered_.find(name);
-        if (found == rendered_.end()) return nullptr;
-        samples = found->second;
-    }
-    Mix_Chunk* chunk = ChunkOf(name, samples);
-    chunks_.emplace(name, chunk);
-    return chunk;
+const std::vector<int16_t>* SdlAudioOutput::EffectSamples(const std::string& name, int semitones) {
+    // A transposed clip is rendered on first use and kept by the library like the others.
+    return NoneIfEmpty(semitones == 0 ? library_.Samples(name) : library_.Samples(name, semitones));
+}
+
+const std::vector<int16_t>* SdlAudioOutput::MusicSamples(const std::string& name) {
+    if (!library_.IsLoop(name)) return EffectSamples(name);  // a short clip as music: made at once
+    std::lock_guard lock(mutex_);
+    auto found = rendered_.find(name);
+    return found == rendered_.end() ? nullptr : NoneIfEmpty(found->second);
+}
+
+bool SdlAudioOutput::musicPlaying() const {
+    if (!open_) return false;
+    if (musicInPage_) return true;
+    DeviceLock lock(device_);
+    return mixer_.Playing(kMusicChannel) != 0;
 }
 
 void SdlAudioOutput::PlayOneShot(const AudioClip& clip, Vec3 position, float volume) {
     if (clip.empty() || volume <= 0.0f) return;
-    Mix_Chunk* chunk = EffectChunk(clip.name, clip.semitones);
-    if (chunk == nullptr) return;
+    if (!open_) return;
+    const std::vector<int16_t>* samples = EffectSamples(clip.name, clip.semitones);
+    if (samples == nullptr) return;
     Wake();
     ConnectMixer(true);
-    const int channel = Mix_PlayChannel(-1, chunk, 0);
-    if (channel < 0) return;  // every channel busy: a crowd of effects, one fewer is not missed
-    Mix_Volume(channel, MixerVolume(volume));
+    // The far side is turned down linearly with the pan, the near one stays whole.
     const float pan = std::clamp(position.x / kHalfViewWidth, -1.0f, 1.0f) * kMaxPan;
-    const auto left = static_cast<Uint8>(std::lround(255.0f * std::min(1.0f, 1.0f - pan)));
-    const auto right = static_cast<Uint8>(std::lround(255.0f * std::min(1.0f, 1.0f + pan)));
-    Mix_SetPanning(channel, left, right);
+    ChannelMixer::Voice voice{.samples = *samples, .volume = MixerVolume(volume)};
+    voice.left = static_cast<int>(std::lround(ChannelMixer::kMaxGain * std::min(1.0f, 1.0f - pan)));
+    voice.right = static_cast<int>(std::lround(ChannelMixer::kMaxGain * std::min(1.0f, 1.0f + pan)));
+    DeviceLock lock(device_);
+    // Every channel busy (-1): a crowd of effects, one fewer is not missed.
+    mixer_.Play(ChannelMixer::kAnyChannel, voice);
 }
 
 void SdlAudioOutput::SetMusic(const AudioClip& clip, float volume) {
     musicVolume_ = volume;
     if (clip.name != musicClip_) {
-        Mix_HaltChannel(kMusicChannel);
+        if (open_) {
+            DeviceLock lock(device_);
+            mixer_.Halt(kMusicChannel);
+        }
 #ifdef __EMSCRIPTEN__
         if (musicInPage_) PageMusicStop();
         musicInPage_ = false;
@@ -271,7 +286,10 @@ void SdlAudioOutput::SetMusic(const AudioClip& clip, float volume) {
         musicStarted_ = false;
         if (!clip.empty() && library_.IsLoop(clip.name)) RequestMusic(clip.name);
     }
-    Mix_Volume(kMusicChannel, MixerVolume(volume));
+    if (open_) {
+        DeviceLock lock(device_);
+        mixer_.SetVolume(kMusicChannel, MixerVolume(volume));
+    }
 #ifdef __EMSCRIPTEN__
     if (musicInPage_) PageMusicVolume(std::clamp(volume, 0.0f, 1.0f));
 #endif
@@ -282,10 +300,9 @@ void SdlAudioOutput::SetMusic(const AudioClip& clip, float volume) {
 void SdlAudioOutput::SetPaused(bool paused) {
     if (!open_) return;
     paused_ = paused;
-    if (paused) {
-        Mix_Pause(-1);
-    } else {
-        Mix_Resume(-1);
+    {
+        DeviceLock lock(device_);
+        mixer_.SetPaused(paused);
     }
     HoldWhileSilent();
 }
@@ -306,12 +323,14 @@ void SdlAudioOutput::Poll() {
 void SdlAudioOutput::HoldWhileSilent() {
 #ifdef __EMSCRIPTEN__
     if (!open_) return;
-    const bool effects = Mix_Playing(-1) > Mix_Playing(kMusicChannel);
+    // No lock: the page has no audio thread, its callback runs between the page's own calls.
+    const bool effects = mixer_.Playing(ChannelMixer::kAnyChannel) > mixer_.Playing(kMusicChannel);
     ConnectMixer(effects);
     bool audible = false;
     if (!paused_) {
         const bool musicOn = !musicClip_.empty() && musicVolume_ > 0.0f;
-        audible = (musicOn && (!musicStarted_ || musicInPage_ || Mix_Playing(kMusicChannel) != 0)) || effects;
+        audible =
+            (musicOn && (!musicStarted_ || musicInPage_ || mixer_.Playing(kMusicChannel) != 0)) || effects;
     }
     if (audible) {
         Wake();
@@ -355,21 +374,21 @@ void SdlAudioOutput::ConnectMixer(bool connected) {
 }
 
 void SdlAudioOutput::StartMusic() {
-    if (musicStarted_ || musicClip_.empty()) return;
-    Mix_Chunk* chunk = MusicChunk(musicClip_);
-    if (chunk == nullptr) {
+    if (musicStarted_ || musicClip_.empty() || !open_) return;
+    const std::vector<int16_t>* samples = MusicSamples(musicClip_);
+    if (samples == nullptr) {
         // Still being made, or no samples at all (then the library said so once).
         if (!library_.IsLoop(musicClip_)) musicStarted_ = true;
         return;
     }
 #ifdef __EMSCRIPTEN__
-    const int frames = static_cast<int>(chunk->alen / (sizeof(int16_t) * SoundLibrary::kChannels));
-    PageMusicPlay(musicClip_.c_str(), reinterpret_cast<const int16_t*>(chunk->abuf), frames,
-                  SoundLibrary::kSampleRate, std::clamp(musicVolume_, 0.0f, 1.0f));
+    const int frames = static_cast<int>(samples->size() / SoundLibrary::kChannels);
+    PageMusicPlay(musicClip_.c_str(), samples->data(), frames, SoundLibrary::kSampleRate,
+                  std::clamp(musicVolume_, 0.0f, 1.0f));
     musicInPage_ = true;
 #else
-    Mix_PlayChannel(kMusicChannel, chunk, -1);
-    Mix_Volume(kMusicChannel, MixerVolume(musicVolume_));
+    DeviceLock lock(device_);
+    mixer_.Play(kMusicChannel, {.samples = *samples, .loop = true, .volume = MixerVolume(musicVolume_)});
 #endif
     musicStarted_ = true;
 }

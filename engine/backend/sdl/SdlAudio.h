@@ -1,7 +1,6 @@
 #pragma once
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <condition_variable>
 #include <deque>
@@ -10,18 +9,19 @@
 #include <mutex>
 #include <string>
 #include <thread>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/SoundLibrary.h"
+#include "engine/backend/sdl/ChannelMixer.h"
 
 namespace engine::sdl {
 
-// The game's audio output through SDL_mixer: one-shot effects on free mixer channels, panned a
-// little by their world x, and the music looping on a channel of its own. The samples come from the
-// sound library (44100 Hz stereo int16, synthesised from the recipes in content/sounds), handed to
-// the mixer without a copy, so the libraries outlive every chunk made from them.
+// The game's audio output on SDL's audio device: one-shot effects on free channels of our own mixer
+// (ChannelMixer, run by the device's callback), panned a little by their world x, and the music
+// looping on a channel of its own. The samples come from the sound library (44100 Hz stereo int16,
+// synthesised from the recipes in content/sounds), handed to the mixer without a copy, so the
+// libraries outlive every channel that plays from them.
 //
 // Effects are short and are synthesised on the main thread the first time they play (about a
 // millisecond). A music loop takes a tenth of a second or more, which would stall the game, so
@@ -45,12 +45,16 @@ class SdlAudioOutput final : public AudioOutput {
     // Holds every channel while the game is in the background, and lets them go on after.
     void SetPaused(bool paused);
     // The music channel is playing (in the page: the browser plays the loop).
-    bool musicPlaying() const { return open_ && (musicInPage_ || Mix_Playing(0) != 0); }
+    bool musicPlaying() const;
 
   private:
     SdlAudioOutput() = default;
-    Mix_Chunk* EffectChunk(const std::string& name, int semitones = 0);
-    Mix_Chunk* MusicChunk(const std::string& name);  // none while it is still being made
+    static constexpr int kChannels = 16;
+    static constexpr int kMusicChannel = 0;  // reserved: effects never take it
+
+    const std::vector<int16_t>* EffectSamples(const std::string& name, int semitones = 0);
+    const std::vector<int16_t>* MusicSamples(const std::string& name);  // none while still being made
+    static void MixInto(void* output, Uint8* stream, int bytes);        // SDL's audio callback
     void RequestMusic(const std::string& name);
     void StartMusic();
     void Work();
@@ -59,12 +63,13 @@ class SdlAudioOutput final : public AudioOutput {
     // away, or the game paused) and goes on with the next sound. Nothing to do on the desktop.
     void HoldWhileSilent();
     void Wake();
-    // In the page: SDL's mixer node is on the browser's output only while an effect plays.
+    // In the page: SDL's audio node is on the browser's output only while an effect plays.
     void ConnectMixer(bool connected);
 
     SoundLibrary library_;
-    std::unordered_map<std::string, Mix_Chunk*> chunks_;  // none for a clip that has no samples
-    std::string musicClip_;                               // what the game asked for
+    ChannelMixer mixer_{kChannels, 1};  // touched under the device's lock only
+    SDL_AudioDeviceID device_ = 0;
+    std::string musicClip_;  // what the game asked for
     float musicVolume_ = 0.0f;
     bool musicStarted_ = false;  // the asked-for music is on its channel
     bool subsystem_ = false;
@@ -72,7 +77,7 @@ class SdlAudioOutput final : public AudioOutput {
     bool paused_ = false;
     bool held_ = false;           // the browser's sound pipeline is held (see HoldWhileSilent)
     bool musicInPage_ = false;    // the browser plays the music loop itself
-    bool mixerConnected_ = true;  // SDL's mixer node is on the browser's output
+    bool mixerConnected_ = true;  // SDL's audio node is on the browser's output
 
     // The worker and what it shares with the main thread (under mutex_).
     std::unique_ptr<SoundLibrary> loops_;  // used by the worker only, once it runs

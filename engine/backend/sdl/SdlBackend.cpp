@@ -1013,6 +1013,7 @@ SdlBackend::CacheStats SdlBackend::cacheStats() const {
     stats.rasterisations = impl_->painter->rasterisations();
     stats.exactRasters = impl_->painter->exactRasters();
     stats.largeRasters = impl_->painter->largeRasters();
+    stats.textRenders = impl_->painter->textRenders();
     return stats;
 }
 

@@ -11,7 +11,7 @@
 namespace engine {
 
 // The desktop backend on SDL2: a resizable window that shows the 16:9 canvas letterboxed, the
-// mouse, touch and keyboard as engine input, and the SDL mixer as the audio output. This header
+// mouse, touch and keyboard as engine input, and SDL's audio device as the audio output. This header
 // names no SDL type, so callers need not see SDL; everything SDL lives in this folder's sources.
 //
 // Drawing: sprites are the SVG files content/sprites/NAME.svg, rasterised at the size they are drawn
@@ -47,7 +47,7 @@ struct SdlBackendOptions {
     int windowHeight = 0;
     std::string title = "Stickguard";
     std::string contentDir;  // sprites in contentDir/sprites, sound recipes in contentDir/sounds
-    bool audio = true;       // open the SDL mixer as the audio output
+    bool audio = true;       // open SDL's audio device as the audio output
     RendererChoice renderer = RendererChoice::Auto;
     // With Auto: a command that prints the GL driver's renderer string (the game runs itself with
     // --probe-gl). It runs as a child process while the window opens on the software renderer, so
@@ -84,9 +84,9 @@ class SdlBackend final : public Backend {
     bool Suspended() const override;
     void WaitForEvents(double seconds) override;
     bool EventsPending() override;
-    // The SDL mixer's output, or none when the audio was not asked for or could not open.
+    // The audio output on SDL's device, or none when the audio was not asked for or could not open.
     AudioOutput* audio() override;
-    // Opens the SDL mixer when the options left it closed at start, once: the browser page opens it
+    // Opens the audio output when the options left it closed at start, once: the browser page opens it
     // after its first frame, which then does not wait for the sound's start-up. The output, or none.
     AudioOutput* OpenAudio();
     // SDL's clipboard (the desktop's).
@@ -118,6 +118,7 @@ class SdlBackend final : public Backend {
         uint64_t rasterisations = 0;  // SVG rasterisations since the window opened
         size_t exactRasters = 0;      // sprite textures of the very size drawn (drawn as copies)
         size_t largeRasters = 0;      // sprite textures of a background's or a ground's size
+        uint64_t textRenders = 0;     // texts rendered since the window opened
     };
     CacheStats cacheStats() const;
     // The size of the drawing area in pixels.

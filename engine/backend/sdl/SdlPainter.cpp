@@ -22,8 +22,12 @@ namespace {
 
 // Sprites are rasterised at scales on a ladder of steps 2^(1/16) (4.4 %) apart: a picture that is
 // scaled by an animation then costs a few rasterisations instead of one per frame, and it is never
-// drawn more than 4.4 % smaller than it was rasterised.
+// drawn more than 4.4 % smaller than it was rasterised. A turned picture is resampled as it is drawn
+// whatever its raster's size, so it takes only every fourth step (2^(1/4), 19 % apart), which its
+// bilinear sampling shrinks without aliasing: an effect that grows as it spins holds a handful of
+// rasters instead of dozens.
 constexpr double kLadderStepsPerOctave = 16.0;
+constexpr int kTurnedLadderStride = 4;
 constexpr int kMaxRaster = 4096;
 // A picture gets a raster of its exact size the first time it is drawn, and for a size it is drawn
 // at later once it has been drawn at that size, or kept on screen at it, for this many frames in a
@@ -44,7 +48,9 @@ constexpr int kMinStretch = 8;
 // Texture memory the caches may hold before the least recently used textures go (a series draws
 // from about 15 MB of them at 1440x810), and the number of frames after which a texture nobody
 // draws any more goes anyway, by kind:
-// - a text rendering no longer shown, such as the money's value of a moment ago, soon;
+// - a text rendering no longer shown soon, and sooner still once the label that drew it shows
+//   another text (the money's value of a moment ago): a label's old text never comes back under
+//   the same revision, and a field's two looks (caret shown and hidden) alternate faster than that;
 // - a large picture (a background or a ground of a series gone by) soon too, and at once when
 //   another large picture is made while it is off screen (the next series' background replacing
 //   it): it comes back from the raster cache on disk in a millisecond or two when it is needed
@@ -56,6 +62,7 @@ constexpr int kMinStretch = 8;
 constexpr size_t kCacheBudgetBytes = 24u * 1024u * 1024u;
 constexpr uint64_t kUnusedFrames = 600;
 constexpr uint64_t kUnusedTextFrames = 120;
+constexpr uint64_t kReplacedTextFrames = 40;
 constexpr uint64_t kUnusedLargeFrames = 120;
 constexpr uint64_t kUnusedSmallFrames = 1800;
 constexpr size_t kLargeRasterBytes = 512u * 1024u;
@@ -92,9 +99,10 @@ void ForgetGaps(std::map<Key, std::pair<uint64_t, uint64_t>>& sightings, uint64_
     std::erase_if(sightings, [frame](const auto& sighting) { return frame - sighting.second.second > 2; });
 }
 
-// The ladder's step at or above a scale, and the scale of a step.
-int LadderStep(double scale) {
-    return static_cast<int>(std::ceil(std::log2(scale) * kLadderStepsPerOctave - 1e-6));
+// The ladder's step at or above a scale, taking only every `stride`-th step, and the scale of a step.
+int LadderStep(double scale, int stride = 1) {
+    const double steps = std::log2(scale) * kLadderStepsPerOctave / stride;
+    return stride * static_cast<int>(std::ceil(steps - 1e-6));
 }
 double LadderScale(int step) {
     return std::exp2(step / kLadderStepsPerOctave);
@@ -644,7 +652,7 @@ void Painter::MarkUsed(const DrawItem& item) {
             SpriteSource* source = nullptr;
             SDL_FRect box;
             if (PlaceSprite(item, source, box))
-                SpriteTexture(*item.sprite, *source, box, MirroredCopy(item), false);
+                SpriteTexture(*item.sprite, *source, box, MirroredCopy(item), Turned(item, box), false);
             break;
         }
         case DrawKind::Rect: {
@@ -900,7 +908,7 @@ Painter::SpriteSource& Painter::Source(const std::string& name) {
 }
 
 Painter::SpriteRaster Painter::SpriteTexture(const std::string& name, SpriteSource& source,
-                                             const SDL_FRect& box, bool mirrored, bool create) {
+                                             const SDL_FRect& box, bool mirrored, bool turned, bool create) {
     // The scale that covers the box in both directions.
     const double scale = std::max(box.w / source.width, box.h / source.height);
     if (!(scale > 0.0)) return {};
@@ -943,7 +951,7 @@ Painter::SpriteRaster Painter::SpriteTexture(const std::string& name, SpriteSour
 
     // On the ladder, rounded up. A box of the picture's aspect may be drawn at the raster's size.
     raster.unstretched = exactAspect;
-    const int step = LadderStep(scale);
+    const int step = LadderStep(scale, turned ? kTurnedLadderStride : 1);
     auto found = source.rasters.find(step);
     if (found == source.rasters.end()) {
         if (!create) return {};
@@ -1067,14 +1075,14 @@ void Painter::DrawSprite(const DrawItem& item) {
     SpriteSource* source = nullptr;
     SDL_FRect box;
     if (!PlaceSprite(item, source, box)) return;
-    const SpriteRaster raster = SpriteTexture(*item.sprite, *source, box, MirroredCopy(item));
+    const bool turned = Turned(item, box);
+    const SpriteRaster raster = SpriteTexture(*item.sprite, *source, box, MirroredCopy(item), turned);
     if (raster.entry == nullptr || raster.entry->texture == nullptr) return;
     const SDL_Color modulation{Channel(item.color.r), Channel(item.color.g), Channel(item.color.b),
                                Channel(item.color.a * item.opacity)};
     // An opaque picture drawn at full strength covers what is under it: no blending needed.
     const bool blend = !(raster.entry->opaque && modulation.a == 255);
     const SDL_Rect part{0, 0, raster.width, raster.height};
-    const bool turned = Turned(item, box);
     // A plain copy is several times cheaper than a scaled blit in the software renderer. A picture
     // being scaled by an animation (an effect growing, the shield rising) is drawn at its ladder
     // raster's own size, up to a step (4.4 %) larger than asked: the animation then moves by the
@@ -1119,7 +1127,8 @@ bool Painter::CoversRegion(const DrawList& frame, const SDL_Rect& region, const 
         if (item.kind != DrawKind::Sprite || Channel(item.color.a * item.opacity) != 255 ||
             !PlaceSprite(item, source, box))
             return false;
-        const SpriteRaster raster = SpriteTexture(*item.sprite, *source, box, MirroredCopy(item), false);
+        const SpriteRaster raster =
+            SpriteTexture(*item.sprite, *source, box, MirroredCopy(item), Turned(item, box), false);
         if (raster.entry == nullptr || raster.entry->texture == nullptr || !raster.entry->opaque ||
             !PlainCopy(item, box, raster))
             return false;
@@ -1500,12 +1509,19 @@ std::unique_ptr<TextMeasurer> MakeFontMeasurer() {
 }
 
 const Painter::TextEntry* Painter::TextTexture(const DrawItem& item, const TextKey& key, float pixelScale) {
+    if (item.object != nullptr) {
+        TextOwner& owner = textOwners_[item.object];
+        owner.newestRevision = std::max(owner.newestRevision, key.revision);
+        owner.lastDrawn = frame_;
+    }
     if (auto found = texts_.find(key); found != texts_.end()) {
         found->second.glyphs.lastUsed = frame_;
         return &found->second;
     }
     TextEntry& entry = texts_[key];
     entry.glyphs.lastUsed = frame_;
+    entry.owner = item.object;
+    ++textRenders_;
 
     // The layout is the interface's own (engine/ui/TextLayout.h), measured with the fonts drawn here.
     FontMeasurer measurer(fonts_);
@@ -1615,13 +1631,17 @@ void Painter::Trim() {
     auto expired = [&](uint64_t lastUsed, uint64_t limit) { return frame_ - lastUsed > limit; };
     // `cap` bounds every kind's limit: the budget's sweeps lower it.
     auto sweep = [&](uint64_t cap) {
-        const uint64_t textLimit = std::min(cap, kUnusedTextFrames);
         const uint64_t panelLimit = std::min(cap, kUnusedFrames);
+        auto textLimit = [&](const TextKey& key, const TextEntry& entry) {
+            const auto owner = entry.owner != nullptr ? textOwners_.find(entry.owner) : textOwners_.end();
+            const bool replaced = owner != textOwners_.end() && owner->second.newestRevision > key.revision;
+            return std::min(cap, replaced ? kReplacedTextFrames : kUnusedTextFrames);
+        };
         auto spriteLimit = [&](const CachedTexture& entry) {
             return std::min(cap, LargeRaster(entry) ? kUnusedLargeFrames : kUnusedSmallFrames);
         };
         for (auto it = texts_.begin(); it != texts_.end();) {
-            if (expired(it->second.glyphs.lastUsed, textLimit)) {
+            if (expired(it->second.glyphs.lastUsed, textLimit(it->first, it->second))) {
                 release(it->second.glyphs);
                 release(it->second.shadow);
                 it = texts_.erase(it);
@@ -1629,6 +1649,9 @@ void Painter::Trim() {
                 ++it;
             }
         }
+        // An object that has drawn no text for as long as a rendering is kept has none left.
+        std::erase_if(textOwners_,
+                      [&](const auto& owner) { return expired(owner.second.lastDrawn, kUnusedTextFrames); });
         auto sweepMap = [&](auto& map, auto limitOf) {
             for (auto it = map.begin(); it != map.end();) {
                 if (expired(it->second.lastUsed, limitOf(it->second))) {
@@ -1655,7 +1678,8 @@ void Painter::Trim() {
         ForgetGaps(panelSightings_, frame_);
         ForgetGaps(shadowSightings_, frame_);
     };
-    if (frame_ % 60 == 0) sweep(kUnusedSmallFrames);
+    // Often enough that a replaced text goes soon after its frames are up.
+    if (frame_ % 20 == 0) sweep(kUnusedSmallFrames);
     // A large picture made in this frame replaces those that went off screen: they go now rather
     // than after their frames, so that two backgrounds are not held at once.
     if (largeMade_) {

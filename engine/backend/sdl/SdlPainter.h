@@ -108,6 +108,7 @@ class Painter {
     size_t largeRasters() const;  // sprite textures of a background's or a ground's size
     size_t textTextures() const { return texts_.size(); }
     size_t panelTextures() const { return panels_.size() + shadows_.size(); }  // panels and shadows
+    uint64_t textRenders() const { return textRenders_; }  // texts rendered since the painter began
     size_t cachedBytes() const { return bytes_; }
     uint64_t rasterisations() const { return rasterisations_; }
 
@@ -191,7 +192,13 @@ class Painter {
     struct TextEntry {
         CachedTexture glyphs;
         CachedTexture shadow;
-        int pad = 0;  // transparent margin around the lines, for the shadow's blur
+        int pad = 0;                        // transparent margin around the lines, for the shadow's blur
+        const GameObject* owner = nullptr;  // the object that draws it, when known
+    };
+    // What an object that draws texts drew last: its newest revision and the frame it was drawn in.
+    struct TextOwner {
+        uint64_t newestRevision = 0;
+        uint64_t lastDrawn = 0;
     };
 
     struct TextPlacement {
@@ -241,8 +248,9 @@ class Painter {
     static bool ExactSize(const SpriteSource& source, const SDL_FRect& box, ExactAsk& ask);
     // `create` false only marks what exists as used. `mirrored` asks for an exact raster whose
     // pixels are mirrored left to right (the ladder's are never mirrored; SpriteRaster says which).
+    // A `turned` picture is drawn resampled, from the ladder's coarser steps.
     SpriteRaster SpriteTexture(const std::string& name, SpriteSource& source, const SDL_FRect& box,
-                               bool mirrored, bool create = true);
+                               bool mirrored, bool turned, bool create = true);
     // The SVG rasterised at a size (counted), or none; the caller owns the surface.
     SDL_Surface* RasteriseSvg(const SpriteSource& source, int width, int height);
     CachedTexture Rasterise(const std::string& name, SpriteSource& source, int width, int height,
@@ -325,6 +333,8 @@ class Painter {
     std::map<PanelKeyType, std::pair<uint64_t, uint64_t>> panelSightings_;
     std::map<ShadowKeyType, std::pair<uint64_t, uint64_t>> shadowSightings_;
     std::unordered_map<TextKey, TextEntry, TextKeyHash> texts_;
+    std::unordered_map<const GameObject*, TextOwner> textOwners_;
+    uint64_t textRenders_ = 0;
     size_t bytes_ = 0;
     uint64_t frame_ = 0;
     int newPanelsThisFrame_ = 0;

@@ -94,6 +94,30 @@ TEST(SceneLifecycle, HiddenObjectsWakeWhenFirstShownAndHidingDisables) {
     EXPECT_EQ(journal, (std::vector<std::string>{"panel.OnDisable", "panel.OnEnable"}));
 }
 
+TEST(SceneLifecycle, SetShownReachesALiveObjectOnceAndPassesOverMissingOnes) {
+    std::vector<std::string> journal;
+    Scene scene;
+    GameObject* panel = scene.CreateObject("panel");
+    panel->AddComponent<Recorder>(&journal, "panel");
+    scene.Awaken(panel);
+    journal.clear();
+    const engine::Ref<GameObject> handle(panel);
+
+    engine::SetShown(handle, true);  // already shown: nothing happens
+    EXPECT_TRUE(journal.empty());
+    engine::SetShown(handle, false);
+    engine::SetShown(handle, false);
+    EXPECT_EQ(journal, (std::vector<std::string>{"panel.OnDisable"}));
+    EXPECT_FALSE(panel->activeSelf());
+
+    engine::SetShown(engine::Ref<GameObject>{}, true);  // a part the screen file left out
+    scene.Destroy(panel);
+    scene.Tick();
+    journal.clear();
+    engine::SetShown(handle, true);  // the object is gone
+    EXPECT_TRUE(journal.empty());
+}
+
 TEST(SceneLifecycle, DestroyIsDeferredAndHandlesReadAsNoneAfterwards) {
     std::vector<std::string> journal;  // outlives the scene, whose teardown still reports
     Scene scene;

@@ -571,6 +571,36 @@ TEST_F(TinyScene, AHairsTurnDrawsThePictureAsItStands) {
     EXPECT_GT(DifferingPixels(upright, shot(3.0f, "turned.png"), 0), 100u);
 }
 
+// An effect that grows threefold in two thirds of a second: spinning, it is resampled as it is drawn whatever
+// its raster, and takes the ladder's coarse steps; upright, it is copied at its raster's size, a step at most
+// larger than asked, and takes the fine ones.
+TEST_F(TinyScene, APictureThatGrowsAsItSpinsHoldsOnlyAFewRasters) {
+    scene.Find("panel")->SetActive(false);
+    text->SetText("");
+    auto backend = OpenWindow(RendererChoice::Software);
+    ASSERT_NE(backend, nullptr);
+    GameObject* dot = scene.Find("dot");
+    auto ladderRasters = [&] {
+        const auto stats = backend->cacheStats();
+        return stats.spriteTextures - stats.exactRasters;
+    };
+    auto grow = [&](float degreesPerFrame) {
+        const size_t before = ladderRasters();
+        for (int i = 0; i <= 40; ++i) {
+            const float scale = 0.5f + static_cast<float>(i) / 40.0f;
+            dot->transform.scale = {scale, scale};
+            dot->transform.rotation = degreesPerFrame * static_cast<float>(i + 1);
+            BuildDrawList(scene, frame);
+            backend->Present(frame);
+        }
+        return ladderRasters() - before;
+    };
+    // Three times larger at the end: 25 steps of 2^(1/16), 7 of 2^(1/4) (which are every fourth of
+    // the fine ones: the upright growth finds those made already).
+    EXPECT_LE(grow(9.0f), 8u) << "spinning";
+    EXPECT_GE(grow(0.0f), 15u) << "upright";
+}
+
 // A picture whose box has its aspect but for the rounding of a side (a ground tile 20 units long)
 // gets a raster of its very size, and tiles laid end to end leave no gap between them.
 TEST_F(TinyScene, APictureInABoxOfItsAspectToAPixelGetsItsOwnSize) {
@@ -643,6 +673,35 @@ TEST_F(TinyScene, ALabelThatSwellsIsRenderedAFewTimesAndSettlesAsItWas) {
     EXPECT_LE(backend->cacheStats().textTextures, textsBefore + 3);
     present(1.0f);
     EXPECT_EQ(DifferingPixels(resting, Capture(*backend, "settled.png"), 0), 0u);
+}
+
+// A label's text of a moment ago never comes back (a new text is a new revision): once the label shows
+// another, its rendering goes within a second. One merely out of sight for as long is still kept, and
+// showing it again renders nothing.
+TEST_F(TinyScene, ARenderingItsLabelHasReplacedGoesSoonAndAHiddenOneStays) {
+    auto backend = OpenWindow();
+    ASSERT_NE(backend, nullptr);
+    GameObject* dot = scene.Find("dot");
+    int frames = 0;
+    auto present = [&] {
+        dot->transform.position.x = (++frames % 2 == 0) ? 3.0f : 2.5f;  // every frame is drawn
+        BuildDrawList(scene, frame);
+        backend->Present(frame);
+    };
+    for (int value = 0; value < 10; ++value) {
+        text->SetText("$" + std::to_string(value));
+        present();
+    }
+    EXPECT_EQ(backend->cacheStats().textTextures, 10u);
+    for (int i = 0; i < 70; ++i) present();
+    EXPECT_EQ(backend->cacheStats().textTextures, 1u) << "only the value shown is kept";
+
+    const uint64_t rendered = backend->cacheStats().textRenders;
+    scene.Find("label")->SetActive(false);
+    for (int i = 0; i < 70; ++i) present();
+    scene.Find("label")->SetActive(true);
+    present();
+    EXPECT_EQ(backend->cacheStats().textRenders, rendered) << "the label came back as it was";
 }
 
 TEST_F(TinyScene, ItemsLeftOutOfPartialRedrawsKeepTheirTextures) {
