@@ -110,11 +110,10 @@ void BlendWhole(SDL_Surface* target, const std::vector<uint32_t>& pixels, int wi
     const SDL_Rect to{static_cast<int>(atX), static_cast<int>(atY), width, height};
     SDL_Rect part;
     if (!SDL_IntersectRect(&to, &clip, &part)) return;
-    BlendOver({pixels.data() + static_cast<size_t>(part.y - to.y) * width + (part.x - to.x),
-               width * 4,
-               reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) + part.y * target->pitch) +
-                   part.x,
-               target->pitch, part.w, part.h});
+    BlendOver(
+        {pixels.data() + static_cast<size_t>(part.y - to.y) * width + (part.x - to.x), width * 4,
+         reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) + part.y * target->pitch) + part.x,
+         target->pitch, part.w, part.h});
 }
 
 // The reference picture of settled panels (every one in its own colour and strength).
@@ -212,8 +211,22 @@ std::vector<Panel> Panels() {
         {{-400.0f, -130.0f}, {9.0f, 7.0f}, 3.0f, 0xFFE5484Du, true},
         {{900.0f, -480.0f}, {1130.0f, 680.0f}, 24.0f, 0xF2FBF8F1u, true},
         {{-200.7f, -300.4f}, {353.3f, 113.6f}, 17.0f, 0x991C1C1Fu, true},
-        {{150.25f, -250.5f}, {450.0f, 33.0f}, 17.0f, 0xFFFFFFFFu, true, true, {0.0f, -400.0f}, {420.0f, -230.0f}},
-        {{150.25f, -150.5f}, {204.0f, 144.0f}, 17.0f, 0x801C1C1Fu, true, true, {100.0f, -200.0f}, {300.0f, -60.0f}},
+        {{150.25f, -250.5f},
+         {450.0f, 33.0f},
+         17.0f,
+         0xFFFFFFFFu,
+         true,
+         true,
+         {0.0f, -400.0f},
+         {420.0f, -230.0f}},
+        {{150.25f, -150.5f},
+         {204.0f, 144.0f},
+         17.0f,
+         0x801C1C1Fu,
+         true,
+         true,
+         {100.0f, -200.0f},
+         {300.0f, -60.0f}},
         {{-940.0f, 520.0f}, {300.0f, 200.0f}, 40.0f, 0xFF30A46Cu, true},
     };
 }
@@ -248,7 +261,7 @@ TEST(PanelSlices, ARedrawInRegionsGivesTheWholeFramesPixels) {
     Canvas canvas(1440, 810, true);
     for (int i = 0; i < 30; ++i) canvas.Draw(frame);
     SDL_Surface* drawn = SDL_ConvertSurfaceFormat(canvas.surface, SDL_PIXELFORMAT_RGB888, 0);
-    const SDL_Rect regions[] = {{0, 0, 61, 47},      {300, 120, 7, 300},  {311, 33, 290, 3},
+    const SDL_Rect regions[] = {{0, 0, 61, 47},      {300, 120, 7, 300},    {311, 33, 290, 3},
                                 {100, 420, 900, 41}, {1001, 500, 439, 310}, {590, 560, 123, 77}};
     for (const SDL_Rect& region : regions) SDL_FillRect(canvas.surface, &region, 0xFF000000u);
     canvas.painter->DrawRegions(frame, regions, static_cast<int>(std::size(regions)));
@@ -264,8 +277,9 @@ TEST(PanelSlices, EveryWidthOfABarSharesOneTexture) {
     Canvas whole(1440, 810, false);
     for (int step = 0; step < 40; ++step) {
         const float grown = 40.0f + 9.0f * static_cast<float>(step);
-        const DrawList frame = FrameOf({{{0.0f, 0.0f}, {grown, 18.7f}, 9.3f, 0xFFFFF3B8u},
-                                        {{0.0f, 200.0f}, {200.0f + grown, 248.0f}, 12.0f, 0xFFFBF7EFu, true}});
+        const DrawList frame =
+            FrameOf({{{0.0f, 0.0f}, {grown, 18.7f}, 9.3f, 0xFFFFF3B8u},
+                     {{0.0f, 200.0f}, {200.0f + grown, 248.0f}, 12.0f, 0xFFFBF7EFu, true}});
         sliced.Draw(frame);
         whole.Draw(frame);
         ASSERT_EQ(FirstDifference(sliced.surface, whole.surface), "") << "step " << step;
