@@ -234,7 +234,7 @@ std::vector<Panel> Panels() {
 TEST(PanelSlices, SlicedPanelsAndShadowsDrawThePixelsOfWholeOnes) {
     const std::vector<Panel> panels = Panels();
     const DrawList frame = FrameOf(panels);
-    for (const auto [width, height] : {std::pair{1440, 810}, std::pair{640, 360}, std::pair{1000, 563}}) {
+    for (const auto& [width, height] : {std::pair{1440, 810}, std::pair{640, 360}, std::pair{1000, 563}}) {
         SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
         Canvas sliced(width, height, true);
         Canvas whole(width, height, false);
