@@ -12,10 +12,12 @@
 # level 20, so that every entry is there; the entry is clicked once the window is up, and the pointer
 # then rests in a corner) and a fight running (a player who blocks every blow and strikes softly, so
 # that the fight runs until its turns are up, about 22 s: its warm-up is 4 s and its window 15 s).
+# With BENCH_LONG=600 it also plays a ten-minute series and samples its PSS every 30 s.
 #
 # Environment: STICKGUARD_GAME (the executable; default build-test/stickguard, built if missing),
 # BENCH_WARMUP and BENCH_WINDOW (seconds; default 15 and 30), BENCH_STARTS (default 5),
-# BENCH_PANELS (default 0), PEER_CPU (default /work/shared/tools/peer_cpu.py, else tools/peer_cpu.py).
+# BENCH_PANELS (default 0), BENCH_LONG and BENCH_SAMPLE (a long series, see below; default none),
+# PEER_CPU (default /work/shared/tools/peer_cpu.py, else tools/peer_cpu.py).
 # Needs Debian's xvfb and xdotool (installed when missing and running as root).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -218,6 +220,55 @@ if [[ "${BENCH_PANELS:-0}" == "1" ]]; then
     done
     fighter="$(seed_with $'set playerLevel 5\nset showedInformations 1\nset basicDefense 100000\nset basicAttack 1')"
     measure_after_click fightButton "$fighter" 4 15
+fi
+
+# A long series: PSS sampled every BENCH_SAMPLE seconds (default 30) over BENCH_LONG seconds. The
+# player has chosen both specializations and read the fights' notice, so that no panel that asks for
+# a choice stops the series as the levels come. Prints every sample, then the spread of those taken
+# after the first two minutes around their median.
+if [[ "${BENCH_LONG:-0}" != "0" ]]; then
+    every="${BENCH_SAMPLE:-30}"
+    long="$(seed_with $'set showedInformations 1\nset chosedClass [1,1]')"
+    "$game" --data-dir "$long" "${game_args[@]}" >/dev/null 2>&1 &
+    long_pid=$!
+    (
+        for _ in $(seq 100); do
+            wid="$(xdotool search --name '^Stickguard$' 2>/dev/null | head -n 1)" && [[ -n "$wid" ]] && break
+            sleep 0.1
+        done
+        xdotool windowfocus --sync "$wid" 2>/dev/null || true
+        while true; do
+            xdotool key --clearmodifiers Return 2>/dev/null || true
+            sleep 0.15
+            xdotool key --clearmodifiers space 2>/dev/null || true
+            sleep 0.15
+        done
+    ) &
+    driver_pid=$!
+    samples=()
+    for (( at = every; at <= BENCH_LONG; at += every )); do
+        sleep "$every"
+        # PSS, and the private part of it (what no other process shares), in kB.
+        read -r pss_kb private_kb < <(awk '/^Pss:/{p = $2} /^Private_(Clean|Dirty):/{u += $2}
+            END {print p, u}' "/proc/$long_pid/smaps_rollup" 2>/dev/null) || break
+        [[ -n "$pss_kb" ]] || break
+        samples+=("$at $pss_kb")
+        printf 'long series: %4d s  pss %.1f MB, private %.1f MB\n' "$at" \
+            "$(awk -v k="$pss_kb" 'BEGIN{print k / 1024}')" "$(awk -v k="$private_kb" 'BEGIN{print k / 1024}')"
+    done
+    kill "$driver_pid" 2>/dev/null || true
+    wait "$driver_pid" 2>/dev/null || true
+    driver_pid=""
+    kill "$long_pid" 2>/dev/null || true
+    wait "$long_pid" 2>/dev/null || true
+    printf '%s\n' "${samples[@]}" | awk '$1 > 120 { v[++n] = $2 / 1024 }
+        END {
+            if (n == 0) { print "long series: no samples after two minutes"; exit }
+            for (i = 1; i <= n; ++i) for (j = i + 1; j <= n; ++j) if (v[j] < v[i]) { t = v[i]; v[i] = v[j]; v[j] = t }
+            m = (n % 2) ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2
+            printf "long series: after two minutes %d samples, median %.1f MB, min %.1f (%+.1f %%), max %.1f (%+.1f %%)\n",
+                n, m, v[1], (v[1] / m - 1) * 100, v[n], (v[n] / m - 1) * 100
+        }'
 fi
 
 times=()

@@ -388,25 +388,39 @@ FontLibrary::FontLibrary() {
 }
 
 FontLibrary::~FontLibrary() {
-    for (auto& [key, font] : fonts_) TTF_CloseFont(font);
+    for (Weight& weight : weights_) {
+        if (weight.font != nullptr) TTF_CloseFont(weight.font);
+    }
     if (initialised_) TTF_Quit();
+}
+
+int FontLibrary::openFonts() const {
+    return static_cast<int>(std::count_if(std::begin(weights_), std::end(weights_),
+                                          [](const Weight& weight) { return weight.font != nullptr; }));
 }
 
 TTF_Font* FontLibrary::Get(bool bold, int pixelSize) {
     if (!available()) return nullptr;
     pixelSize = std::clamp(pixelSize, 1, 400);
-    const auto key = std::make_pair(bold, pixelSize);
-    if (auto found = fonts_.find(key); found != fonts_.end()) return found->second;
-    // At SDL_ttf's default 72 dpi a point is a pixel, so the point size is the pixel size of the em.
-    TTF_Font* font = TTF_OpenFont((bold ? boldPath_ : regularPath_).c_str(), pixelSize);
-    if (font == nullptr) {
-        LogOnce(LogLevel::Error, std::string("SDL_ttf cannot open ") + (bold ? boldPath_ : regularPath_) +
-                                     ": " + TTF_GetError());
+    Weight& weight = weights_[bold ? 1 : 0];
+    if (weight.font != nullptr && weight.pixelSize == pixelSize) return weight.font;
+    const std::string& path = bold ? boldPath_ : regularPath_;
+    if (weight.font == nullptr) {
+        // At SDL_ttf's default 72 dpi a point is a pixel, so the point size is the pixel size of the em.
+        weight.font = TTF_OpenFont(path.c_str(), pixelSize);
+        if (weight.font == nullptr) {
+            LogOnce(LogLevel::Error, "SDL_ttf cannot open " + path + ": " + TTF_GetError());
+            return nullptr;
+        }
+        TTF_SetFontHinting(weight.font, TTF_HINTING_LIGHT);
+    } else if (TTF_SetFontSize(weight.font, pixelSize) != 0) {
+        LogOnce(LogLevel::Error, "SDL_ttf cannot set " + path + " to " + std::to_string(pixelSize) +
+                                     " pixels: " + TTF_GetError());
+        weight.pixelSize = 0;  // set again at the next call, whatever its size
         return nullptr;
     }
-    TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-    fonts_.emplace(key, font);
-    return font;
+    weight.pixelSize = pixelSize;
+    return weight.font;
 }
 
 // --- painter -------------------------------------------------------------------------------------

@@ -18,8 +18,12 @@
 
 namespace engine::sdl {
 
-// The DejaVu fonts of the machine, opened once per weight and pixel size. Texts are drawn in DejaVu
-// Sans and numbers in DejaVu Sans Bold; both come from Debian's fonts-dejavu-core.
+// The DejaVu fonts of the machine: texts are drawn in DejaVu Sans and numbers in DejaVu Sans Bold;
+// both come from Debian's fonts-dejavu-core. One font is open per weight and set to the pixel size
+// asked for. An open font costs about a quarter of a megabyte (its FreeType face, the tables
+// HarfBuzz copies out of it, its glyph cache) and the interface draws fifteen sizes or so, while a
+// change of size costs a few tens of microseconds: it drops the glyphs cached at the size before,
+// which the next text loads again.
 class FontLibrary {
   public:
     FontLibrary();
@@ -27,14 +31,22 @@ class FontLibrary {
     FontLibrary(const FontLibrary&) = delete;
     FontLibrary& operator=(const FontLibrary&) = delete;
 
-    // The font at a pixel size (clamped to 1..400), or none when the font files are missing.
+    // The font at a pixel size (clamped to 1..400), or none when the font files are missing. The
+    // font is the same for every size of a weight: it stays at this size until the next Get of the
+    // same weight, so a caller measures or renders with it before asking for another size.
     TTF_Font* Get(bool bold, int pixelSize);
     bool available() const { return !regularPath_.empty(); }
+    // How many fonts are open, for tests and diagnostics: at most one per weight.
+    int openFonts() const;
 
   private:
+    struct Weight {
+        TTF_Font* font = nullptr;
+        int pixelSize = 0;  // the size the font is set to
+    };
     std::string regularPath_;
     std::string boldPath_;
-    std::map<std::pair<bool, int>, TTF_Font*> fonts_;
+    Weight weights_[2];  // regular, bold
     bool initialised_ = false;
 };
 
