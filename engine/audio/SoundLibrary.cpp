@@ -276,7 +276,7 @@ double EchoTail(const EchoDef& echo) {
     return std::min(3.0, echo.delaySeconds * (repeats + 1.0));
 }
 
-std::vector<int16_t> RenderRecipe(const SoundRecipe& recipe, int semitones) {
+Pcm RenderRecipe(const SoundRecipe& recipe, int semitones) {
     const float pitch = std::exp2(static_cast<float>(semitones) / 12.0f);
     const double secondsPerBeat = 60.0 / recipe.tempo;
     double seconds = recipe.beats * secondsPerBeat;
@@ -372,11 +372,11 @@ SoundLibrary::Entry* SoundLibrary::Find(std::string_view clipName) const {
     return nullptr;
 }
 
-const std::vector<int16_t>* SoundLibrary::Samples(std::string_view clipName) const {
+const Pcm* SoundLibrary::Samples(std::string_view clipName) const {
     return Samples(clipName, 0);
 }
 
-const std::vector<int16_t>* SoundLibrary::Samples(std::string_view clipName, int semitones) const {
+const Pcm* SoundLibrary::Samples(std::string_view clipName, int semitones) const {
     Entry* entry = Find(clipName);
     if (entry == nullptr) return nullptr;
     semitones = std::clamp(semitones, -24, 24);
@@ -386,6 +386,19 @@ const std::vector<int16_t>* SoundLibrary::Samples(std::string_view clipName, int
         found = rendered.emplace(semitones, RenderRecipe(*entry->recipe, semitones)).first;
     }
     return &found->second;
+}
+
+void SoundLibrary::Forget(std::string_view clipName) {
+    auto found = entries_.find(clipName);
+    if (found != entries_.end()) found->second.rendered.clear();
+}
+
+size_t SoundLibrary::RenderedBytes() const {
+    size_t bytes = 0;
+    for (const auto& [name, entry] : entries_) {
+        for (const auto& [semitones, samples] : entry.rendered) bytes += samples.size() * sizeof(int16_t);
+    }
+    return bytes;
 }
 
 bool SoundLibrary::IsLoop(std::string_view clipName) const {

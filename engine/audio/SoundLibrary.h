@@ -57,10 +57,16 @@ class SoundLibrary {
     // The clip's samples, rendered on first request; nullptr (logged once per name) when there is
     // no recipe of that name. The pointer stays valid until the clip's recipe is replaced or the
     // library is destroyed.
-    const std::vector<int16_t>* Samples(std::string_view clipName) const;
+    const Pcm* Samples(std::string_view clipName) const;
     // The clip transposed by whole semitones (-24..24, clamped), rendered and kept per step; the
     // tempo stays, only pitches move. For sounds that rise with a game value.
-    const std::vector<int16_t>* Samples(std::string_view clipName, int semitones) const;
+    const Pcm* Samples(std::string_view clipName, int semitones) const;
+    // Lets go of the clip's samples, every transposition of it: the recipe stays, and the next request
+    // renders them again. Pointers handed out for the clip are invalid from here on. For a long loop
+    // that is no longer played (some megabytes).
+    void Forget(std::string_view clipName);
+    // The bytes of samples the library holds, over every clip.
+    size_t RenderedBytes() const;
     // True when the clip is meant to repeat without a gap (music).
     bool IsLoop(std::string_view clipName) const;
     // Names of every clip that has a recipe, sorted.
@@ -69,7 +75,7 @@ class SoundLibrary {
   private:
     struct Entry {
         std::unique_ptr<SoundRecipe> recipe;
-        std::map<int, std::vector<int16_t>> rendered;  // by semitone shift
+        std::map<int, Pcm> rendered;  // by semitone shift
     };
     Entry* Find(std::string_view clipName) const;
 

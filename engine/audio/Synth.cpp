@@ -246,8 +246,8 @@ void Synth::ApplyEcho(const EchoDef& echo) {
     if (delay == 0 || frames_ == 0) return;
     const double feedback = std::clamp(static_cast<double>(echo.feedback), 0.0, 0.9);
     const double cross = std::clamp(static_cast<double>(echo.crossfeed), 0.0, 1.0);
-    const std::vector<float> dry = mix_;
-    std::vector<double> lineL(delay, 0.0), lineR(delay, 0.0);
+    const MixBuffer dry = mix_;
+    std::vector<double, PageAllocator<double>> lineL(delay, 0.0), lineR(delay, 0.0);
     size_t at = 0;
     // A loop runs once to fill the delay line with its own end, so that the echoes heard at its
     // start are those of its end, as they will be when it repeats.
@@ -268,8 +268,8 @@ void Synth::ApplyEcho(const EchoDef& echo) {
     }
 }
 
-std::vector<int16_t> Synth::Render(float peakDbfs) const {
-    std::vector<int16_t> out(mix_.size(), 0);
+Pcm Synth::Render(float peakDbfs) const {
+    Pcm out(mix_.size(), 0);
     float peak = 0.0f;
     for (float s : mix_) peak = std::max(peak, std::abs(s));
     if (peak < 1e-9f) return out;

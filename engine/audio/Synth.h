@@ -7,7 +7,14 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/audio/PageAllocator.h"
+
 namespace engine {
+
+// Interleaved stereo samples as the synthesiser hands them out and the sound library keeps them, and
+// the float mix they are made from: megabytes for a music loop, so in pages of their own.
+using Pcm = std::vector<int16_t, PageAllocator<int16_t>>;
+using MixBuffer = std::vector<float, PageAllocator<float>>;
 
 // Synth is a small offline synthesiser: it mixes notes played by simple instruments (an
 // oscillator with a pitch sweep, an ADSR envelope and two filters) into a float buffer and hands
@@ -88,12 +95,12 @@ class Synth {
 
     // The mix as interleaved stereo int16, scaled so that its loudest sample sits at peakDbfs
     // (for example -3). A silent mix stays silent.
-    std::vector<int16_t> Render(float peakDbfs = -3.0f) const;
+    Pcm Render(float peakDbfs = -3.0f) const;
 
     size_t Frames() const { return frames_; }
     bool Wraps() const { return wrap_ == Wrap::Yes; }
     // Every sample of one channel-interleaved float mix, before normalisation.
-    const std::vector<float>& Mix() const { return mix_; }
+    const MixBuffer& Mix() const { return mix_; }
 
     // How long a note sounds, release included.
     static double NoteSeconds(const ToneDef& tone, const NoteEvent& note);
@@ -114,7 +121,7 @@ class Synth {
 
     size_t frames_;
     Wrap wrap_;
-    std::vector<float> mix_;
+    MixBuffer mix_;
     uint32_t noiseSeed_ = 0x9e3779b9u;  // changes per note so that two noise notes differ
 };
 

@@ -42,7 +42,6 @@ class ChannelMixer {
     void Halt(int channel);
     // Holds every channel where it is, those started meanwhile included; the output is silence.
     void SetPaused(bool paused);
-    bool paused() const { return paused_; }
     // Channels that have something to play (paused ones included); kAnyChannel counts them all.
     int Playing(int channel) const;
     // The samples the channel plays, empty when it plays none.

@@ -31,7 +31,7 @@ int MixerVolume(float volume) {
     return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * ChannelMixer::kMaxVolume));
 }
 
-const std::vector<int16_t>* NoneIfEmpty(const std::vector<int16_t>* samples) {
+const Pcm* NoneIfEmpty(const Pcm* samples) {
     return samples == nullptr || samples->empty() ? nullptr : samples;
 }
 
@@ -87,8 +87,8 @@ void LogSilent(const std::string& why) {
 }
 
 #ifdef __EMSCRIPTEN__
-// In the page the music loop is played by the browser itself (a looping buffer source, one buffer per
-// loop, made once), not mixed on the page's thread: the mixer runs on the page's thread for every
+// In the page the music loop is played by the browser itself (a looping buffer source, a buffer for
+// the loop that plays), not mixed on the page's thread: the mixer runs on the page's thread for every
 // buffer it fills, so with the music alone on it a resting page paid for that twenty times a second.
 // The effects keep the mixer on SDL's audio node, which is taken off the output while no effect plays.
 // clang-format off
@@ -96,10 +96,11 @@ EM_JS(void, PageMusicPlay, (const char* name, const int16_t* samples, int frames
     var audio = Module["SDL2"];
     if (!audio || !audio.audioContext) return;
     var context = audio.audioContext;
-    var music = audio.music || (audio.music = { buffers: {} });
+    var music = audio.music || (audio.music = {});
     if (music.source) { music.source.stop(); music.source.disconnect(); music.source = null; }
+    // One buffer, the loop's that plays: the one before goes with it, as its samples do in the game.
     var key = UTF8ToString(name);
-    var buffer = music.buffers[key];
+    var buffer = music.key === key ? music.buffer : null;
     if (!buffer) {
         buffer = context.createBuffer(2, frames, rate);
         var left = buffer.getChannelData(0);
@@ -109,7 +110,8 @@ EM_JS(void, PageMusicPlay, (const char* name, const int16_t* samples, int frames
             left[i] = HEAP16[at + 2 * i] / 32768;
             right[i] = HEAP16[at + 2 * i + 1] / 32768;
         }
-        music.buffers[key] = buffer;
+        music.buffer = buffer;
+        music.key = key;
     }
     if (!music.gain) { music.gain = context.createGain(); music.gain.connect(context.destination); }
     music.gain.gain.value = volume;
@@ -193,7 +195,7 @@ SdlAudioOutput::~SdlAudioOutput() {
         wake_.notify_all();
         worker_.join();
     }
-    requests_.clear();
+    jobs_.clear();
     // Closing waits for a callback under way: after it nothing reads the libraries' samples.
     if (device_ != 0) SDL_CloseAudioDevice(device_);
     if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -202,25 +204,45 @@ SdlAudioOutput::~SdlAudioOutput() {
 void SdlAudioOutput::Work() {
     std::unique_lock lock(mutex_);
     while (true) {
-        wake_.wait(lock, [&] { return stopping_ || !requests_.empty(); });
+        wake_.wait(lock, [&] { return stopping_ || !jobs_.empty(); });
         if (stopping_) return;
-        const std::string name = requests_.front();
+        const Job job = jobs_.front();
         lock.unlock();
-        const std::vector<int16_t>* samples = loops_->Samples(name);
+        const Pcm* samples = RunJob(job);
         lock.lock();
         if (stopping_) return;
-        requests_.pop_front();
-        rendered_[name] = samples;
+        FinishJob(job, samples);
     }
+}
+
+const Pcm* SdlAudioOutput::RunJob(const Job& job) {
+    if (!job.forget) return loops_->Samples(job.name);
+    // Nothing plays these samples: the music channel let go of them when the music changed, and
+    // nobody takes a loop's samples while a job for it waits.
+    loops_->Forget(job.name);
+    return nullptr;
+}
+
+void SdlAudioOutput::FinishJob(const Job& job, const Pcm* samples) {
+    jobs_.pop_front();
+    if (job.forget) {
+        rendered_.erase(job.name);
+    } else {
+        rendered_[job.name] = samples;
+    }
+}
+
+const SdlAudioOutput::Job* SdlAudioOutput::LastJobFor(const std::string& name) const {
+    auto found = std::find_if(jobs_.rbegin(), jobs_.rend(), [&](const Job& job) { return job.name == name; });
+    return found == jobs_.rend() ? nullptr : &*found;
 }
 
 void SdlAudioOutput::RequestMusic(const std::string& name) {
     {
         std::lock_guard lock(mutex_);
-        if (rendered_.count(name) != 0 ||
-            std::find(requests_.begin(), requests_.end(), name) != requests_.end())
-            return;
-        requests_.push_back(name);
+        const Job* last = LastJobFor(name);
+        if (last != nullptr ? !last->forget : rendered_.count(name) != 0) return;  // made or being made
+        jobs_.push_back({name});
     }
 #ifdef STICKGUARD_NO_THREADS
     // No threads (the browser build): the next Poll makes the loop, a frame after it was asked for.
@@ -230,19 +252,44 @@ void SdlAudioOutput::RequestMusic(const std::string& name) {
 #endif
 }
 
+void SdlAudioOutput::ForgetLoopsBut(const std::string& keep) {
+    {
+        std::lock_guard lock(mutex_);
+        std::vector<std::string> names;
+        for (const auto& [name, samples] : rendered_) names.push_back(name);
+        for (const Job& job : jobs_) names.push_back(job.name);
+        std::sort(names.begin(), names.end());
+        names.erase(std::unique(names.begin(), names.end()), names.end());
+        for (const std::string& name : names) {
+            const Job* last = LastJobFor(name);
+            if (name != keep && (last == nullptr || !last->forget)) jobs_.push_back({name, true});
+        }
+    }
+    // Without threads the next Poll lets them go; with them the worker runs since the first loop.
+    wake_.notify_one();
+}
+
+std::vector<std::string> SdlAudioOutput::loopsKept() {
+    std::lock_guard lock(mutex_);
+    std::vector<std::string> names;
+    for (const auto& [name, samples] : rendered_) names.push_back(name);
+    return names;
+}
+
 void SdlAudioOutput::MixInto(void* output, Uint8* stream, int bytes) {
     auto* self = static_cast<SdlAudioOutput*>(output);
     self->mixer_.Mix({reinterpret_cast<int16_t*>(stream), static_cast<size_t>(bytes) / sizeof(int16_t)});
 }
 
-const std::vector<int16_t>* SdlAudioOutput::EffectSamples(const std::string& name, int semitones) {
+const Pcm* SdlAudioOutput::EffectSamples(const std::string& name, int semitones) {
     // A transposed clip is rendered on first use and kept by the library like the others.
     return NoneIfEmpty(semitones == 0 ? library_.Samples(name) : library_.Samples(name, semitones));
 }
 
-const std::vector<int16_t>* SdlAudioOutput::MusicSamples(const std::string& name) {
+const Pcm* SdlAudioOutput::MusicSamples(const std::string& name) {
     if (!library_.IsLoop(name)) return EffectSamples(name);  // a short clip as music: made at once
     std::lock_guard lock(mutex_);
+    if (LastJobFor(name) != nullptr) return nullptr;  // being made, or made and about to go
     auto found = rendered_.find(name);
     return found == rendered_.end() ? nullptr : NoneIfEmpty(found->second);
 }
@@ -257,7 +304,7 @@ bool SdlAudioOutput::musicPlaying() const {
 void SdlAudioOutput::PlayOneShot(const AudioClip& clip, Vec3 position, float volume) {
     if (clip.empty() || volume <= 0.0f) return;
     if (!open_) return;
-    const std::vector<int16_t>* samples = EffectSamples(clip.name, clip.semitones);
+    const Pcm* samples = EffectSamples(clip.name, clip.semitones);
     if (samples == nullptr) return;
     Wake();
     ConnectMixer(true);
@@ -285,6 +332,7 @@ void SdlAudioOutput::SetMusic(const AudioClip& clip, float volume) {
         musicClip_ = clip.name;
         musicStarted_ = false;
         if (!clip.empty() && library_.IsLoop(clip.name)) RequestMusic(clip.name);
+        if (clip.empty()) ForgetLoopsBut({});  // no music: no loop is kept
     }
     if (open_) {
         DeviceLock lock(device_);
@@ -309,11 +357,17 @@ void SdlAudioOutput::SetPaused(bool paused) {
 
 void SdlAudioOutput::Poll() {
 #ifdef STICKGUARD_NO_THREADS
-    // Not in SetMusic, which runs inside a tick: the first frame is not held up by the loop.
-    if (!musicStarted_ && !musicClip_.empty() && !requests_.empty()) {
-        const std::string name = requests_.front();
-        requests_.pop_front();
-        rendered_[name] = loops_->Samples(name);
+    // Letting a loop go is quick and done at once. A loop is made at most one a frame, and not in
+    // SetMusic, which runs inside a tick: the first frame is not held up by it. One asked for and no
+    // longer wanted (the music changed again before this frame) is not made at all.
+    while (!jobs_.empty()) {
+        const Job job = jobs_.front();
+        if (!job.forget && job.name != musicClip_) {
+            jobs_.pop_front();
+            continue;
+        }
+        FinishJob(job, RunJob(job));
+        if (!job.forget) break;
     }
 #endif
     StartMusic();
@@ -375,22 +429,23 @@ void SdlAudioOutput::ConnectMixer(bool connected) {
 
 void SdlAudioOutput::StartMusic() {
     if (musicStarted_ || musicClip_.empty() || !open_) return;
-    const std::vector<int16_t>* samples = MusicSamples(musicClip_);
-    if (samples == nullptr) {
-        // Still being made, or no samples at all (then the library said so once).
-        if (!library_.IsLoop(musicClip_)) musicStarted_ = true;
-        return;
-    }
+    const Pcm* samples = MusicSamples(musicClip_);
+    if (samples == nullptr && library_.IsLoop(musicClip_)) return;  // still being made
+    musicStarted_ = true;
+    // The loop that played before, if any, is not heard again soon: its samples go.
+    ForgetLoopsBut(musicClip_);
+    if (samples == nullptr) return;  // no samples at all (the library said so once)
 #ifdef __EMSCRIPTEN__
     const int frames = static_cast<int>(samples->size() / SoundLibrary::kChannels);
     PageMusicPlay(musicClip_.c_str(), samples->data(), frames, SoundLibrary::kSampleRate,
                   std::clamp(musicVolume_, 0.0f, 1.0f));
     musicInPage_ = true;
 #else
-    DeviceLock lock(device_);
-    mixer_.Play(kMusicChannel, {.samples = *samples, .loop = true, .volume = MixerVolume(musicVolume_)});
+    {
+        DeviceLock lock(device_);
+        mixer_.Play(kMusicChannel, {.samples = *samples, .loop = true, .volume = MixerVolume(musicVolume_)});
+    }
 #endif
-    musicStarted_ = true;
 }
 
 }  // namespace engine::sdl

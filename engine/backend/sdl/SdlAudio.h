@@ -26,8 +26,10 @@ namespace engine::sdl {
 // Effects are short and are synthesised on the main thread the first time they play (about a
 // millisecond). A music loop takes a tenth of a second or more, which would stall the game, so
 // loops are synthesised on a worker thread from a library of their own that no other thread
-// touches; the music starts when its samples are ready (Poll, once a tick). In the browser page
-// (no threads) the loop is made on the frame after the one that asked for it and played by the
+// touches; the music starts when its samples are ready (Poll, once a tick). Only the loop that plays
+// is kept: once the next one has started (or the music stopped), the worker lets go of the others'
+// samples, some megabytes each, and makes them again when they are asked for again. In the browser
+// page (no threads) the loop is made on the frame after the one that asked for it and played by the
 // browser itself, and the browser's sound is held while nothing can be heard.
 class SdlAudioOutput final : public AudioOutput {
   public:
@@ -46,18 +48,32 @@ class SdlAudioOutput final : public AudioOutput {
     void SetPaused(bool paused);
     // The music channel is playing (in the page: the browser plays the loop).
     bool musicPlaying() const;
+    // The music loops whose samples are made and kept, sorted (for tests).
+    std::vector<std::string> loopsKept();
 
   private:
     SdlAudioOutput() = default;
     static constexpr int kChannels = 16;
     static constexpr int kMusicChannel = 0;  // reserved: effects never take it
 
-    const std::vector<int16_t>* EffectSamples(const std::string& name, int semitones = 0);
-    const std::vector<int16_t>* MusicSamples(const std::string& name);  // none while still being made
-    static void MixInto(void* output, Uint8* stream, int bytes);        // SDL's audio callback
+    const Pcm* EffectSamples(const std::string& name, int semitones = 0);
+    const Pcm* MusicSamples(const std::string& name);             // none while still being made
+    static void MixInto(void* output, Uint8* stream, int bytes);  // SDL's audio callback
     void RequestMusic(const std::string& name);
+    // Has the worker let go of every loop but `keep` (none: every loop).
+    void ForgetLoopsBut(const std::string& keep);
     void StartMusic();
     void Work();
+    // A job for the worker, done in the order asked for. A loop with a job still waiting is not used.
+    struct Job {
+        std::string name;
+        bool forget = false;  // let go of the loop's samples instead of making them
+    };
+    // The worker's part of a job: makes or forgets the loop in loops_, outside the lock.
+    const Pcm* RunJob(const Job& job);
+    // Then, under the lock: the first job is done and rendered_ says so.
+    void FinishJob(const Job& job, const Pcm* samples);
+    const Job* LastJobFor(const std::string& name) const;  // under mutex_
     // The browser's sound pipeline costs its threads a share of a core for as long as it runs, even
     // for silence: it is held while nothing can be heard (no effect playing, the music silent or
     // away, or the game paused) and goes on with the next sound. Nothing to do on the desktop.
@@ -79,13 +95,14 @@ class SdlAudioOutput final : public AudioOutput {
     bool musicInPage_ = false;    // the browser plays the music loop itself
     bool mixerConnected_ = true;  // SDL's audio node is on the browser's output
 
-    // The worker and what it shares with the main thread (under mutex_).
+    // The worker and what it shares with the main thread (under mutex_): the jobs asked for, and the
+    // loops made by those done.
     std::unique_ptr<SoundLibrary> loops_;  // used by the worker only, once it runs
     std::thread worker_;
     std::mutex mutex_;
     std::condition_variable wake_;
-    std::deque<std::string> requests_;
-    std::map<std::string, const std::vector<int16_t>*> rendered_;
+    std::deque<Job> jobs_;
+    std::map<std::string, const Pcm*> rendered_;
     bool stopping_ = false;
 };
 

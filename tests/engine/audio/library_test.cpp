@@ -34,13 +34,13 @@ class LogCapture {
     LogSink previous_;
 };
 
-int Peak(const std::vector<int16_t>& samples) {
+int Peak(const Pcm& samples) {
     int peak = 0;
     for (int16_t s : samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
     return peak;
 }
 
-double Seconds(const std::vector<int16_t>& samples) {
+double Seconds(const Pcm& samples) {
     return static_cast<double>(samples.size()) / SoundLibrary::kChannels / SoundLibrary::kSampleRate;
 }
 
@@ -57,7 +57,7 @@ TEST(AudioSoundLibrary, EveryContentRecipeLoadsAndRendersAtAboutMinus3Dbfs) {
     }
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
-        const std::vector<int16_t>* samples = library.Samples(name);
+        const Pcm* samples = library.Samples(name);
         ASSERT_NE(samples, nullptr);
         ASSERT_FALSE(samples->empty());
         EXPECT_EQ(samples->size() % 2, 0u);
@@ -83,7 +83,7 @@ TEST(AudioSoundLibrary, MusicLoopsMeetTheirStartWithoutAClick) {
     ASSERT_TRUE(library.Load(kSoundsDir));
     for (const char* name : {"music_main", "music_fight"}) {
         SCOPED_TRACE(name);
-        const std::vector<int16_t>& s = *library.Samples(name);
+        const Pcm& s = *library.Samples(name);
         const size_t frames = s.size() / 2;
         for (int channel : {0, 1}) {
             // The step from the last frame to the first must look like any other step of the music:
@@ -105,9 +105,9 @@ TEST(AudioSoundLibrary, MusicLoopsMeetTheirStartWithoutAClick) {
 TEST(AudioSoundLibrary, RendersOnceAndKeepsTheSamples) {
     SoundLibrary library;
     ASSERT_TRUE(library.Load(kSoundsDir));
-    const std::vector<int16_t>* first = library.Samples("click");
+    const Pcm* first = library.Samples("click");
     ASSERT_NE(first, nullptr);
-    const std::vector<int16_t> copy = *first;
+    const Pcm copy = *first;
     library.Samples("shieldHit");
     EXPECT_EQ(library.Samples("click"), first);
     EXPECT_EQ(*library.Samples("click"), copy);
@@ -115,6 +115,30 @@ TEST(AudioSoundLibrary, RendersOnceAndKeepsTheSamples) {
     SoundLibrary other;
     ASSERT_TRUE(other.Load(kSoundsDir));
     EXPECT_EQ(*other.Samples("click"), copy);
+}
+
+TEST(AudioSoundLibrary, AForgottenClipLetsGoOfItsSamplesAndIsMadeAgainTheSameOnRequest) {
+    SoundLibrary library;
+    ASSERT_TRUE(library.Load(kSoundsDir));
+    EXPECT_EQ(library.RenderedBytes(), 0u) << "nothing is made before it is asked for";
+    const Pcm loop = *library.Samples("music_fight");
+    const Pcm click = *library.Samples("click");
+    const Pcm raised = *library.Samples("click", 5);
+    const size_t clickBytes = (click.size() + raised.size()) * sizeof(int16_t);
+    EXPECT_EQ(library.RenderedBytes(), loop.size() * sizeof(int16_t) + clickBytes);
+
+    library.Forget("music_fight");
+    EXPECT_EQ(library.RenderedBytes(), clickBytes) << "the loop's megabytes go, the other clips stay";
+    EXPECT_TRUE(library.IsLoop("music_fight")) << "the recipe stays";
+    library.Forget("click");
+    EXPECT_EQ(library.RenderedBytes(), 0u) << "every transposition of a clip goes with it";
+    library.Forget("noSuchClip");
+
+    // Made again on the next request, sample for sample what was there: a loop switched back to
+    // sounds as it did.
+    EXPECT_EQ(*library.Samples("music_fight"), loop);
+    EXPECT_EQ(*library.Samples("click", 5), raised);
+    EXPECT_EQ(library.RenderedBytes(), (loop.size() + raised.size()) * sizeof(int16_t));
 }
 
 TEST(AudioSoundLibrary, AClipWithoutRecipeIsNoneAndWarnsOnce) {
@@ -135,14 +159,14 @@ TEST(AudioSoundLibrary, TransposesByWholeSemitones) {
     SoundLibrary library;
     ASSERT_TRUE(library.AddRecipe("beep", R"({"notes": [{"tone": {"wave": "sine", "attack": 0.002,
         "sustain": 1, "release": 0.01}, "hold": 0.5, "freq": 440}]})"));
-    const auto crossings = [](const std::vector<int16_t>& s) {
+    const auto crossings = [](const Pcm& s) {
         int count = 0;
         for (size_t f = 1; f < 22050; ++f) count += (s[(f - 1) * 2] < 0) != (s[f * 2] < 0);
         return count;
     };
-    const std::vector<int16_t>* plain = library.Samples("beep");
-    const std::vector<int16_t>* octave = library.Samples("beep", 12);
-    const std::vector<int16_t>* fifthDown = library.Samples("beep", -7);
+    const Pcm* plain = library.Samples("beep");
+    const Pcm* octave = library.Samples("beep", 12);
+    const Pcm* fifthDown = library.Samples("beep", -7);
     ASSERT_TRUE(plain && octave && fifthDown);
     EXPECT_EQ(plain->size(), octave->size());  // the timing stays, only the pitch moves
     EXPECT_NEAR(crossings(*plain), 440, 4);

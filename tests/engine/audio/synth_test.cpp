@@ -10,14 +10,14 @@
 namespace engine {
 namespace {
 
-int Peak(const std::vector<int16_t>& samples) {
+int Peak(const Pcm& samples) {
     int peak = 0;
     for (int16_t s : samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
     return peak;
 }
 
 // Sign changes of the left channel between two frames: twice the frequency per second of a tone.
-int Crossings(const std::vector<int16_t>& samples, size_t fromFrame, size_t toFrame) {
+int Crossings(const Pcm& samples, size_t fromFrame, size_t toFrame) {
     int count = 0;
     for (size_t f = fromFrame + 1; f < toFrame; ++f) {
         if ((samples[(f - 1) * 2] < 0) != (samples[f * 2] < 0)) ++count;
@@ -26,7 +26,7 @@ int Crossings(const std::vector<int16_t>& samples, size_t fromFrame, size_t toFr
 }
 
 // The largest step between neighbouring samples of one channel inside the buffer.
-int LargestStep(const std::vector<int16_t>& samples, int channel) {
+int LargestStep(const Pcm& samples, int channel) {
     int largest = 0;
     for (size_t f = 1; f < samples.size() / 2; ++f) {
         largest = std::max(largest, std::abs(samples[f * 2 + channel] - samples[(f - 1) * 2 + channel]));
@@ -65,9 +65,9 @@ TEST(AudioSynth, NormalisesToThePeakAndNeverLeavesTheRange) {
     ToneDef loud = Plain(Waveform::Saw);
     loud.volume = 4.0f;
     for (float hz : {110.0f, 220.0f, 330.0f, 440.0f, 550.0f}) synth.Play(loud, {0.0, 0.4, hz, 4.0f});
-    const std::vector<int16_t> minus3 = synth.Render(-3.0f);
+    const Pcm minus3 = synth.Render(-3.0f);
     EXPECT_NEAR(Peak(minus3), kMinus3Dbfs, 1);
-    const std::vector<int16_t> full = synth.Render(0.0f);
+    const Pcm full = synth.Render(0.0f);
     EXPECT_LE(Peak(full), 32767);
     EXPECT_GE(Peak(full), 32766);
     // A peak above 0 dBFS is taken as 0 dBFS rather than wrapping round.
@@ -85,12 +85,12 @@ TEST(AudioSynth, EveryWaveformSoundsAtItsPitch) {
         SCOPED_TRACE(c.name);
         Synth synth(1.0);
         synth.Play(Plain(c.waveform), {0.0, 0.95, 440.0f, 1.0f});
-        const std::vector<int16_t> samples = synth.Render();
+        const Pcm samples = synth.Render();
         EXPECT_NEAR(Crossings(samples, 4410, 39690), 2 * 440 * 0.8, 8);
     }
     Synth noise(0.5);
     noise.Play(Plain(Waveform::Noise), {0.0, 0.45, 440.0f, 1.0f});
-    const std::vector<int16_t> hiss = noise.Render();
+    const Pcm hiss = noise.Render();
     EXPECT_GT(Crossings(hiss, 0, hiss.size() / 2),
               5000);  // white noise changes sign about every other sample
 }
@@ -100,7 +100,7 @@ TEST(AudioSynth, PitchSweepsGlideTheWayTheyAreAsked) {
     falling.sweepSemitones = -12.0f;
     Synth synth(1.0);
     synth.Play(falling, {0.0, 0.98, 1000.0f, 1.0f});
-    const std::vector<int16_t> samples = synth.Render();
+    const Pcm samples = synth.Render();
     const int early = Crossings(samples, 0, 4410);
     const int late = Crossings(samples, 39690, 44100 - 900);
     EXPECT_NEAR(early, 2 * 1000 * 0.1 * std::exp2(-0.05), 20);
@@ -112,7 +112,7 @@ TEST(AudioSynth, NotesFadeOutInsteadOfStopping) {
     tone.envelope.release = 0.05f;
     Synth synth(0.2);
     synth.Play(tone, {0.0, 0.1, 440.0f, 1.0f});
-    const std::vector<int16_t> samples = synth.Render();
+    const Pcm samples = synth.Render();
     EXPECT_EQ(samples.front(), 0);
     // The release ends at 0.15 s; everything after it is silence, and it tapers into it.
     for (size_t i = static_cast<size_t>(0.151 * 44100) * 2; i < samples.size(); ++i) ASSERT_EQ(samples[i], 0);
@@ -131,10 +131,10 @@ TEST(AudioSynth, ALoopCarriesItsTailsRoundToTheStartWithoutAClick) {
 
     Synth loop(1.0, Wrap::Yes);
     loop.Play(tone, late);
-    const std::vector<int16_t> looped = loop.Render();
+    const Pcm looped = loop.Render();
     Synth cut(1.0, Wrap::No);
     cut.Play(tone, late);
-    const std::vector<int16_t> plain = cut.Render();
+    const Pcm plain = cut.Render();
 
     // The loop's start holds the tail; the plain buffer's start is silent.
     EXPECT_GT(Peak({looped.begin(), looped.begin() + 4410 * 2}), kMinus3Dbfs / 4);
@@ -160,7 +160,7 @@ TEST(AudioSynth, EchoOfALoopWrapsToo) {
     Synth loop(1.0, Wrap::Yes);
     loop.Play(tone, {0.8, 0.05, 600.0f, 1.0f});
     loop.ApplyEcho(echo);
-    const std::vector<int16_t> samples = loop.Render();
+    const Pcm samples = loop.Render();
     const auto window = [&samples](double from, double to) {
         return Peak({samples.begin() + static_cast<long>(from * 44100) * 2,
                      samples.begin() + static_cast<long>(to * 44100) * 2});
@@ -219,7 +219,7 @@ TEST(AudioSynth, SequencesFollowTheTempo) {
     ToneDef tone = Plain(Waveform::Sine);
     tone.envelope.release = 0.0f;
     synth.PlaySequence(tone, {{0.0, 0.2, 69, 1.0f}, {1.0, 0.2, 81, 1.0f}}, 120.0f);
-    const std::vector<int16_t> samples = synth.Render();
+    const Pcm samples = synth.Render();
     EXPECT_NEAR(Crossings(samples, 0, 22050), 2 * 440 * 0.1, 4);
     EXPECT_NEAR(Crossings(samples, 22050, 44100), 2 * 880 * 0.1, 4);
     EXPECT_EQ(samples[static_cast<size_t>(0.3 * 44100) * 2], 0);
