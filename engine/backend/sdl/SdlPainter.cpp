@@ -55,17 +55,24 @@ constexpr int kMinStretch = 8;
 //   another large picture is made while it is off screen (the next series' background replacing
 //   it): it comes back from the raster cache on disk in a millisecond or two when it is needed
 //   again;
-// - a small picture (a stickman, a shield, an effect at each step of its animation) after half a
-//   minute, which a series' own pictures never reach; one that comes back later (the swirl of a
-//   rare jump) loads from the raster cache on disk, it is not rasterised again;
-// - panels and their shadows after ten seconds.
+// - a small picture (a stickman, a shield) after half a minute, which a series' own pictures never
+//   reach; one that comes back later (the swirl of a rare jump) loads from the raster cache on disk,
+//   it is not rasterised again;
+// - a passing size of an animation (a ladder raster) that has not come back for five seconds, when
+//   the raster cache on disk gives it back: what a series shows every few seconds (the shield
+//   rising, the ring of a block) stays, what it shows once (the splash that ends it, the landing)
+//   loads again, a millisecond for its dozen sizes, the next time;
+// - panels and their shadows after ten seconds, a large one (a card of the menu, 500 KB with its
+//   shadow's 600 KB) after two: it is made again in a few milliseconds when the menu shows it.
 constexpr size_t kCacheBudgetBytes = 24u * 1024u * 1024u;
 constexpr uint64_t kUnusedFrames = 600;
 constexpr uint64_t kUnusedTextFrames = 120;
 constexpr uint64_t kReplacedTextFrames = 40;
 constexpr uint64_t kUnusedLargeFrames = 120;
 constexpr uint64_t kUnusedSmallFrames = 1800;
+constexpr uint64_t kUnusedPassingFrames = 300;
 constexpr size_t kLargeRasterBytes = 512u * 1024u;
+constexpr size_t kLargePanelBytes = 256u * 1024u;
 
 template <class Texture>
 bool LargeRaster(const Texture& entry) {
@@ -1012,7 +1019,7 @@ SDL_Surface* Painter::RasteriseSvg(const SpriteSource& source, int width, int he
 }
 
 void Painter::PrepareUpcoming(const DrawList& frame) {
-    if (rasterCache_ == nullptr) return;
+    if (rasterCache_ == nullptr || !rasterCache_->enabled()) return;
     for (const DrawItem& item : frame.upcoming) {
         SpriteSource* source = nullptr;
         SDL_FRect box;
@@ -1654,6 +1661,10 @@ void Painter::Trim() {
         auto spriteLimit = [&](const CachedTexture& entry) {
             return std::min(cap, LargeRaster(entry) ? kUnusedLargeFrames : kUnusedSmallFrames);
         };
+        auto ladderLimit = [&](const CachedTexture& entry) {
+            const bool kept = rasterCache_ != nullptr && rasterCache_->enabled();
+            return kept ? std::min(kUnusedPassingFrames, spriteLimit(entry)) : spriteLimit(entry);
+        };
         for (auto it = texts_.begin(); it != texts_.end();) {
             if (expired(it->second.glyphs.lastUsed, textLimit(it->first, it->second))) {
                 release(it->second.glyphs);
@@ -1677,11 +1688,14 @@ void Painter::Trim() {
             }
         };
         for (auto& [name, source] : sources_) {
-            sweepMap(source.rasters, spriteLimit);
+            sweepMap(source.rasters, ladderLimit);
             sweepMap(source.exact, spriteLimit);
             ForgetGaps(source.sightings, frame_);
         }
-        auto panelLimitOf = [&](const CachedTexture&) { return panelLimit; };
+        auto panelLimitOf = [&](const CachedTexture& entry) {
+            const bool large = bytesOf(entry) >= kLargePanelBytes;
+            return large ? std::min(panelLimit, kUnusedLargeFrames) : panelLimit;
+        };
         sweepMap(panels_, panelLimitOf);
         sweepMap(shadows_, panelLimitOf);
         auto sweepLooks = [&](auto& looks) {
