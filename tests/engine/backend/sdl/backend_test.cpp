@@ -541,15 +541,16 @@ TEST_F(TinyScene, TranslucentPanelsAndTheirShadowsBlendAsTheirStrengthSays) {
 
 // More new panel colours than are made in one frame: the later ones are drawn from the white panel,
 // tinted, and a white panel drawn after them is white, not in the last tint.
-// A large panel (a card of the menu) that has not been drawn for two seconds goes, with its shadow; a
-// small one stays for longer. Shown again, each is made as it was.
+// A large panel texture (a disc, which has no straight edge to be kept in slices) that has not been
+// drawn for two seconds goes, with its shadow; a small one stays for longer. Shown again, each is
+// made as it was.
 TEST_F(TinyScene, ALargePanelOutOfSightGoesSoonerThanASmallOne) {
     GameObject* card = scene.CreateObject("card", scene.Find("canvas"));
     card->transform.position = {100.0f, 0.0f, 0.0f};
-    card->AddComponent<RectSize>(1500.0f, 900.0f);  // 500 x 300 pixels in the window
+    card->AddComponent<RectSize>(900.0f, 900.0f);  // 300 x 300 pixels in the window
     Image* image = card->AddComponent<Image>();
     image->color = Color::Hex("#fbf7ef");
-    image->cornerRadius = 36.0f;
+    image->cornerRadius = 450.0f;
     image->shadow = true;
     auto backend = OpenWindow(RendererChoice::Software);
     ASSERT_NE(backend, nullptr);
@@ -560,8 +561,8 @@ TEST_F(TinyScene, ALargePanelOutOfSightGoesSoonerThanASmallOne) {
     card->SetActive(false);
     scene.Find("panel")->SetActive(false);
     for (int i = 0; i < 200; ++i) present();
-    // The card's 500 x 300 pixels and its shadow's, 9 pixels of blur around them, went.
-    EXPECT_EQ(held - backend->cacheStats().bytes, (500u * 300u + 518u * 318u) * 4u);
+    // The disc's 300 x 300 pixels and its shadow's, 9 pixels of blur around them, went.
+    EXPECT_EQ(held - backend->cacheStats().bytes, (300u * 300u + 318u * 318u) * 4u);
     card->SetActive(true);
     scene.Find("panel")->SetActive(true);
     nudges = 0;
