@@ -18,6 +18,8 @@ class RasterCache {
     // An empty folder switches the cache off.
     explicit RasterCache(std::string folder);
 
+    // Whether it keeps anything (it has a folder it could make).
+    bool enabled() const { return !folder_.empty(); }
     // The stored pixels for this picture at this size, or none.
     SDL_Surface* Load(const std::string& svg, int width, int height) const;
     // Whether a rasterisation of this picture at this size is stored (its header read, not its

@@ -41,6 +41,9 @@ constexpr uint64_t kSettleFrames = 20;
 // fades, it is drawn from the one at full strength with its alpha modulated.
 constexpr Uint32 kWhite = 0xFFFFFFFF;
 constexpr int kNewPanelsPerFrame = 4;
+// Panels and shadows are kept in slices along an axis where at least this many of its columns (rows)
+// are alike (see Painter::SliceAxis).
+constexpr int kMinStretch = 8;
 
 // Texture memory the caches may hold before the least recently used textures go (a series draws
 // from about 15 MB of them at 1440x810), and the number of frames after which a texture nobody
@@ -52,17 +55,24 @@ constexpr int kNewPanelsPerFrame = 4;
 //   another large picture is made while it is off screen (the next series' background replacing
 //   it): it comes back from the raster cache on disk in a millisecond or two when it is needed
 //   again;
-// - a small picture (a stickman, a shield, an effect at each step of its animation) after half a
-//   minute, which a series' own pictures never reach; one that comes back later (the swirl of a
-//   rare jump) loads from the raster cache on disk, it is not rasterised again;
-// - panels and their shadows after ten seconds.
+// - a small picture (a stickman, a shield) after half a minute, which a series' own pictures never
+//   reach; one that comes back later (the swirl of a rare jump) loads from the raster cache on disk,
+//   it is not rasterised again;
+// - a passing size of an animation (a ladder raster) that has not come back for five seconds, when
+//   the raster cache on disk gives it back: what a series shows every few seconds (the shield
+//   rising, the ring of a block) stays, what it shows once (the splash that ends it, the landing)
+//   loads again, a millisecond for its dozen sizes, the next time;
+// - panels and their shadows after ten seconds, a large one (a card of the menu, 500 KB with its
+//   shadow's 600 KB) after two: it is made again in a few milliseconds when the menu shows it.
 constexpr size_t kCacheBudgetBytes = 24u * 1024u * 1024u;
 constexpr uint64_t kUnusedFrames = 600;
 constexpr uint64_t kUnusedTextFrames = 120;
 constexpr uint64_t kReplacedTextFrames = 40;
 constexpr uint64_t kUnusedLargeFrames = 120;
 constexpr uint64_t kUnusedSmallFrames = 1800;
+constexpr uint64_t kUnusedPassingFrames = 300;
 constexpr size_t kLargeRasterBytes = 512u * 1024u;
+constexpr size_t kLargePanelBytes = 256u * 1024u;
 
 template <class Texture>
 bool LargeRaster(const Texture& entry) {
@@ -173,6 +183,28 @@ float RoundedBoxDistance(float px, float py, float halfWidth, float halfHeight, 
     const float ox = std::max(qx, 0.0f);
     const float oy = std::max(qy, 0.0f);
     return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - radius;
+}
+
+// A shadow pixel's alpha at a distance `d` from its box's edge (negative inside), of blur `s`: a
+// Gaussian blur of the box edge, the normal distribution's tail beyond the distance (a logistic
+// approximation of it, which is close and cheap), at the shadow's strength (kept in its pixels, so
+// that it blits unmodulated).
+Uint32 ShadowAlpha(float d, float s, Uint8 strength) {
+    const float shade = 1.0f / (1.0f + std::exp(1.702f * d / s));
+    return static_cast<Uint32>(std::lround(shade * kShadowAlpha * static_cast<float>(strength)));
+}
+
+// The distance inside a shadow's box at and beyond which every pixel has the shadow's full alpha.
+// The distances within a shadow's straight edges are whole or half pixels: each is tried, inwards,
+// until the shade is exactly 1, so that no rounding is taken on trust.
+float DeepShadowDistance(int sigma, Uint8 strength) {
+    const float s = static_cast<float>(std::max(1, sigma));
+    const Uint32 full = static_cast<Uint32>(std::lround(kShadowAlpha * static_cast<float>(strength)));
+    float differs = 0.5f;  // the deepest distance found whose alpha is not the full one
+    for (float d = 0.0f; 1.0f + std::exp(1.702f * d / s) != 1.0f; d -= 0.5f) {
+        if (ShadowAlpha(d, s, strength) != full) differs = d;
+    }
+    return differs - 0.5f;
 }
 
 // An item's colour and strength (its alpha times its opacity) as 0xAARRGGBB.
@@ -419,6 +451,8 @@ Painter::Painter(SDL_Renderer* renderer, std::string spritesDir, RasterCache* ra
                 target_->format->Rmask == 0x00FF0000u && target_->format->Gmask == 0x0000FF00u &&
                 target_->format->Bmask == 0x000000FFu &&
                 (target_->format->Amask == 0 || target_->format->Amask == 0xFF000000u);
+    // Sliced panels and shadows are drawn by the painter's blend, straight into the surface's pixels.
+    slices_ = ownBlend_ && !SDL_MUSTLOCK(target_);
 }
 
 Painter::~Painter() {
@@ -645,19 +679,18 @@ void Painter::MarkUsed(const DrawItem& item) {
         case DrawKind::Rect: {
             RectPlacement place;
             if (!PlaceRect(item, place)) break;
-            int margin = 0;
             const Uint32 colour = PanelColour(item);
             const Uint8 strength = static_cast<Uint8>(colour >> 24);
             if (item.shadow) {
                 if (strength != 255) Steady(shadowSightings_, ShadowKey(place, strength), frame_);
-                ShadowTexture(place.width, place.height, place.radius, place.sigma, strength, margin, false);
-                ShadowTexture(place.width, place.height, place.radius, place.sigma, 255, margin, false);
+                ShadowTexture(place, strength, false);
+                ShadowTexture(place, 255, false);
             }
             if (place.radius > 0) {
                 if (strength != 255) Steady(panelSightings_, PanelKey(place, colour), frame_);
-                PanelTexture(place.width, place.height, place.radius, colour, false);
-                PanelTexture(place.width, place.height, place.radius, colour | 0xFF000000u, false);
-                PanelTexture(place.width, place.height, place.radius, kWhite, false);
+                PanelTexture(place, colour, false);
+                PanelTexture(place, colour | 0xFF000000u, false);
+                PanelTexture(place, kWhite, false);
             }
             break;
         }
@@ -986,7 +1019,7 @@ SDL_Surface* Painter::RasteriseSvg(const SpriteSource& source, int width, int he
 }
 
 void Painter::PrepareUpcoming(const DrawList& frame) {
-    if (rasterCache_ == nullptr) return;
+    if (rasterCache_ == nullptr || !rasterCache_->enabled()) return;
     for (const DrawItem& item : frame.upcoming) {
         SpriteSource* source = nullptr;
         SDL_FRect box;
@@ -1134,80 +1167,67 @@ bool Painter::CoversRegion(const DrawList& frame, const SDL_Rect& region, const 
     return false;
 }
 
-const Painter::CachedTexture* Painter::PanelTexture(int width, int height, int radius, Uint32 argb,
-                                                    bool create) {
-    const PanelKeyType key = std::make_tuple(width, height, radius, argb);
-    if (auto found = panels_.find(key); found != panels_.end()) {
-        found->second.lastUsed = frame_;
-        return found->second.texture != nullptr ? &found->second : nullptr;
+Painter::SliceAxis Painter::SliceOf(int size, int margin, float radius, float deep, bool slicing) {
+    SliceAxis axis;
+    axis.whole = size + 2 * margin;
+    if (!slicing) return axis;
+    // A pixel `q` in from the start of the straight edge, along the axis, is alike its neighbours
+    // once q <= min(0, deep + radius): within the straight edge, its shade depends on the other
+    // axis alone, or is full. Its distances are whole or half pixels, all exact in floats.
+    const float inner = std::min(0.0f, deep + radius);
+    const int corner = std::clamp(
+        static_cast<int>(std::ceil(static_cast<float>(margin) - 0.5f + radius - inner)), 0, axis.whole);
+    // A slice pays its draw calls back once it saves a few pixels.
+    if (const int stretch = axis.whole - 2 * corner; stretch >= kMinStretch) {
+        axis.corner = corner;
+        axis.stretch = stretch;
     }
-    if (!create) return nullptr;
-    if (argb != kWhite) ++newPanelsThisFrame_;
-    const float strength = static_cast<float>(argb >> 24);
-    const Uint32 rgb = argb & 0xFFFFFF;
-    CachedTexture entry;
-    entry.lastUsed = frame_;
-    if (SDL_Surface* surface = NewSurface(width, height)) {
-        SDL_LockSurface(surface);
-        const float hw = static_cast<float>(width) * 0.5f;
-        const float hh = static_cast<float>(height) * 0.5f;
-        const float r = std::min(static_cast<float>(radius), std::min(hw, hh));
-        for (int y = 0; y < height; ++y) {
-            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
-            for (int x = 0; x < width; ++x) {
-                const float d = RoundedBoxDistance(static_cast<float>(x) + 0.5f - hw,
-                                                   static_cast<float>(y) + 0.5f - hh, hw, hh, r);
-                const float coverage = std::clamp(0.5f - d, 0.0f, 1.0f);
-                row[x] = (static_cast<Uint32>(std::lround(coverage * strength)) << 24) | rgb;
-            }
-        }
-        SDL_UnlockSurface(surface);
-        Upload(surface, entry);
-        SDL_FreeSurface(surface);
-    }
-    const CachedTexture& made = panels_.emplace(key, entry).first->second;
-    return made.texture != nullptr ? &made : nullptr;
+    return axis;
 }
 
-const Painter::CachedTexture* Painter::ShadowTexture(int width, int height, int radius, int sigma,
-                                                     Uint8 strength, int& margin, bool create) {
-    margin = 3 * sigma;
-    const ShadowKeyType key = std::make_tuple(width, height, radius, sigma, strength);
-    if (auto found = shadows_.find(key); found != shadows_.end()) {
-        found->second.lastUsed = frame_;
-        return found->second.texture != nullptr ? &found->second : nullptr;
+template <class Pixel>
+void Painter::MakeSliced(const RoundedLayout& layout, CachedTexture& entry, const Pixel& pixel) {
+    SDL_Surface* surface = NewSurface(layout.x.Kept(), layout.y.Kept());
+    if (surface == nullptr) return;
+    SDL_LockSurface(surface);
+    for (int y = 0; y < surface->h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+        const int wholeY = layout.y.Whole(y);
+        for (int x = 0; x < surface->w; ++x) row[x] = pixel(layout.x.Whole(x), wholeY);
     }
-    if (!create) return nullptr;
-    if (strength != 255) ++newPanelsThisFrame_;
-    CachedTexture entry;
-    entry.lastUsed = frame_;
-    const int w = width + 2 * margin;
-    const int h = height + 2 * margin;
-    if (SDL_Surface* surface = NewSurface(w, h)) {
-        SDL_LockSurface(surface);
-        const float hw = static_cast<float>(width) * 0.5f;
-        const float hh = static_cast<float>(height) * 0.5f;
-        const float r = std::min(static_cast<float>(radius), std::min(hw, hh));
-        const float s = static_cast<float>(std::max(1, sigma));
-        for (int y = 0; y < h; ++y) {
-            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
-            for (int x = 0; x < w; ++x) {
-                const float d = RoundedBoxDistance(static_cast<float>(x - margin) + 0.5f - hw,
-                                                   static_cast<float>(y - margin) + 0.5f - hh, hw, hh, r);
-                // A Gaussian blur of the box edge: the normal distribution's tail beyond the distance
-                // (a logistic approximation of it, which is close and cheap).
-                const float shade = 1.0f / (1.0f + std::exp(1.702f * d / s));
-                // Its strength is in the pixels, so that it blits unmodulated.
-                row[x] = static_cast<Uint32>(std::lround(shade * kShadowAlpha * static_cast<float>(strength)))
-                         << 24;
-            }
-        }
-        SDL_UnlockSurface(surface);
-        Upload(surface, entry);
-        SDL_FreeSurface(surface);
+    SDL_UnlockSurface(surface);
+    Upload(surface, entry);
+    SDL_FreeSurface(surface);
+    entry.slicedX = layout.x.stretch > 0;
+    entry.slicedY = layout.y.stretch > 0;
+}
+
+Painter::RoundedLayout Painter::PanelLayout(const RectPlacement& place) const {
+    RoundedLayout layout;
+    layout.radius =
+        std::min(static_cast<float>(place.radius),
+                 std::min(static_cast<float>(place.width), static_cast<float>(place.height)) * 0.5f);
+    // Full coverage at half a pixel inside the edge and deeper.
+    layout.x = SliceOf(place.width, 0, layout.radius, -0.5f, slices_);
+    layout.y = SliceOf(place.height, 0, layout.radius, -0.5f, slices_);
+    return layout;
+}
+
+Painter::RoundedLayout Painter::ShadowLayout(const RectPlacement& place, Uint8 strength) {
+    RoundedLayout layout;
+    layout.radius =
+        std::min(static_cast<float>(place.radius),
+                 std::min(static_cast<float>(place.width), static_cast<float>(place.height)) * 0.5f);
+    if (!slices_) {
+        layout.x.whole = place.width + 2 * place.margin;
+        layout.y.whole = place.height + 2 * place.margin;
+        return layout;
     }
-    const CachedTexture& made = shadows_.emplace(key, entry).first->second;
-    return made.texture != nullptr ? &made : nullptr;
+    auto [deep, fresh] = deepShadows_.try_emplace({place.sigma, strength}, 0.0f);
+    if (fresh) deep->second = DeepShadowDistance(place.sigma, strength);
+    layout.x = SliceOf(place.width, place.margin, layout.radius, deep->second, true);
+    layout.y = SliceOf(place.height, place.margin, layout.radius, deep->second, true);
+    return layout;
 }
 
 Painter::PanelKeyType Painter::PanelKey(const RectPlacement& place, Uint32 argb) {
@@ -1216,6 +1236,177 @@ Painter::PanelKeyType Painter::PanelKey(const RectPlacement& place, Uint32 argb)
 
 Painter::ShadowKeyType Painter::ShadowKey(const RectPlacement& place, Uint8 strength) {
     return std::make_tuple(place.width, place.height, place.radius, place.sigma, strength);
+}
+
+template <class Key>
+Key Painter::TextureKey(Key look, const RoundedLayout& layout) {
+    if (layout.x.stretch > 0) std::get<0>(look) = 0;
+    if (layout.y.stretch > 0) std::get<1>(look) = 0;
+    return look;
+}
+
+namespace {
+// Finds a look's texture (making it if `create`, `make` filling it in) and marks both used; none
+// when `create` is false and the look or its texture is new. A new look counts as a new panel of the
+// frame, when `counted`.
+template <class Key, class Texture, class Make>
+const Texture* FindLook(std::map<Key, uint64_t>& looks, std::map<Key, Texture>& textures, const Key& look,
+                        const Key& key, bool create, bool counted, uint64_t frame, int& newThisFrame,
+                        const Make& make) {
+    auto seen = looks.find(look);
+    auto found = textures.find(key);
+    if (seen == looks.end() || found == textures.end()) {
+        if (!create) return nullptr;
+        if (counted) ++newThisFrame;
+        if (seen == looks.end()) seen = looks.emplace(look, frame).first;
+        if (found == textures.end()) {
+            Texture entry;
+            make(entry);
+            found = textures.emplace(key, entry).first;
+        }
+    }
+    seen->second = frame;
+    found->second.lastUsed = frame;
+    return found->second.texture != nullptr ? &found->second : nullptr;
+}
+}  // namespace
+
+const Painter::CachedTexture* Painter::PanelTexture(const RectPlacement& place, Uint32 argb, bool create) {
+    const RoundedLayout layout = PanelLayout(place);
+    const PanelKeyType look = PanelKey(place, argb);
+    return FindLook(panelLooks_, panels_, look, TextureKey(look, layout), create, argb != kWhite, frame_,
+                    newPanelsThisFrame_, [&](CachedTexture& entry) {
+                        const float strength = static_cast<float>(argb >> 24);
+                        const Uint32 rgb = argb & 0xFFFFFF;
+                        const float hw = static_cast<float>(place.width) * 0.5f;
+                        const float hh = static_cast<float>(place.height) * 0.5f;
+                        MakeSliced(layout, entry, [&](int x, int y) {
+                            const float d =
+                                RoundedBoxDistance(static_cast<float>(x) + 0.5f - hw,
+                                                   static_cast<float>(y) + 0.5f - hh, hw, hh, layout.radius);
+                            const float coverage = std::clamp(0.5f - d, 0.0f, 1.0f);
+                            return (static_cast<Uint32>(std::lround(coverage * strength)) << 24) | rgb;
+                        });
+                    });
+}
+
+const Painter::CachedTexture* Painter::ShadowTexture(const RectPlacement& place, Uint8 strength,
+                                                     bool create) {
+    const RoundedLayout layout = ShadowLayout(place, strength);
+    const ShadowKeyType look = ShadowKey(place, strength);
+    return FindLook(shadowLooks_, shadows_, look, TextureKey(look, layout), create, strength != 255, frame_,
+                    newPanelsThisFrame_, [&](CachedTexture& entry) {
+                        const int margin = place.margin;
+                        const float hw = static_cast<float>(place.width) * 0.5f;
+                        const float hh = static_cast<float>(place.height) * 0.5f;
+                        const float s = static_cast<float>(std::max(1, place.sigma));
+                        MakeSliced(layout, entry, [&](int x, int y) {
+                            const float d = RoundedBoxDistance(static_cast<float>(x - margin) + 0.5f - hw,
+                                                               static_cast<float>(y - margin) + 0.5f - hh, hw,
+                                                               hh, layout.radius);
+                            return ShadowAlpha(d, s, strength) << 24;
+                        });
+                    });
+}
+
+void Painter::CopyPanel(const CachedTexture& entry, const SDL_FRect& at, SDL_Color modulation) {
+    if (!entry.slicedX && !entry.slicedY) {
+        Copy(entry, nullptr, at, modulation, true);
+        return;
+    }
+    // The slices along an axis: where each starts in the picture, its length, where it starts in the
+    // texture, and whether one pixel of the texture stands for all of it.
+    struct Band {
+        int at = 0, length = 0, from = 0;
+        bool stretched = false;
+    };
+    auto bands = [](int kept, int whole, bool sliced, Band* out) {
+        if (!sliced) {
+            out[0] = {0, kept, 0, false};
+            return 1;
+        }
+        const int corner = (kept - 1) / 2;
+        out[0] = {0, corner, 0, false};
+        out[1] = {corner, whole - 2 * corner, corner, true};
+        out[2] = {whole - corner, corner, corner + 1, false};
+        return 3;
+    };
+    Band columns[3], rows[3];
+    const int columnCount = bands(entry.width, static_cast<int>(at.w), entry.slicedX, columns);
+    const int rowCount = bands(entry.height, static_cast<int>(at.h), entry.slicedY, rows);
+    // Placed as Copy places the whole picture: its corner truncated to whole pixels.
+    const int left = static_cast<int>(at.x);
+    const int top = static_cast<int>(at.y);
+    const bool own = entry.pixels != nullptr;
+    if (!own) {
+        // Through SDL's renderer, the stretched slices scaled.
+        SDL_SetTextureColorMod(entry.texture, modulation.r, modulation.g, modulation.b);
+        SDL_SetTextureAlphaMod(entry.texture, modulation.a);
+        SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+        for (int r = 0; r < rowCount; ++r) {
+            for (int c = 0; c < columnCount; ++c) {
+                const Band& column = columns[c];
+                const Band& row = rows[r];
+                const SDL_Rect from{column.from, row.from, column.stretched ? 1 : column.length,
+                                    row.stretched ? 1 : row.length};
+                const SDL_Rect to{left + column.at, top + row.at, column.length, row.length};
+                if (to.w > 0 && to.h > 0) SDL_RenderCopy(renderer_, entry.texture, &from, &to);
+            }
+        }
+        return;
+    }
+    SDL_Rect clip;
+    if (!TargetClip(clip)) return;
+    const bool plain = (modulation.r & modulation.g & modulation.b & modulation.a) == 255;
+    auto blend = [&](const BlendRows& part) {
+        if (plain) {
+            BlendOver(part);
+        } else {
+            BlendOverModulated(part, modulation.r, modulation.g, modulation.b, modulation.a);
+        }
+    };
+    auto texel = [&](int x, int y) {
+        return reinterpret_cast<const Uint32*>(reinterpret_cast<const Uint8*>(entry.pixels) +
+                                               static_cast<ptrdiff_t>(y) * entry.pitch) +
+               x;
+    };
+    for (int r = 0; r < rowCount; ++r) {
+        for (int c = 0; c < columnCount; ++c) {
+            const Band& column = columns[c];
+            const Band& row = rows[r];
+            const SDL_Rect to{left + column.at, top + row.at, column.length, row.length};
+            SDL_Rect part;
+            if (to.w <= 0 || to.h <= 0 || !SDL_IntersectRect(&to, &clip, &part)) continue;
+            const int x = column.from + (column.stretched ? 0 : part.x - to.x);
+            const int y = row.from + (row.stretched ? 0 : part.y - to.y);
+            BlendRows rowsOf{nullptr,
+                             row.stretched ? 0 : entry.pitch,
+                             reinterpret_cast<uint32_t*>(static_cast<Uint8*>(target_->pixels) +
+                                                         static_cast<ptrdiff_t>(part.y) * target_->pitch) +
+                                 part.x,
+                             target_->pitch,
+                             part.w,
+                             part.h};
+            if (!column.stretched) {
+                rowsOf.source = texel(x, y);
+                blend(rowsOf);
+                continue;
+            }
+            // A stretched column: each row of the slice is one pixel, blended from a row of copies of
+            // it (one row for all of a stretched row).
+            if (fillRow_.size() < static_cast<size_t>(part.w)) fillRow_.resize(static_cast<size_t>(part.w));
+            const int lines = row.stretched ? 1 : part.h;
+            rowsOf.source = fillRow_.data();
+            rowsOf.sourcePitch = 0;
+            rowsOf.height = part.h / lines;
+            for (int line = 0; line < lines; ++line) {
+                std::fill_n(fillRow_.begin(), part.w, *texel(x, y + line));
+                blend(rowsOf);
+                rowsOf.destination = reinterpret_cast<uint32_t*>(
+                    reinterpret_cast<Uint8*>(rowsOf.destination) + target_->pitch);
+            }
+        }
+    }
 }
 
 bool Painter::PlaceRect(const DrawItem& item, RectPlacement& place) const {
@@ -1246,19 +1437,17 @@ void Painter::DrawRect(const DrawItem& item) {
     if (item.shadow) {
         // The shadow's pixels are black already: no colour modulation, and its strength in them too
         // when a texture of that strength can be made.
-        int margin = 0;
         const Uint8 strength = Channel(alpha);
         Uint8 modulation = 255;
         const bool steady = strength == 255 || Steady(shadowSightings_, ShadowKey(place, strength), frame_);
         const CachedTexture* shadow =
-            ShadowTexture(place.width, place.height, place.radius, place.sigma, strength, margin,
-                          steady && newPanelsThisFrame_ < kNewPanelsPerFrame);
+            ShadowTexture(place, strength, steady && newPanelsThisFrame_ < kNewPanelsPerFrame);
         if (shadow == nullptr) {
-            shadow = ShadowTexture(place.width, place.height, place.radius, place.sigma, 255, margin);
+            shadow = ShadowTexture(place, 255);
             modulation = strength;
             MarkProvisional();
         }
-        if (shadow != nullptr) Copy(*shadow, nullptr, place.shadowAt, {255, 255, 255, modulation}, true);
+        if (shadow != nullptr) CopyPanel(*shadow, place.shadowAt, {255, 255, 255, modulation});
     }
     if (place.radius <= 0) {
         // A plain rectangle at full strength is a fill.
@@ -1273,17 +1462,16 @@ void Painter::DrawRect(const DrawItem& item) {
     const Uint32 colour = PanelColour(item);
     const bool opaque = (colour >> 24) == 255;
     const bool steady = opaque || Steady(panelSightings_, PanelKey(place, colour), frame_);
-    const CachedTexture* panel = PanelTexture(place.width, place.height, place.radius, colour,
-                                              steady && newPanelsThisFrame_ < kNewPanelsPerFrame);
+    const CachedTexture* panel =
+        PanelTexture(place, colour, steady && newPanelsThisFrame_ < kNewPanelsPerFrame);
     SDL_Color modulation{255, 255, 255, 255};
     if (panel == nullptr && !opaque) {
-        panel = PanelTexture(place.width, place.height, place.radius, colour | 0xFF000000u,
-                             newPanelsThisFrame_ < kNewPanelsPerFrame);
+        panel = PanelTexture(place, colour | 0xFF000000u, newPanelsThisFrame_ < kNewPanelsPerFrame);
         modulation.a = Channel(alpha);
         MarkProvisional();
     }
     if (panel == nullptr) {
-        panel = PanelTexture(place.width, place.height, place.radius, kWhite);
+        panel = PanelTexture(place, kWhite);
         if (panel == nullptr) return;
         modulation = {Channel(item.color.r), Channel(item.color.g), Channel(item.color.b), Channel(alpha)};
         // Tinting rounds a little differently: once the colour holds still, the panel is drawn
@@ -1292,7 +1480,7 @@ void Painter::DrawRect(const DrawItem& item) {
     }
     const SDL_FRect at{place.box.x, place.box.y, static_cast<float>(place.width),
                        static_cast<float>(place.height)};
-    Copy(*panel, nullptr, at, modulation, true);
+    CopyPanel(*panel, at, modulation);
 }
 
 TTF_Font* FontMeasurer::Font(float pixelSize, bool bold) const {
@@ -1473,6 +1661,10 @@ void Painter::Trim() {
         auto spriteLimit = [&](const CachedTexture& entry) {
             return std::min(cap, LargeRaster(entry) ? kUnusedLargeFrames : kUnusedSmallFrames);
         };
+        auto ladderLimit = [&](const CachedTexture& entry) {
+            const bool kept = rasterCache_ != nullptr && rasterCache_->enabled();
+            return kept ? std::min(kUnusedPassingFrames, spriteLimit(entry)) : spriteLimit(entry);
+        };
         for (auto it = texts_.begin(); it != texts_.end();) {
             if (expired(it->second.glyphs.lastUsed, textLimit(it->first, it->second))) {
                 release(it->second.glyphs);
@@ -1496,13 +1688,21 @@ void Painter::Trim() {
             }
         };
         for (auto& [name, source] : sources_) {
-            sweepMap(source.rasters, spriteLimit);
+            sweepMap(source.rasters, ladderLimit);
             sweepMap(source.exact, spriteLimit);
             ForgetGaps(source.sightings, frame_);
         }
-        auto panelLimitOf = [&](const CachedTexture&) { return panelLimit; };
+        auto panelLimitOf = [&](const CachedTexture& entry) {
+            const bool large = bytesOf(entry) >= kLargePanelBytes;
+            return large ? std::min(panelLimit, kUnusedLargeFrames) : panelLimit;
+        };
         sweepMap(panels_, panelLimitOf);
         sweepMap(shadows_, panelLimitOf);
+        auto sweepLooks = [&](auto& looks) {
+            std::erase_if(looks, [&](const auto& look) { return expired(look.second, panelLimit); });
+        };
+        sweepLooks(panelLooks_);
+        sweepLooks(shadowLooks_);
         ForgetGaps(panelSightings_, frame_);
         ForgetGaps(shadowSightings_, frame_);
     };

@@ -119,6 +119,7 @@ class Painter {
     size_t exactRasters() const;
     size_t largeRasters() const;  // sprite textures of a background's or a ground's size
     size_t textTextures() const { return texts_.size(); }
+    size_t panelTextures() const { return panels_.size() + shadows_.size(); }  // panels and shadows
     uint64_t textRenders() const { return textRenders_; }  // texts rendered since the painter began
     size_t cachedBytes() const { return bytes_; }
     uint64_t rasterisations() const { return rasterisations_; }
@@ -139,6 +140,28 @@ class Painter {
         // The texture's own pixels (ARGB), where the painter blends the texture itself.
         const Uint32* pixels = nullptr;
         int pitch = 0;
+        // A panel or shadow kept in slices along that axis (see SliceAxis): its middle column (row)
+        // stands for all the alike ones of the picture drawn, whatever its size.
+        bool slicedX = false;
+        bool slicedY = false;
+    };
+    // How a panel's or shadow's texture is kept along one axis. Both are functions of the distance to
+    // a rounded box: along a straight edge, away from the corners, every column (row) of the picture
+    // is like the next one, and deep inside it is all one pixel. Sliced, the texture keeps `corner`
+    // pixels at each end and one between them for the `stretch` alike ones, and the picture is drawn
+    // in slices, the middle ones stretched: the same pixels at a fraction of the memory, and one
+    // texture for every width of a bar.
+    struct SliceAxis {
+        int whole = 0;  // the picture's pixels along the axis
+        int corner = 0;
+        int stretch = 0;  // 0: kept whole
+        int Kept() const { return stretch > 0 ? 2 * corner + 1 : whole; }
+        // The picture's pixel a pixel of the texture stands for.
+        int Whole(int kept) const { return stretch > 0 && kept > corner ? kept + stretch - 1 : kept; }
+    };
+    struct RoundedLayout {
+        float radius = 0.0f;  // the corners' radius, at most half the box
+        SliceAxis x, y;
     };
     struct SpriteSource {
         std::string bytes;   // the SVG file, read once
@@ -247,11 +270,23 @@ class Painter {
     // A rounded panel's coverage in its colour and strength (0xAARRGGBB), so that it is drawn
     // without colour or alpha modulation, which is SDL's slowest blit. `create` false only finds
     // what exists.
-    const CachedTexture* PanelTexture(int width, int height, int radius, Uint32 argb, bool create = true);
+    const CachedTexture* PanelTexture(const RectPlacement& place, Uint32 argb, bool create = true);
     // A panel's shadow at a strength (255: full), in its pixels; `create` false only finds what
     // exists.
-    const CachedTexture* ShadowTexture(int width, int height, int radius, int sigma, Uint8 strength,
-                                       int& margin, bool create = true);
+    const CachedTexture* ShadowTexture(const RectPlacement& place, Uint8 strength, bool create = true);
+    // How a panel's or its shadow's texture is laid out (sliced where the painter blends itself).
+    RoundedLayout PanelLayout(const RectPlacement& place) const;
+    RoundedLayout ShadowLayout(const RectPlacement& place, Uint8 strength);
+    // An axis of a box `size` pixels long with `margin` pixels beyond each end, its corners of
+    // `radius`, whose shade is full at `deep` pixels from the edge inside and deeper; sliced when
+    // `slicing` and enough of it is alike.
+    static SliceAxis SliceOf(int size, int margin, float radius, float deep, bool slicing);
+    // Makes the entry's texture as the layout keeps it, of the whole picture's `pixel(x, y)`.
+    template <class Pixel>
+    void MakeSliced(const RoundedLayout& layout, CachedTexture& entry, const Pixel& pixel);
+    // Draws a panel's or shadow's texture as Copy draws a whole one at `at` (its size the picture's),
+    // the middle of a sliced one stretched to that size, blended with `modulation`.
+    void CopyPanel(const CachedTexture& entry, const SDL_FRect& at, SDL_Color modulation);
     const TextEntry* TextTexture(const DrawItem& item, const TextKey& key, float pixelScale);
     // Makes the entry's texture of the surface's pixels (and its size); `opaque` when every pixel
     // drawn of it covers what is under it.
@@ -277,15 +312,33 @@ class Painter {
     std::string spritesDir_;
     RasterCache* rasterCache_ = nullptr;
     SDL_Surface* target_ = nullptr;
-    bool ownBlend_ = false;  // translucent copies are blended into target_ by the painter
+    bool ownBlend_ = false;        // translucent copies are blended into target_ by the painter
+    bool slices_ = false;          // panels and shadows are kept in slices (drawn by the painter's blend)
+    std::vector<Uint32> fillRow_;  // a row of one pixel, for the stretched slices
     SDL_Rect clip_{};
     bool clipped_ = false;
     FontLibrary fonts_;
     std::unordered_map<std::string, SpriteSource> sources_;
-    using PanelKeyType = std::tuple<int, int, int, Uint32>;       // width, height, radius, 0xAARRGGBB
-    using ShadowKeyType = std::tuple<int, int, int, int, Uint8>;  // width, height, radius, sigma, strength
+    // A panel's look: width, height, radius, 0xAARRGGBB; a shadow's: width, height, radius, sigma,
+    // strength.
+    using PanelKeyType = std::tuple<int, int, int, Uint32>;
+    using ShadowKeyType = std::tuple<int, int, int, int, Uint8>;
     static PanelKeyType PanelKey(const RectPlacement& place, Uint32 argb);
     static ShadowKeyType ShadowKey(const RectPlacement& place, Uint8 strength);
+    // The key of a look's texture: its size 0 along a sliced axis, where the looks of every size
+    // share it.
+    template <class Key>
+    static Key TextureKey(Key look, const RoundedLayout& layout);
+    // The distance inside a shadow's box at and beyond which it has its full strength, by sigma and
+    // strength.
+    std::map<std::pair<int, int>, float> deepShadows_;
+    // The looks drawn, and the frame each was last drawn. A look new to the painter counts as a new
+    // panel of its frame (at most kNewPanelsPerFrame a frame, the rest drawn as stand-ins for a
+    // frame) whether its texture is new or shared with a look of another size: which panels a frame
+    // draws as stand-ins does not depend on how their textures are kept.
+    std::map<PanelKeyType, uint64_t> panelLooks_;
+    std::map<ShadowKeyType, uint64_t> shadowLooks_;
+    // The textures, by TextureKey.
     std::map<PanelKeyType, CachedTexture> panels_;
     std::map<ShadowKeyType, CachedTexture> shadows_;
     // Translucent panels and shadows: the frames each was first and last drawn at its strength.

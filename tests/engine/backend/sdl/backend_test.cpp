@@ -69,14 +69,17 @@ class TinyScene : public ::testing::Test {
         text->SetText("Stickguard <color=yellow>$1.00</color>");
     }
 
-    // A 640x360 window on the tiny content, without sound; none (with a failure) when it cannot open.
-    std::unique_ptr<SdlBackend> OpenWindow(RendererChoice renderer = RendererChoice::Auto) {
+    // A 640x360 window on the tiny content, without sound (and with a raster cache in that folder, if
+    // given); none (with a failure) when it cannot open.
+    std::unique_ptr<SdlBackend> OpenWindow(RendererChoice renderer = RendererChoice::Auto,
+                                           const std::string& rasterCacheDir = {}) {
         SdlBackendOptions options;
         options.windowWidth = 640;
         options.windowHeight = 360;
         options.contentDir = content.path.string();
         options.audio = false;
         options.renderer = renderer;
+        options.rasterCacheDir = rasterCacheDir;
         std::string error;
         auto backend = SdlBackend::Create(options, error);
         EXPECT_NE(backend, nullptr) << error;
@@ -106,6 +109,14 @@ class TinyScene : public ::testing::Test {
         return path;
     }
 
+    // Presents the scene with the disc nudged to and fro, so that every call draws a frame (an
+    // unchanged one is skipped, and the caches count drawn frames).
+    void PresentNudged(SdlBackend& backend) {
+        scene.Find("dot")->transform.position.x = (++nudges % 2 == 0) ? 3.0f : 2.9f;
+        BuildDrawList(scene, frame);
+        backend.Present(frame);
+    }
+
     // Counts pixels within a canvas box whose colour is far from `background`.
     static int Differing(const Picture& picture, Vec2 center, Vec2 size, uint32_t background) {
         const Letterbox box = Letterbox::Fit(picture.width, picture.height);
@@ -125,6 +136,7 @@ class TinyScene : public ::testing::Test {
     Scene scene;
     DrawList frame;
     Text* text = nullptr;
+    int nudges = 0;
 };
 
 TEST_F(TinyScene, AScrollViewClipsWhatHangsOutOfIt) {
@@ -529,6 +541,72 @@ TEST_F(TinyScene, TranslucentPanelsAndTheirShadowsBlendAsTheirStrengthSays) {
 
 // More new panel colours than are made in one frame: the later ones are drawn from the white panel,
 // tinted, and a white panel drawn after them is white, not in the last tint.
+// A large panel texture (a disc, which has no straight edge to be kept in slices) that has not been
+// drawn for two seconds goes, with its shadow; a small one stays for longer. Shown again, each is
+// made as it was.
+TEST_F(TinyScene, ALargePanelOutOfSightGoesSoonerThanASmallOne) {
+    GameObject* card = scene.CreateObject("card", scene.Find("canvas"));
+    card->transform.position = {100.0f, 0.0f, 0.0f};
+    card->AddComponent<RectSize>(900.0f, 900.0f);  // 300 x 300 pixels in the window
+    Image* image = card->AddComponent<Image>();
+    image->color = Color::Hex("#fbf7ef");
+    image->cornerRadius = 450.0f;
+    image->shadow = true;
+    auto backend = OpenWindow(RendererChoice::Software);
+    ASSERT_NE(backend, nullptr);
+    auto present = [&] { PresentNudged(*backend); };
+    present();
+    const Picture shown = Capture(*backend, "shown.png");
+    const size_t held = backend->cacheStats().bytes;
+    card->SetActive(false);
+    scene.Find("panel")->SetActive(false);
+    for (int i = 0; i < 200; ++i) present();
+    // The disc's 300 x 300 pixels and its shadow's, 9 pixels of blur around them, went.
+    EXPECT_EQ(held - backend->cacheStats().bytes, (300u * 300u + 318u * 318u) * 4u);
+    card->SetActive(true);
+    scene.Find("panel")->SetActive(true);
+    nudges = 0;
+    present();
+    EXPECT_EQ(DifferingPixels(shown, Capture(*backend, "again.png"), 0), 0u);
+}
+
+// A bar that grows is drawn from one texture as wide as it has been, with room to grow, instead of
+// one per width, and looks at each width as a panel made for that width alone does.
+TEST_F(TinyScene, ABarThatGrowsSharesATextureAndLooksAsItsOwnWould) {
+    scene.Find("panel")->SetActive(false);
+    text->SetText("");
+    GameObject* bar = scene.CreateObject("bar", scene.Find("canvas"));
+    bar->transform.position = {-200.2f, 250.0f, 0.0f};
+    auto* size = bar->AddComponent<RectSize>(300.0f, 42.0f);  // 100 x 14 pixels in the window
+    Image* image = bar->AddComponent<Image>();
+    image->color = Color::Hex("#fff3b8");
+    image->cornerRadius = 21.0f;
+    bar->SetActive(false);
+    auto backend = OpenWindow(RendererChoice::Software);
+    ASSERT_NE(backend, nullptr);
+    auto present = [&](SdlBackend& window) {
+        BuildDrawList(scene, frame);
+        window.Present(frame);
+    };
+    present(*backend);
+    const size_t withoutBar = backend->cacheStats().bytes;
+    bar->SetActive(true);
+    for (int width = 300; width <= 900; width += 7) {
+        size->width = static_cast<float>(width);
+        present(*backend);
+        if (width == 580 || width == 895) {
+            SCOPED_TRACE(width);
+            const Picture grown = Capture(*backend, "grown.png");
+            auto own = OpenWindow(RendererChoice::Software);
+            ASSERT_NE(own, nullptr);
+            present(*own);
+            EXPECT_EQ(DifferingPixels(grown, Capture(*own, "own.png"), 0), 0u);
+        }
+    }
+    // 86 widths from 100 to 298 pixels: at most two textures of 320.
+    EXPECT_LE(backend->cacheStats().bytes - withoutBar, 2u * 320u * 14u * 4u);
+}
+
 TEST_F(TinyScene, AWhitePanelAfterTintedOnesStaysWhite) {
     scene.Find("panel")->SetActive(false);
     text->SetText("");
@@ -599,6 +677,40 @@ TEST_F(TinyScene, APictureThatGrowsAsItSpinsHoldsOnlyAFewRasters) {
     // the fine ones: the upright growth finds those made already).
     EXPECT_LE(grow(9.0f), 8u) << "spinning";
     EXPECT_GE(grow(0.0f), 15u) << "upright";
+}
+
+// The passing sizes of an animation that has not played for a few seconds go where the raster cache
+// on disk gives them back: played again, it draws from there and rasterises nothing. Without a
+// raster cache they stay.
+TEST_F(TinyScene, PassingSizesGoSoonWhereTheRasterCacheGivesThemBack) {
+    scene.Find("panel")->SetActive(false);
+    text->SetText("");
+    GameObject* dot = scene.Find("dot");
+    for (const bool cached : {true, false}) {
+        SCOPED_TRACE(cached ? "with a raster cache" : "without one");
+        auto backend = OpenWindow(RendererChoice::Software, cached ? (out.path / "rasters").string() : "");
+        ASSERT_NE(backend, nullptr);
+        auto present = [&](float scale) {
+            dot->transform.scale = {scale, scale};
+            PresentNudged(*backend);
+        };
+        auto ladderRasters = [&] {
+            const auto stats = backend->cacheStats();
+            return stats.spriteTextures - stats.exactRasters;
+        };
+        auto grow = [&] {
+            for (int i = 0; i <= 20; ++i) present(1.0f + static_cast<float>(i) / 20.0f);
+        };
+        present(1.0f);
+        grow();
+        const size_t passing = ladderRasters();
+        ASSERT_GE(passing, 10u);
+        for (int i = 0; i < 400; ++i) present(2.0f);  // held at its last size
+        EXPECT_EQ(ladderRasters(), cached ? 0u : passing);
+        const uint64_t rasterised = backend->cacheStats().rasterisations;
+        grow();
+        EXPECT_EQ(backend->cacheStats().rasterisations, rasterised) << "the animation played again";
+    }
 }
 
 // A picture whose box has its aspect but for the rounding of a side (a ground tile 20 units long)
@@ -681,13 +793,7 @@ TEST_F(TinyScene, ALabelThatSwellsIsRenderedAFewTimesAndSettlesAsItWas) {
 TEST_F(TinyScene, ARenderingItsLabelHasReplacedGoesSoonAndAHiddenOneStays) {
     auto backend = OpenWindow();
     ASSERT_NE(backend, nullptr);
-    GameObject* dot = scene.Find("dot");
-    int frames = 0;
-    auto present = [&] {
-        dot->transform.position.x = (++frames % 2 == 0) ? 3.0f : 2.5f;  // every frame is drawn
-        BuildDrawList(scene, frame);
-        backend->Present(frame);
-    };
+    auto present = [&] { PresentNudged(*backend); };
     for (int value = 0; value < 10; ++value) {
         text->SetText("$" + std::to_string(value));
         present();
