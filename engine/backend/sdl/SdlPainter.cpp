@@ -1202,32 +1202,29 @@ void Painter::MakeSliced(const RoundedLayout& layout, CachedTexture& entry, cons
     entry.slicedY = layout.y.stretch > 0;
 }
 
-Painter::RoundedLayout Painter::PanelLayout(const RectPlacement& place) const {
+Painter::RoundedLayout Painter::LayoutOf(const RectPlacement& place, int margin, float deep, bool slicing) {
     RoundedLayout layout;
     layout.radius =
         std::min(static_cast<float>(place.radius),
                  std::min(static_cast<float>(place.width), static_cast<float>(place.height)) * 0.5f);
-    // Full coverage at half a pixel inside the edge and deeper.
-    layout.x = SliceOf(place.width, 0, layout.radius, -0.5f, slices_);
-    layout.y = SliceOf(place.height, 0, layout.radius, -0.5f, slices_);
+    layout.x = SliceOf(place.width, margin, layout.radius, deep, slicing);
+    layout.y = SliceOf(place.height, margin, layout.radius, deep, slicing);
     return layout;
 }
 
+Painter::RoundedLayout Painter::PanelLayout(const RectPlacement& place) const {
+    // Full coverage at half a pixel inside the edge and deeper.
+    return LayoutOf(place, 0, -0.5f, slices_);
+}
+
 Painter::RoundedLayout Painter::ShadowLayout(const RectPlacement& place, Uint8 strength) {
-    RoundedLayout layout;
-    layout.radius =
-        std::min(static_cast<float>(place.radius),
-                 std::min(static_cast<float>(place.width), static_cast<float>(place.height)) * 0.5f);
-    if (!slices_) {
-        layout.x.whole = place.width + 2 * place.margin;
-        layout.y.whole = place.height + 2 * place.margin;
-        return layout;
+    float deep = 0.0f;  // not needed for a shadow kept whole
+    if (slices_) {
+        auto [found, fresh] = deepShadows_.try_emplace({place.sigma, strength}, 0.0f);
+        if (fresh) found->second = DeepShadowDistance(place.sigma, strength);
+        deep = found->second;
     }
-    auto [deep, fresh] = deepShadows_.try_emplace({place.sigma, strength}, 0.0f);
-    if (fresh) deep->second = DeepShadowDistance(place.sigma, strength);
-    layout.x = SliceOf(place.width, place.margin, layout.radius, deep->second, true);
-    layout.y = SliceOf(place.height, place.margin, layout.radius, deep->second, true);
-    return layout;
+    return LayoutOf(place, place.margin, deep, slices_);
 }
 
 Painter::PanelKeyType Painter::PanelKey(const RectPlacement& place, Uint32 argb) {

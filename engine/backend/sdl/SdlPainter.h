@@ -281,6 +281,8 @@ class Painter {
     // `radius`, whose shade is full at `deep` pixels from the edge inside and deeper; sliced when
     // `slicing` and enough of it is alike.
     static SliceAxis SliceOf(int size, int margin, float radius, float deep, bool slicing);
+    // Both axes of the place's box so, its corners' radius the place's, at most half the box.
+    static RoundedLayout LayoutOf(const RectPlacement& place, int margin, float deep, bool slicing);
     // Makes the entry's texture as the layout keeps it, of the whole picture's `pixel(x, y)`.
     template <class Pixel>
     void MakeSliced(const RoundedLayout& layout, CachedTexture& entry, const Pixel& pixel);
