@@ -143,21 +143,24 @@ read -r idle_cpu idle_pss < <(python3 "$peer_cpu" "$warmup" "$window" -- "$launc
 echo "idle menu:  cpu ${idle_cpu} % of one core, pss ${idle_pss} MB (peer_cpu.py $warmup $window)"
 
 # The series: once the window exists, Enter starts a series (or the next one after the stickman
-# fell) and Space raises the shield, a few times a second.
-(
-    for _ in $(seq 100); do
-        wid="$(xdotool search --name '^Stickguard$' 2>/dev/null | head -n 1)" && [[ -n "$wid" ]] && break
-        sleep 0.1
-    done
-    xdotool windowfocus --sync "$wid" 2>/dev/null || true
-    while true; do
-        xdotool key --clearmodifiers Return 2>/dev/null || true
-        sleep 0.15
-        xdotool key --clearmodifiers space 2>/dev/null || true
-        sleep 0.15
-    done
-) &
-driver_pid=$!
+# fell) and Space raises the shield, a few times a second, until driver_pid is killed.
+play_series() {
+    (
+        for _ in $(seq 100); do
+            wid="$(xdotool search --name '^Stickguard$' 2>/dev/null | head -n 1)" && [[ -n "$wid" ]] && break
+            sleep 0.1
+        done
+        xdotool windowfocus --sync "$wid" 2>/dev/null || true
+        while true; do
+            xdotool key --clearmodifiers Return 2>/dev/null || true
+            sleep 0.15
+            xdotool key --clearmodifiers space 2>/dev/null || true
+            sleep 0.15
+        done
+    ) &
+    driver_pid=$!
+}
+play_series
 read -r series_cpu series_pss < <(python3 "$peer_cpu" "$warmup" "$window" -- "$launcher")
 kill "$driver_pid" 2>/dev/null || true
 wait "$driver_pid" 2>/dev/null || true
@@ -231,20 +234,7 @@ if [[ "${BENCH_LONG:-0}" != "0" ]]; then
     long="$(seed_with $'set showedInformations 1\nset chosedClass [1,1]')"
     "$game" --data-dir "$long" "${game_args[@]}" >/dev/null 2>&1 &
     long_pid=$!
-    (
-        for _ in $(seq 100); do
-            wid="$(xdotool search --name '^Stickguard$' 2>/dev/null | head -n 1)" && [[ -n "$wid" ]] && break
-            sleep 0.1
-        done
-        xdotool windowfocus --sync "$wid" 2>/dev/null || true
-        while true; do
-            xdotool key --clearmodifiers Return 2>/dev/null || true
-            sleep 0.15
-            xdotool key --clearmodifiers space 2>/dev/null || true
-            sleep 0.15
-        done
-    ) &
-    driver_pid=$!
+    play_series
     samples=()
     for (( at = every; at <= BENCH_LONG; at += every )); do
         sleep "$every"

@@ -11,10 +11,12 @@ namespace engine {
 
 // PageAllocator gives the sound's big buffers (a music loop's samples and the float mix it is made
 // from, megabytes each) pages mapped for them alone, unmapped when they are freed: the memory of a
-// loop that is let go goes back to the system at once. malloc does that for its first few blocks that
-// size, then raises its threshold and serves later ones from its arenas, where what is freed stays
-// resident. Blocks under 64 KiB, and every block in the browser (whose memory never shrinks), come
-// from operator new.
+// loop that is let go goes back to the system at once. glibc's malloc does that for its first few
+// blocks that size, then raises its threshold and serves later ones from its arenas, where what is
+// freed stays resident. The game's own program fixes that threshold for the whole process at start-up
+// (app/main.cpp); this allocator keeps the sound's buffers returnable in any host the engine runs in
+// (its tests and benchmarks). Blocks under 64 KiB, and every block in the browser (whose memory
+// never shrinks), come from operator new.
 template <class T>
 struct PageAllocator {
     using value_type = T;

@@ -109,6 +109,14 @@ class TinyScene : public ::testing::Test {
         return path;
     }
 
+    // Presents the scene with the disc nudged to and fro, so that every call draws a frame (an
+    // unchanged one is skipped, and the caches count drawn frames).
+    void PresentNudged(SdlBackend& backend) {
+        scene.Find("dot")->transform.position.x = (++nudges % 2 == 0) ? 3.0f : 2.9f;
+        BuildDrawList(scene, frame);
+        backend.Present(frame);
+    }
+
     // Counts pixels within a canvas box whose colour is far from `background`.
     static int Differing(const Picture& picture, Vec2 center, Vec2 size, uint32_t background) {
         const Letterbox box = Letterbox::Fit(picture.width, picture.height);
@@ -128,6 +136,7 @@ class TinyScene : public ::testing::Test {
     Scene scene;
     DrawList frame;
     Text* text = nullptr;
+    int nudges = 0;
 };
 
 TEST_F(TinyScene, AScrollViewClipsWhatHangsOutOfIt) {
@@ -545,13 +554,7 @@ TEST_F(TinyScene, ALargePanelOutOfSightGoesSoonerThanASmallOne) {
     image->shadow = true;
     auto backend = OpenWindow(RendererChoice::Software);
     ASSERT_NE(backend, nullptr);
-    GameObject* dot = scene.Find("dot");
-    int frames = 0;
-    auto present = [&] {
-        dot->transform.position.x = (++frames % 2 == 0) ? 3.0f : 2.9f;  // every frame is drawn
-        BuildDrawList(scene, frame);
-        backend->Present(frame);
-    };
+    auto present = [&] { PresentNudged(*backend); };
     present();
     const Picture shown = Capture(*backend, "shown.png");
     const size_t held = backend->cacheStats().bytes;
@@ -563,9 +566,8 @@ TEST_F(TinyScene, ALargePanelOutOfSightGoesSoonerThanASmallOne) {
     EXPECT_EQ(held - backend->cacheStats().bytes, (400u * 200u + 418u * 209u) * 4u);
     card->SetActive(true);
     scene.Find("panel")->SetActive(true);
-    dot->transform.position.x = 3.0f;
-    BuildDrawList(scene, frame);
-    backend->Present(frame);
+    nudges = 0;
+    present();
     EXPECT_EQ(DifferingPixels(shown, Capture(*backend, "again.png"), 0), 0u);
 }
 
@@ -689,12 +691,9 @@ TEST_F(TinyScene, PassingSizesGoSoonWhereTheRasterCacheGivesThemBack) {
         SCOPED_TRACE(cached ? "with a raster cache" : "without one");
         auto backend = OpenWindow(RendererChoice::Software, cached ? (out.path / "rasters").string() : "");
         ASSERT_NE(backend, nullptr);
-        int frames = 0;
         auto present = [&](float scale) {
             dot->transform.scale = {scale, scale};
-            dot->transform.position.x = (++frames % 2 == 0) ? 3.0f : 2.9f;  // every frame is drawn
-            BuildDrawList(scene, frame);
-            backend->Present(frame);
+            PresentNudged(*backend);
         };
         auto ladderRasters = [&] {
             const auto stats = backend->cacheStats();
@@ -795,13 +794,7 @@ TEST_F(TinyScene, ALabelThatSwellsIsRenderedAFewTimesAndSettlesAsItWas) {
 TEST_F(TinyScene, ARenderingItsLabelHasReplacedGoesSoonAndAHiddenOneStays) {
     auto backend = OpenWindow();
     ASSERT_NE(backend, nullptr);
-    GameObject* dot = scene.Find("dot");
-    int frames = 0;
-    auto present = [&] {
-        dot->transform.position.x = (++frames % 2 == 0) ? 3.0f : 2.5f;  // every frame is drawn
-        BuildDrawList(scene, frame);
-        backend->Present(frame);
-    };
+    auto present = [&] { PresentNudged(*backend); };
     for (int value = 0; value < 10; ++value) {
         text->SetText("$" + std::to_string(value));
         present();
