@@ -1200,6 +1200,7 @@ void Painter::MakeSliced(const RoundedLayout& layout, CachedTexture& entry, cons
     SDL_FreeSurface(surface);
     entry.slicedX = layout.x.stretch > 0;
     entry.slicedY = layout.y.stretch > 0;
+    entry.mirroredY = layout.y.mirrored;
 }
 
 Painter::RoundedLayout Painter::LayoutOf(const RectPlacement& place, int margin, float deep, bool slicing) {
@@ -1209,6 +1210,7 @@ Painter::RoundedLayout Painter::LayoutOf(const RectPlacement& place, int margin,
                  std::min(static_cast<float>(place.width), static_cast<float>(place.height)) * 0.5f);
     layout.x = SliceOf(place.width, margin, layout.radius, deep, slicing);
     layout.y = SliceOf(place.height, margin, layout.radius, deep, slicing);
+    layout.y.mirrored = slicing;
     return layout;
 }
 
@@ -1307,36 +1309,39 @@ const Painter::CachedTexture* Painter::ShadowTexture(const RectPlacement& place,
 }
 
 void Painter::CopyPanel(const CachedTexture& entry, const SDL_FRect& at, SDL_Color modulation) {
-    if (!entry.slicedX && !entry.slicedY) {
+    if (!entry.slicedX && !entry.slicedY && !entry.mirroredY) {
         Copy(entry, nullptr, at, modulation, true);
         return;
     }
     // The slices along an axis: where each starts in the picture, its length, where it starts in the
-    // texture, and whether one pixel of the texture stands for all of it.
+    // texture, and how it goes on there: onwards, backwards (mirrored), or one pixel for all of it.
     struct Band {
         int at = 0, length = 0, from = 0;
-        bool stretched = false;
+        int step = 1;  // -1 mirrored, 0 stretched
     };
-    auto bands = [](int kept, int whole, bool sliced, Band* out) {
+    auto bands = [](int kept, int whole, bool sliced, bool mirrored, Band* out) {
         if (!sliced) {
-            out[0] = {0, kept, 0, false};
-            return 1;
+            out[0] = {0, kept, 0, 1};
+            if (!mirrored) return 1;
+            out[1] = {kept, whole - kept, whole - kept - 1, -1};
+            return 2;
         }
-        const int corner = (kept - 1) / 2;
-        out[0] = {0, corner, 0, false};
-        out[1] = {corner, whole - 2 * corner, corner, true};
-        out[2] = {whole - corner, corner, corner + 1, false};
+        const int corner = mirrored ? kept - 1 : (kept - 1) / 2;
+        out[0] = {0, corner, 0, 1};
+        out[1] = {corner, whole - 2 * corner, corner, 0};
+        out[2] = mirrored ? Band{whole - corner, corner, corner - 1, -1}
+                          : Band{whole - corner, corner, corner + 1, 1};
         return 3;
     };
     Band columns[3], rows[3];
-    const int columnCount = bands(entry.width, static_cast<int>(at.w), entry.slicedX, columns);
-    const int rowCount = bands(entry.height, static_cast<int>(at.h), entry.slicedY, rows);
+    const int columnCount = bands(entry.width, static_cast<int>(at.w), entry.slicedX, false, columns);
+    const int rowCount = bands(entry.height, static_cast<int>(at.h), entry.slicedY, entry.mirroredY, rows);
     // Placed as Copy places the whole picture: its corner truncated to whole pixels.
     const int left = static_cast<int>(at.x);
     const int top = static_cast<int>(at.y);
     const bool own = entry.pixels != nullptr;
     if (!own) {
-        // Through SDL's renderer, the stretched slices scaled.
+        // Through SDL's renderer, the stretched slices scaled, the mirrored ones flipped.
         SDL_SetTextureColorMod(entry.texture, modulation.r, modulation.g, modulation.b);
         SDL_SetTextureAlphaMod(entry.texture, modulation.a);
         SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
@@ -1344,10 +1349,13 @@ void Painter::CopyPanel(const CachedTexture& entry, const SDL_FRect& at, SDL_Col
             for (int c = 0; c < columnCount; ++c) {
                 const Band& column = columns[c];
                 const Band& row = rows[r];
-                const SDL_Rect from{column.from, row.from, column.stretched ? 1 : column.length,
-                                    row.stretched ? 1 : row.length};
+                const int rowsFrom = row.step < 0 ? row.from - row.length + 1 : row.from;
+                const SDL_Rect from{column.from, rowsFrom, column.step == 0 ? 1 : column.length,
+                                    row.step == 0 ? 1 : row.length};
                 const SDL_Rect to{left + column.at, top + row.at, column.length, row.length};
-                if (to.w > 0 && to.h > 0) SDL_RenderCopy(renderer_, entry.texture, &from, &to);
+                if (to.w > 0 && to.h > 0)
+                    SDL_RenderCopyEx(renderer_, entry.texture, &from, &to, 0.0, nullptr,
+                                     row.step < 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
             }
         }
         return;
@@ -1374,17 +1382,17 @@ void Painter::CopyPanel(const CachedTexture& entry, const SDL_FRect& at, SDL_Col
             const SDL_Rect to{left + column.at, top + row.at, column.length, row.length};
             SDL_Rect part;
             if (to.w <= 0 || to.h <= 0 || !SDL_IntersectRect(&to, &clip, &part)) continue;
-            const int x = column.from + (column.stretched ? 0 : part.x - to.x);
-            const int y = row.from + (row.stretched ? 0 : part.y - to.y);
+            const int x = column.from + column.step * (part.x - to.x);
+            const int y = row.from + row.step * (part.y - to.y);
             BlendRows rowsOf{nullptr,
-                             row.stretched ? 0 : entry.pitch,
+                             row.step * entry.pitch,
                              reinterpret_cast<uint32_t*>(static_cast<Uint8*>(target_->pixels) +
                                                          static_cast<ptrdiff_t>(part.y) * target_->pitch) +
                                  part.x,
                              target_->pitch,
                              part.w,
                              part.h};
-            if (!column.stretched) {
+            if (column.step != 0) {
                 rowsOf.source = texel(x, y);
                 blend(rowsOf);
                 continue;
@@ -1392,12 +1400,12 @@ void Painter::CopyPanel(const CachedTexture& entry, const SDL_FRect& at, SDL_Col
             // A stretched column: each row of the slice is one pixel, blended from a row of copies of
             // it (one row for all of a stretched row).
             if (fillRow_.size() < static_cast<size_t>(part.w)) fillRow_.resize(static_cast<size_t>(part.w));
-            const int lines = row.stretched ? 1 : part.h;
+            const int lines = row.step == 0 ? 1 : part.h;
             rowsOf.source = fillRow_.data();
             rowsOf.sourcePitch = 0;
             rowsOf.height = part.h / lines;
             for (int line = 0; line < lines; ++line) {
-                std::fill_n(fillRow_.begin(), part.w, *texel(x, y + line));
+                std::fill_n(fillRow_.begin(), part.w, *texel(x, y + row.step * line));
                 blend(rowsOf);
                 rowsOf.destination = reinterpret_cast<uint32_t*>(
                     reinterpret_cast<Uint8*>(rowsOf.destination) + target_->pitch);

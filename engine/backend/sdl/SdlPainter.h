@@ -144,18 +144,25 @@ class Painter {
         // stands for all the alike ones of the picture drawn, whatever its size.
         bool slicedX = false;
         bool slicedY = false;
+        // Kept as its top half only: its bottom half is the top one upside down.
+        bool mirroredY = false;
     };
     // How a panel's or shadow's texture is kept along one axis. Both are functions of the distance to
     // a rounded box: along a straight edge, away from the corners, every column (row) of the picture
     // is like the next one, and deep inside it is all one pixel. Sliced, the texture keeps `corner`
     // pixels at each end and one between them for the `stretch` alike ones, and the picture is drawn
     // in slices, the middle ones stretched: the same pixels at a fraction of the memory, and one
-    // texture for every width of a bar.
+    // texture for every width of a bar. Both are symmetric too: `mirrored`, the texture keeps the
+    // first half of the axis only (to its middle pixel), and the second is drawn from it reversed.
     struct SliceAxis {
         int whole = 0;  // the picture's pixels along the axis
         int corner = 0;
         int stretch = 0;  // 0: kept whole
-        int Kept() const { return stretch > 0 ? 2 * corner + 1 : whole; }
+        bool mirrored = false;
+        int Kept() const {
+            if (stretch > 0) return mirrored ? corner + 1 : 2 * corner + 1;
+            return mirrored ? (whole + 1) / 2 : whole;
+        }
         // The picture's pixel a pixel of the texture stands for.
         int Whole(int kept) const { return stretch > 0 && kept > corner ? kept + stretch - 1 : kept; }
     };

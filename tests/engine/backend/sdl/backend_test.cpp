@@ -547,10 +547,10 @@ TEST_F(TinyScene, TranslucentPanelsAndTheirShadowsBlendAsTheirStrengthSays) {
 TEST_F(TinyScene, ALargePanelOutOfSightGoesSoonerThanASmallOne) {
     GameObject* card = scene.CreateObject("card", scene.Find("canvas"));
     card->transform.position = {100.0f, 0.0f, 0.0f};
-    card->AddComponent<RectSize>(900.0f, 900.0f);  // 300 x 300 pixels in the window
+    card->AddComponent<RectSize>(1200.0f, 1200.0f);  // 400 x 400 pixels, taller than the window
     Image* image = card->AddComponent<Image>();
     image->color = Color::Hex("#fbf7ef");
-    image->cornerRadius = 450.0f;
+    image->cornerRadius = 600.0f;
     image->shadow = true;
     auto backend = OpenWindow(RendererChoice::Software);
     ASSERT_NE(backend, nullptr);
@@ -561,8 +561,9 @@ TEST_F(TinyScene, ALargePanelOutOfSightGoesSoonerThanASmallOne) {
     card->SetActive(false);
     scene.Find("panel")->SetActive(false);
     for (int i = 0; i < 200; ++i) present();
-    // The disc's 300 x 300 pixels and its shadow's, 9 pixels of blur around them, went.
-    EXPECT_EQ(held - backend->cacheStats().bytes, (300u * 300u + 318u * 318u) * 4u);
+    // The top halves (the bottom ones are drawn mirrored) of the disc's 400 x 400 pixels and of its
+    // shadow's, 9 pixels of blur around them, went.
+    EXPECT_EQ(held - backend->cacheStats().bytes, (400u * 200u + 418u * 209u) * 4u);
     card->SetActive(true);
     scene.Find("panel")->SetActive(true);
     nudges = 0;

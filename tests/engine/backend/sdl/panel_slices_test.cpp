@@ -1,6 +1,7 @@
 // Rounded panels and their shadows kept in slices (their corners and one column and row of each
-// edge): drawn, they give the pixels of the whole textures drawn the old way, at every size, radius,
-// strength and place, clipped or not, and bars of every width share one texture.
+// edge, and only the top half, the bottom drawn from it mirrored): drawn, they give the pixels of the
+// whole textures drawn the old way, at every size, radius, strength and place, clipped or not, and
+// bars of every width share one texture.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
