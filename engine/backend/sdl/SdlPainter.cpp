@@ -510,10 +510,7 @@ void Painter::Upload(SDL_Surface* surface, CachedTexture& entry, bool opaque) {
             texture = nullptr;
         }
     }
-    if (texture == nullptr) {
-        entry.pixels = nullptr;
-        texture = SDL_CreateTextureFromSurface(renderer_, surface);
-    }
+    if (texture == nullptr) texture = SDL_CreateTextureFromSurface(renderer_, surface);
     entry.texture = texture;
     entry.width = surface->w;
     entry.height = surface->h;
